@@ -1,0 +1,536 @@
+// Writing theme files: creation, append, rewriting through Temp.dat, installation with a backup.
+//
+// Every new content is written completely and flushed under a hidden temporary name in the
+// theme's folder, then takes its final name by a rename: a theme file is never missing or partial,
+// whatever stops the program.
+#include "Procedures.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv {
+
+// ---------------------------------------------------------------------------------------------
+// File-system steps, each of which a test can make fail
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+int pasCompte = 0;
+int pasEchec = 0;
+
+// True when the step may go on; false (errno EIO) when a test asked this step to fail.
+bool Pas() {
+  ++pasCompte;
+  if (pasEchec > 0 && pasCompte == pasEchec) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+bool EcrireTout(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    if (!Pas()) return false;
+    const ssize_t e = ::write(fd, p, n);
+    if (e < 0 && errno == EINTR) continue;
+    if (e <= 0) return false;
+    p += e;
+    n -= static_cast<std::size_t>(e);
+  }
+  return true;
+}
+
+bool Synchroniser(int fd) { return Pas() && ::fsync(fd) == 0; }
+
+bool Renommer(const fs::path& de, const fs::path& vers) { return Pas() && ::rename(de.c_str(), vers.c_str()) == 0; }
+
+bool Lier(const fs::path& de, const fs::path& vers) { return Pas() && ::link(de.c_str(), vers.c_str()) == 0; }
+
+void SynchroniserDossier(const fs::path& dossier) {
+  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+constexpr std::string_view PrefixeTemporaire = ".orv-";
+constexpr std::string_view SuffixeTemporaire = ".tmp";
+
+fs::path NomTemporaire(const fs::path& dossier) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string nom(PrefixeTemporaire);
+  nom += std::to_string(::getpid());
+  nom += '-';
+  for (int i = 0; i < 12; ++i) nom.push_back(hex[static_cast<int>(Aleatoire() * 16) & 15]);
+  nom += SuffixeTemporaire;
+  return dossier / nom;
+}
+
+constexpr std::size_t TailleTampon = 1 << 20;
+
+} // namespace
+
+namespace essai {
+void EchouerAuPas(int n) {
+  pasEchec = n;
+  pasCompte = 0;
+}
+int PasComptes() { return pasCompte; }
+} // namespace essai
+
+// ---------------------------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------------------------
+
+std::string NomSauvegarde(std::string_view fichier) {
+  std::string nom(fichier);
+  bool remplace = false;
+  for (std::size_t p = nom.find(".txt"); p != std::string::npos; p = nom.find(".txt", p + 4)) {
+    nom.replace(p, 4, ".old");
+    remplace = true;
+  }
+  if (remplace) return nom;
+  const auto point = nom.rfind('.');
+  if (point != std::string::npos && point > 0) nom.resize(point);
+  return nom + ".old";
+}
+
+bool NomFichierSur(std::string_view fichier) {
+  return !fichier.empty() && fichier != "." && fichier != ".." && fichier.find('/') == std::string_view::npos &&
+         fichier.find('\0') == std::string_view::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Atomic writer
+// ---------------------------------------------------------------------------------------------
+
+EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fichierFinal)
+    : dossier_(dossier), final_(dossier / fichierFinal) {
+  if (!NomFichierSur(fichierFinal)) {
+    erreur_ = true;
+    return;
+  }
+  for (int essai = 0; essai < 8 && fd_ < 0; ++essai) {
+    temporaire_ = NomTemporaire(dossier);
+    if (!Pas()) break;
+    fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    erreur_ = true;
+    temporaire_.clear();
+    return;
+  }
+  tampon_.reserve(TailleTampon);
+}
+
+EcrivainAtomique::~EcrivainAtomique() { abandonner(); }
+
+void EcrivainAtomique::abandonner() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
+  temporaire_.clear();
+  erreur_ = true;
+}
+
+bool EcrivainAtomique::vider() {
+  if (erreur_) return false;
+  if (!tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
+  tampon_.clear();
+  return !erreur_;
+}
+
+void EcrivainAtomique::ecrire(std::string_view octets) {
+  if (erreur_) return;
+  if (tampon_.size() + octets.size() > TailleTampon) {
+    if (!vider()) return;
+    if (octets.size() > TailleTampon) {
+      if (!EcrireTout(fd_, octets.data(), octets.size())) erreur_ = true;
+      return;
+    }
+  }
+  tampon_.append(octets);
+}
+
+void EcrivainAtomique::copierDe(int source) {
+  if (!vider()) return;
+  if (::lseek(source, 0, SEEK_SET) < 0) {
+    erreur_ = true;
+    return;
+  }
+  bool noyau = true; // copy_file_range when the file systems allow it
+  std::string tampon;
+  for (;;) {
+    if (!Pas()) {
+      erreur_ = true;
+      return;
+    }
+    if (noyau) {
+      const ssize_t n = ::copy_file_range(source, nullptr, fd_, nullptr, 1 << 26, 0);
+      if (n > 0) continue;
+      if (n == 0) return;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+        erreur_ = true;
+        return;
+      }
+      noyau = false;
+      tampon.resize(TailleTampon);
+    }
+    const ssize_t n = ::read(source, tampon.data(), tampon.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      erreur_ = true;
+      return;
+    }
+    if (n == 0) return;
+    if (!EcrireTout(fd_, tampon.data(), static_cast<std::size_t>(n))) {
+      erreur_ = true;
+      return;
+    }
+  }
+}
+
+Erreur EcrivainAtomique::valider(bool sansRemplacer) {
+  if (!vider() || !Synchroniser(fd_)) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  const bool ferme = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!ferme) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  if (sansRemplacer) {
+    // link() refuses an existing name: no file of that name is ever replaced.
+    if (!Lier(temporaire_, final_)) {
+      const bool existe = errno == EEXIST;
+      abandonner();
+      return existe ? Erreur::FichierExistant : Erreur::InstallationImpossible;
+    }
+    ::unlink(temporaire_.c_str());
+  } else if (!Renommer(temporaire_, final_)) {
+    abandonner();
+    return Erreur::InstallationImpossible;
+  }
+  temporaire_.clear();
+  SynchroniserDossier(dossier_);
+  return Erreur::Aucune;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and append
+// ---------------------------------------------------------------------------------------------
+
+Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre) {
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  EcrivainAtomique e(dossier, fichier);
+  e.ecrire(EnTeteTheme);
+  e.ligne(titre);
+  e.ligne(Separateur);
+  if (!e.ok()) return Erreur::EcritureImpossible;
+  return e.valider(true);
+}
+
+namespace {
+
+// Opens a theme for a copy, or -1.
+int OuvrirTheme(const fs::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool FinitParFinDeLigne(int fd) {
+  const off_t taille = ::lseek(fd, 0, SEEK_END);
+  if (taille <= 0) return taille == 0;
+  char c = 0;
+  return ::pread(fd, &c, 1, taille - 1) == 1 && c == '\n';
+}
+
+void EcrireEnregistrement(EcrivainAtomique& e, std::string_view texteDocument) {
+  e.ligne(texteDocument);
+  e.ligne(Separateur);
+}
+
+} // namespace
+
+Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument) {
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  const int source = OuvrirTheme(dossier / fichier);
+  if (source < 0) return Erreur::LectureImpossible;
+  EcrivainAtomique e(dossier, fichier);
+  e.copierDe(source);
+  // A file whose last line lost its line end still gets the record on a line of its own.
+  if (!FinitParFinDeLigne(source)) e.ecrire(FinLigne);
+  ::close(source);
+  EcrireEnregistrement(e, texteDocument);
+  if (!e.ok()) return Erreur::EcritureImpossible;
+  return e.valider();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewriting through Temp.dat
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Temp.dat, written line by line with CR LF line ends.
+class Scratch {
+public:
+  explicit Scratch(const fs::path& dossier) : chemin_(dossier / NomFichierScratch) {
+    if (Pas()) fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    tampon_.reserve(TailleTampon + 4096);
+  }
+  ~Scratch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  void ligne(std::string_view l) {
+    if (tampon_.size() + l.size() + 2 > TailleTampon) vider();
+    if (l.size() > TailleTampon) {
+      if (fd_ >= 0 && !EcrireTout(fd_, l.data(), l.size())) erreur_ = true;
+    } else {
+      tampon_.append(l);
+    }
+    tampon_.append(FinLigne);
+  }
+  Erreur fermer() {
+    vider();
+    if (fd_ < 0 || erreur_) return Erreur::EcritureImpossible;
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    return ok ? Erreur::Aucune : Erreur::EcritureImpossible;
+  }
+
+private:
+  void vider() {
+    if (fd_ < 0 || erreur_) {
+      tampon_.clear();
+      return;
+    }
+    if (!tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
+    tampon_.clear();
+  }
+  fs::path chemin_;
+  int fd_ = -1;
+  bool erreur_ = false;
+  std::string tampon_;
+};
+
+bool CommencePar(std::string_view ligne, std::string_view tag) {
+  return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
+}
+
+// Finds the record to remove: line `ligne` when it is the "[ID]" line of `identifiant` and a whole
+// six-line record follows, else the first such record, else 0.
+std::int64_t TrouverEnregistrement(const fs::path& chemin, std::int64_t ligne, std::string_view identifiant,
+                                   bool& lisible) {
+  static constexpr std::string_view suite[] = {TagTitre, TagTexte, TagAuteur, TagMotsCles};
+  LecteurLignes lecteur(chemin);
+  lisible = lecteur.ouvert();
+  std::int64_t premier = 0;
+  std::int64_t candidat = 0; // "[ID]" line being checked
+  std::string_view l;
+  while (lecteur.lire(l)) {
+    const std::int64_t n = lecteur.numero();
+    if (candidat > 0) {
+      const std::int64_t k = n - candidat; // 1..5
+      const bool conforme = k <= 4 ? CommencePar(l, suite[k - 1]) : l == Separateur;
+      if (!conforme) {
+        candidat = 0;
+      } else if (k == 5) {
+        if (candidat == ligne) return candidat;
+        if (premier == 0) premier = candidat;
+        candidat = 0;
+        if (ligne <= 0 || n > ligne) return premier;
+      }
+    }
+    if (candidat == 0 && l.size() == TagId.size() + identifiant.size() && CommencePar(l, TagId) &&
+        l.substr(TagId.size()) == identifiant)
+      candidat = n;
+  }
+  lisible = lisible && !lecteur.erreur();
+  return premier;
+}
+
+// Copies the theme into Temp.dat without lines [retirer, retirer + 5] (none when retirer is 0),
+// with the record `ajout` at the end when it is not empty.
+Erreur EcrireScratchSans(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+                         std::string_view ajout) {
+  LecteurLignes lecteur(dossier / fichier);
+  if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+  Scratch scratch(dossier);
+  std::string_view l;
+  while (lecteur.lire(l)) {
+    const std::int64_t n = lecteur.numero();
+    if (retirer > 0 && n >= retirer && n <= retirer + 5) continue;
+    scratch.ligne(l);
+  }
+  if (lecteur.erreur()) return Erreur::LectureImpossible;
+  if (!ajout.empty()) {
+    scratch.ligne(ajout);
+    scratch.ligne(Separateur);
+  }
+  return scratch.fermer();
+}
+
+} // namespace
+
+Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier) {
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  const fs::path theme = dossier / fichier;
+  const int source = OuvrirTheme(dossier / NomFichierScratch);
+  if (source < 0) return Erreur::LectureImpossible;
+  if (!FichierExiste(theme)) {
+    ::close(source);
+    return Erreur::LectureImpossible;
+  }
+
+  // 1. The backup, made and checked first.  A hard link keeps the current version under the
+  //    backup's name at no cost; the old backup is replaced only once the new one is complete.
+  const std::string nomSauvegarde = NomSauvegarde(fichier);
+  bool sauvegarde = false;
+  {
+    const fs::path lien = NomTemporaire(dossier);
+    if (Lier(theme, lien)) {
+      sauvegarde = Renommer(lien, dossier / nomSauvegarde);
+      if (!sauvegarde) ::unlink(lien.c_str());
+    }
+  }
+  if (!sauvegarde) {
+    // No hard links here: a full copy.
+    const int t = OuvrirTheme(theme);
+    if (t >= 0) {
+      EcrivainAtomique copie(dossier, nomSauvegarde);
+      copie.copierDe(t);
+      ::close(t);
+      sauvegarde = copie.ok() && copie.valider() == Erreur::Aucune;
+    }
+  }
+  if (!sauvegarde) {
+    ::close(source);
+    return Erreur::SauvegardeImpossible;
+  }
+
+  // 2. The new content, complete and on disk under a temporary name, then renamed over the theme.
+  EcrivainAtomique nouveau(dossier, fichier);
+  nouveau.copierDe(source);
+  ::close(source);
+  if (!nouveau.ok()) return Erreur::EcritureImpossible;
+  const Erreur e = nouveau.valider();
+  return e == Erreur::Aucune ? e : Erreur::InstallationImpossible;
+}
+
+Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
+                         std::string_view identifiant, std::string_view texteDocument) {
+  Attente attente;
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  std::int64_t retirer = 0;
+  if (ligne > 0) {
+    bool lisible = false;
+    retirer = TrouverEnregistrement(dossier / fichier, ligne, identifiant, lisible);
+    if (!lisible) return Erreur::LectureImpossible;
+    if (retirer == 0 && texteDocument.empty()) return Erreur::DocumentIntrouvable;
+  }
+  if (retirer == 0 && texteDocument.empty()) return Erreur::Aucune;
+  const Erreur e = EcrireScratchSans(dossier, fichier, retirer, texteDocument);
+  if (e != Erreur::Aucune) return e;
+  return InstallerFichierTemporaire(dossier, fichier);
+}
+
+Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
+                       std::string_view identifiant) {
+  if (ligne <= 0) {
+    Attente attente;
+    return Erreur::Aucune;
+  }
+  return RemplacerDocument(dossier, fichier, ligne, identifiant, {});
+}
+
+std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view ancien, std::string_view nouveau) {
+  std::string v;
+  v.reserve(valeur.size() + 2);
+  v.push_back('/');
+  v.append(valeur);
+  v.push_back('/');
+  const std::string cherche = "/" + std::string(ancien) + "/";
+  if (!ancien.empty() && v.find(cherche) != std::string::npos) {
+    const std::string remplace = "/" + std::string(nouveau) + "/";
+    std::string r;
+    std::size_t p = 0;
+    for (std::size_t q = v.find(cherche); q != std::string::npos; q = v.find(cherche, p)) {
+      r.append(v, p, q - p);
+      r.append(remplace);
+      p = q + cherche.size();
+    }
+    r.append(v, p);
+    v.clear();
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      v.push_back(r[i]);
+      if (r[i] == '/' && i + 1 < r.size() && r[i + 1] == '/') ++i; // "//" -> "/", without overlap
+    }
+  }
+  if (!v.empty() && v.front() == '/') v.erase(0, 1);
+  if (!v.empty() && v.back() == '/') v.pop_back();
+  return v;
+}
+
+Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::string_view ancien,
+                       std::string_view nouveau) {
+  Attente attente;
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  {
+    LecteurLignes lecteur(dossier / fichier);
+    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    Scratch scratch(dossier);
+    std::string ligneModifiee;
+    std::string_view l;
+    while (lecteur.lire(l)) {
+      if (CommencePar(l, TagMotsCles)) {
+        ligneModifiee.assign(TagMotsCles);
+        ligneModifiee.append(RemplacerMotCleDansValeur(l.substr(TagMotsCles.size()), ancien, nouveau));
+        scratch.ligne(ligneModifiee);
+      } else {
+        scratch.ligne(l);
+      }
+    }
+    if (lecteur.erreur()) return Erreur::LectureImpossible;
+    const Erreur e = scratch.fermer();
+    if (e != Erreur::Aucune) return e;
+  }
+  return InstallerFichierTemporaire(dossier, fichier);
+}
+
+void NettoyerFichiersTemporaires(const fs::path& dossier) {
+  ::unlink((dossier / NomFichierScratch).c_str());
+  std::error_code ec;
+  std::vector<fs::path> aSupprimer;
+  for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string nom = it->path().filename().string();
+    std::error_code ec2;
+    if (nom.empty() || !it->is_regular_file(ec2)) continue;
+    const bool temporaire = nom.rfind(PrefixeTemporaire, 0) == 0 && nom.size() > SuffixeTemporaire.size() &&
+                            nom.compare(nom.size() - SuffixeTemporaire.size(), SuffixeTemporaire.size(),
+                                        SuffixeTemporaire) == 0;
+    const bool sauvegarde = nom[0] != '.' && nom.size() > 4 && EgalSansCasse(std::string_view(nom).substr(nom.size() - 4), ".old");
+    if (temporaire || sauvegarde) aSupprimer.push_back(it->path());
+  }
+  for (const auto& p : aSupprimer) ::unlink(p.c_str());
+}
+
+} // namespace orv

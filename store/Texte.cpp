@@ -1,0 +1,250 @@
+// Text helpers, list entries, identifiers and the text transforms used for names and matching.
+#include "Procedures.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace orv {
+
+// ---------------------------------------------------------------------------------------------
+// Letter case in Windows-1252
+// ---------------------------------------------------------------------------------------------
+
+char MinusculeCp1252(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32); // À..Þ except ×
+  switch (u) {
+  case 0x8A: return static_cast<char>(0x9A); // Š
+  case 0x8C: return static_cast<char>(0x9C); // Œ
+  case 0x8E: return static_cast<char>(0x9E); // Ž
+  case 0x9F: return static_cast<char>(0xFF); // Ÿ
+  default: return c;
+  }
+}
+
+bool EgalSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && MinusculeCp1252(a[i]) != MinusculeCp1252(b[i])) return false;
+  return true;
+}
+
+std::string_view SansBlancs(std::string_view s) {
+  const auto debut = s.find_first_not_of(' ');
+  if (debut == std::string_view::npos) return {};
+  const auto fin = s.find_last_not_of(' ');
+  return s.substr(debut, fin - debut + 1);
+}
+
+int ChercherExact(const std::vector<std::string>& liste, std::string_view texte) {
+  if (texte.empty()) return -1;
+  for (std::size_t i = 0; i < liste.size(); ++i)
+    if (EgalSansCasse(liste[i], texte)) return static_cast<int>(i);
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// List entries
+// ---------------------------------------------------------------------------------------------
+
+std::string EntreeTheme(std::string_view titre, std::string_view fichier) {
+  // A title longer than the column is cut rather than left without an entry.
+  const auto t = SansBlancs(titre).substr(0, ColonneTitre);
+  std::string e;
+  e.reserve(ColonneTitre + 1 + fichier.size());
+  e.append(t);
+  e.append(ColonneTitre - t.size(), ' ');
+  e.push_back('|');
+  e.append(fichier);
+  return e;
+}
+
+std::string EntreeTitre(std::string_view titre, std::string_view identifiant) {
+  const auto t = titre.substr(0, LongueurTitreListe);
+  std::string e;
+  e.reserve(ColonneTitre + identifiant.size());
+  e.append(t);
+  e.append(ColonneTitre - t.size(), ' ');
+  e.append(identifiant);
+  return e;
+}
+
+std::string_view FichierDeEntree(std::string_view entree) {
+  const auto p = entree.rfind('|');
+  return p == std::string_view::npos ? entree : entree.substr(p + 1);
+}
+
+std::string_view TitreDeEntree(std::string_view entree) {
+  const auto p = entree.rfind('|');
+  return SansBlancs(p == std::string_view::npos ? std::string_view{} : entree.substr(0, p));
+}
+
+std::string_view IdentifiantDeEntree(std::string_view entree) {
+  const auto p = entree.rfind(' ');
+  return p == std::string_view::npos ? entree : entree.substr(p + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identifiers
+// ---------------------------------------------------------------------------------------------
+
+std::int64_t JourDuCalendrier(int annee, unsigned mois, unsigned jour) {
+  using namespace std::chrono;
+  const sys_days d{year{annee} / month{mois} / day{jour}};
+  const sys_days origine{year{1899} / December / 30};
+  return (d - origine).count();
+}
+
+std::int64_t JourDuCalendrier() {
+  const std::time_t maintenant = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&maintenant, &local);
+  return JourDuCalendrier(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                          static_cast<unsigned>(local.tm_mday));
+}
+
+int ChiffreAleatoire(float produit) {
+  // nearbyint follows the default rounding mode: to nearest, ties to even.
+  const auto n = static_cast<int>(std::nearbyint(produit));
+  return n < 0 ? 0 : (n > 15 ? 15 : n);
+}
+
+namespace {
+
+std::atomic<double> horlogeFigee{-1.0};
+
+// The shared generator.  A reseed mixes the clock reading into the current state instead of
+// replacing it, so calls within one clock reading still draw different digits.
+std::uint64_t etatGenerateur = 0x853c49e6748fea9bULL;
+
+std::uint64_t melanger(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+double SecondesDepuisMinuit() {
+  const double figee = horlogeFigee.load();
+  if (figee >= 0) return figee;
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm local{};
+  const std::time_t s = ts.tv_sec;
+  localtime_r(&s, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + ts.tv_nsec / 1e9;
+}
+
+void Reinitialiser() {
+  const float graine = static_cast<float>(SecondesDepuisMinuit());
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof graine);
+  __builtin_memcpy(&bits, &graine, sizeof bits);
+  etatGenerateur = melanger(etatGenerateur ^ (static_cast<std::uint64_t>(bits) << 17) ^ 0x2545F4914F6CDD1DULL);
+}
+
+} // namespace
+
+float Aleatoire() {
+  etatGenerateur += 0x9E3779B97F4A7C15ULL;
+  const std::uint64_t z = melanger(etatGenerateur);
+  return static_cast<float>(z >> 40) * 0x1p-24f; // 24 bits: exactly representable, < 1
+}
+
+std::string NouvelIdentifiant(std::int64_t jour) {
+  Reinitialiser();
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string id;
+  if (jour <= 0) id = "0";
+  for (std::int64_t j = jour; j > 0; j /= 16) id.insert(id.begin(), hex[j % 16]);
+  for (int i = 0; i < 4; ++i) id.push_back(hex[ChiffreAleatoire(Aleatoire() * 15.0f)]);
+  return id;
+}
+
+std::string NouvelIdentifiant() { return NouvelIdentifiant(JourDuCalendrier()); }
+
+namespace essai {
+void FigerHorloge(double secondesDepuisMinuit) { horlogeFigee.store(secondesDepuisMinuit); }
+} // namespace essai
+
+// ---------------------------------------------------------------------------------------------
+// Theme file names
+// ---------------------------------------------------------------------------------------------
+
+std::string NomFichierTheme(std::string_view titre) {
+  std::string nom;
+  nom.reserve(titre.size());
+  for (char c : titre) {
+    auto u = static_cast<unsigned char>(c);
+    switch (u) {
+    case 0xE0: case 0xE2: case 0xE4: u = 'a'; break; // à â ä
+    case 0xE9: case 0xE8: case 0xEA: case 0xEB: u = 'e'; break; // é è ê ë
+    case 0xEE: case 0xEF: u = 'i'; break; // î ï
+    case 0xF4: case 0xF6: u = 'o'; break; // ô ö
+    case 0xFB: case 0xFC: u = 'u'; break; // û ü
+    case 0xE7: u = 'c'; break; // ç
+    case ' ': u = '_'; break;
+    default: break;
+    }
+    if ((u > 47 && u < 58) || (u > 64 && u < 123)) nom.push_back(static_cast<char>(u));
+  }
+  if (nom.size() < 2) return NouvelIdentifiant();
+  return nom;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Normalisation for matching
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// 0: dropped; 1: kept; 2: becomes a blank.  Indexed by the lower-cased byte.
+struct TableNormalisation {
+  unsigned char classe[256]{};
+  constexpr TableNormalisation() {
+    classe[static_cast<unsigned char>(' ')] = 1;
+    for (int c = 'a'; c <= 'z'; ++c) classe[c] = 1;
+    for (int c = '0'; c <= '9'; ++c) classe[c] = 1;
+    for (unsigned char c : {0xE0, 0xE2, 0xE9, 0xE8, 0xEA, 0xEB, 0xEE, 0xF4, 0xFB, 0xFC}) classe[c] = 1;
+    classe[static_cast<unsigned char>('\'')] = 2;
+    classe[static_cast<unsigned char>('-')] = 2;
+  }
+};
+constexpr TableNormalisation tableNormalisation;
+
+} // namespace
+
+void NormaliserTexte(std::string_view texte, std::string& r) {
+  r.clear();
+  r.reserve(texte.size() + 2);
+  r.push_back(' ');
+  const std::size_t n = texte.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = texte[i];
+    if (c == '\r' && i + 1 < n && texte[i + 1] == '\n') {
+      ++i;
+      c = ' ';
+    } else {
+      c = MinusculeCp1252(c);
+      switch (tableNormalisation.classe[static_cast<unsigned char>(c)]) {
+      case 0: continue;
+      case 2: c = ' '; break;
+      default: break;
+      }
+    }
+    // Blanks are collapsed as they come: the result never holds two in a row.
+    if (c == ' ' && r.back() == ' ') continue;
+    r.push_back(c);
+  }
+  if (r.back() != ' ') r.push_back(' ');
+}
+
+std::string NormaliserTexte(std::string_view texte) {
+  std::string r;
+  NormaliserTexte(texte, r);
+  return r;
+}
+
+} // namespace orv
