@@ -13,6 +13,9 @@ int ExecuterShell(const QString& cible);
 // The French message for a failure code.
 QString MessageEchecShell(int code);
 
+// Nothing for a code above 32; otherwise the warning box titled "Problème" with the code's message.
+void SignalerResultatShell(int code);
+
 // ExecuterShell, and on failure a warning box titled "Problème" with the code's message.
 void OuvrirDocument(const QString& cible);
 
