@@ -405,14 +405,17 @@ Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fich
   //    backup's name at no cost; the old backup is replaced only once the new one is complete.
   const std::string nomSauvegarde = NomSauvegarde(fichier);
   bool sauvegarde = false;
+  bool sansLiens = false;
   {
     const fs::path lien = NomTemporaire(dossier);
     if (Lier(theme, lien)) {
       sauvegarde = Renommer(lien, dossier / nomSauvegarde);
       if (!sauvegarde) ::unlink(lien.c_str());
+    } else {
+      sansLiens = errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == EXDEV;
     }
   }
-  if (!sauvegarde) {
+  if (sansLiens) {
     // No hard links here: a full copy.
     const int t = OuvrirTheme(theme);
     if (t >= 0) {

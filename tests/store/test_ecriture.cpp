@@ -1,1 +1,256 @@
+// Writing theme files: creation, append, removal, keyword rewriting, installation, clean-up,
+// and failures at every step.
+#include "Outils.h"
+#include "Procedures.h"
+
 #include <gtest/gtest.h>
+
+using essais::DossierTemporaire;
+using essais::ecrire;
+using essais::lignes;
+using essais::lire;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Enregistrement(std::string_view id, std::string_view titre, std::string_view mots = "") {
+  return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]texte de " + std::string(titre),
+                 "[AUTEUR]", "[MOTS_CLES]" + std::string(mots), "-----"});
+}
+
+const std::string EnTete = lignes({"ORV2 Essai", "-----"});
+const std::string A = Enregistrement("AAAA0001", "Premier", "chat/chien");
+const std::string B = Enregistrement("AAAA0002", "Second", "chien");
+const std::string C = Enregistrement("AAAA0003", "Dernier");
+
+std::vector<std::string> Fichiers(const fs::path& d) {
+  std::vector<std::string> noms;
+  for (const auto& e : fs::directory_iterator(d)) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+} // namespace
+
+TEST(NomSauvegarde, Formes) {
+  const struct { const char* theme; const char* sauvegarde; } cas[] = {
+      {"anglais.txt", "anglais.old"}, {"NOTES.TXT", "NOTES.old"}, {"a.txt.txt", "a.old.old"},
+      {"Notes.Txt", "Notes.old"},     {"sans", "sans.old"},       {"x.TXT.txt", "x.TXT.old"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(orv::NomSauvegarde(c.theme), c.sauvegarde) << c.theme;
+    EXPECT_NE(orv::NomSauvegarde(c.theme), c.theme);
+  }
+}
+
+TEST(RemplacerMotCle, Table) {
+  const struct { const char* ancien; const char* nouveau; const char* avant; const char* apres; } cas[] = {
+      {"chien", "loup", "chat/chien/oiseau", "chat/loup/oiseau"},
+      {"chien", "", "chat/chien/oiseau", "chat/oiseau"},
+      {"chien", "", "chien", ""},
+      {"chien", "loup", "chiens/Chien", "chiens/Chien"},
+      {"chien", "", "chien/chien", "chien"},
+      {"chien", "loup", "chien/chat/chien", "loup/chat/loup"},
+      {"chien", "loup", "a//chien", "a/loup"},
+      {"chien", "loup", "a//b", "a//b"},
+      {"chien", "loup/renard", "chien", "loup/renard"},
+      {"chien", "loup", "", ""},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(orv::RemplacerMotCleDansValeur(c.avant, c.ancien, c.nouveau), c.apres) << c.avant;
+}
+
+TEST(RemplacerMotCle, FichierEntierEtSauvegarde) {
+  DossierTemporaire d;
+  const std::string avant = EnTete + A + B + lignes({"[mots_cles]chien"});
+  ecrire(d / "t.txt", avant);
+  ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::Aucune);
+  const std::string apres = EnTete + Enregistrement("AAAA0001", "Premier", "chat/loup") +
+                            Enregistrement("AAAA0002", "Second", "loup") + lignes({"[mots_cles]chien"});
+  EXPECT_EQ(lire(d / "t.txt"), apres);
+  EXPECT_EQ(lire(d / "Temp.dat"), apres);
+  EXPECT_EQ(lire(d / "t.old"), avant);
+  // A second rewrite keeps the version between the two as the backup.
+  ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chat", ""), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.old"), apres);
+  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"Temp.dat", "t.old", "t.txt"}));
+}
+
+TEST(RetirerDocument, PremierMilieuDernier) {
+  const struct { std::int64_t ligne; const char* id; std::string reste; } cas[] = {
+      {3, "AAAA0001", EnTete + B + C},
+      {9, "AAAA0002", EnTete + A + C},
+      {15, "AAAA0003", EnTete + A + B},
+  };
+  for (const auto& c : cas) {
+    DossierTemporaire d;
+    ecrire(d / "t.txt", EnTete + A + B + C);
+    ASSERT_EQ(orv::RetirerDocument(d(), "t.txt", c.ligne, c.id), orv::Erreur::Aucune) << c.id;
+    EXPECT_EQ(lire(d / "t.txt"), c.reste) << c.id;
+    EXPECT_EQ(lire(d / "t.old"), EnTete + A + B + C);
+  }
+}
+
+TEST(RetirerDocument, LigneZeroNeToucheARien) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", EnTete + A);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 0, "AAAA0001"), orv::Erreur::Aucune);
+  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"t.txt"}));
+}
+
+TEST(RetirerDocument, LigneObsoleteRetrouveParIdentifiant) {
+  DossierTemporaire d;
+  // The displayed record moved (another record was removed before it): line 9 is now C.
+  ecrire(d / "t.txt", EnTete + A + C + B);
+  ASSERT_EQ(orv::RetirerDocument(d(), "t.txt", 9, "AAAA0002"), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), EnTete + A + C);
+}
+
+TEST(RetirerDocument, AbsentOuIncompletRienNEstRetire) {
+  DossierTemporaire d;
+  const std::string coupe = EnTete + A + lignes({"[ID]AAAA0009", "[TITRE]coupé"});
+  ecrire(d / "t.txt", coupe);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0002"), orv::Erreur::DocumentIntrouvable);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 9, "AAAA0009"), orv::Erreur::DocumentIntrouvable);
+  EXPECT_EQ(lire(d / "t.txt"), coupe);
+  EXPECT_EQ(orv::RetirerDocument(d(), "absent.txt", 3, "AAAA0001"), orv::Erreur::LectureImpossible);
+}
+
+TEST(RetirerDocument, AuDelaDe32767Lignes) {
+  DossierTemporaire d;
+  std::string contenu = EnTete;
+  for (int i = 0; i < 6000; ++i) contenu += Enregistrement("R" + std::to_string(i), "t");
+  ecrire(d / "t.txt", contenu + C);
+  const std::int64_t ligne = 3 + 6000 * 6;
+  ASSERT_EQ(orv::LireDocument(d(), "t.txt", "AAAA0003").ligne, ligne);
+  ASSERT_EQ(orv::RetirerDocument(d(), "t.txt", ligne, "AAAA0003"), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), contenu);
+}
+
+TEST(Reecriture, FinsDeLigneRendueEnCrLf) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", "ORV2 x\n-----\n[ID]A\n[TITRE]a\n[TEXTE]\n[AUTEUR]\n[MOTS_CLES]k\n-----\n[ID]B\n[TITRE]b\r\n"
+                      "[TEXTE]\n[AUTEUR]\n[MOTS_CLES]\n-----");
+  ASSERT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "A"), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----", "[ID]B", "[TITRE]b", "[TEXTE]", "[AUTEUR]", "[MOTS_CLES]",
+                                       "-----"}));
+}
+
+TEST(Installer, ThemeEnMajusculesGardeUneSauvegardeDistincte) {
+  DossierTemporaire d;
+  ecrire(d / "NOTES.TXT", EnTete + A + B);
+  ASSERT_EQ(orv::RetirerDocument(d(), "NOTES.TXT", 3, "AAAA0001"), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "NOTES.TXT"), EnTete + B);
+  EXPECT_EQ(lire(d / "NOTES.old"), EnTete + A + B);
+}
+
+TEST(Ajouter, EnregistrementEntierALaFin) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", EnTete + A);
+  const std::string doc = "[ID]AAAA0004\r\n[TITRE]Nouveau\r\n[TEXTE]a|b\r\n[AUTEUR]\r\n[MOTS_CLES]";
+  ASSERT_EQ(orv::AjouterDocument(d(), "t.txt", doc), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), EnTete + A + doc + "\r\n-----\r\n");
+  // A file whose last line lost its line end: the record still starts on a line of its own.
+  ecrire(d / "u.txt", "ORV2 x\r\n-----");
+  ASSERT_EQ(orv::AjouterDocument(d(), "u.txt", doc), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "u.txt"), lignes({"ORV2 x", "-----"}) + doc + "\r\n-----\r\n");
+  EXPECT_EQ(orv::AjouterDocument(d(), "absent.txt", doc), orv::Erreur::LectureImpossible);
+  EXPECT_FALSE(fs::exists(d / "absent.txt"));
+  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"t.txt", "u.txt"}));
+}
+
+TEST(Remplacer, SauvegardeDUnDocumentModifie) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", EnTete + A + B);
+  const std::string doc = "[ID]AAAA0001\r\n[TITRE]Premier revu\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
+  ASSERT_EQ(orv::RemplacerDocument(d(), "t.txt", 3, "AAAA0001", doc), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), EnTete + B + doc + "\r\n-----\r\n");
+  EXPECT_EQ(lire(d / "t.old"), EnTete + A + B);
+}
+
+TEST(Creer, NouveauThemeSansJamaisRemplacer) {
+  DossierTemporaire d;
+  ASSERT_EQ(orv::CreerTheme(d(), "Poemes.txt", essais::cp("Poèmes")), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "Poemes.txt"), essais::cp("ORV2 Poèmes\r\n-----\r\n"));
+  ecrire(d / "pris.txt", "contenu");
+  EXPECT_EQ(orv::CreerTheme(d(), "pris.txt", "x"), orv::Erreur::FichierExistant);
+  EXPECT_EQ(lire(d / "pris.txt"), "contenu");
+  EXPECT_EQ(orv::CreerTheme(d(), "../evade.txt", "x"), orv::Erreur::NomInvalide);
+  EXPECT_EQ(orv::CreerTheme(d(), "", "x"), orv::Erreur::NomInvalide);
+  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"Poemes.txt", "pris.txt"}));
+}
+
+TEST(Nettoyer, ScratchSauvegardesEtTemporaires) {
+  DossierTemporaire d;
+  for (const char* nom : {"Temp.dat", "a.old", "B.OLD", "mien.old", ".orv-12-abc.tmp", "t.txt", "garde.dat", ".cache"})
+    ecrire(d / nom, "x");
+  fs::create_directory(d / "dossier.old");
+  orv::NettoyerFichiersTemporaires(d());
+  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{".cache", "dossier.old", "garde.dat", "t.txt"}));
+}
+
+// Every write of every operation made to fail in turn: the theme stays exactly as it was, the
+// failure is reported, and no temporary file is left behind.
+TEST(Echecs, ChaquePasEchoueLeThemeResteIntact) {
+  const std::string doc = "[ID]AAAA0009\r\n[TITRE]x\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
+  const struct { const char* nom; std::function<orv::Erreur(const fs::path&)> operation; } operations[] = {
+      {"retirer", [](const fs::path& d) { return orv::RetirerDocument(d, "t.txt", 9, "AAAA0002"); }},
+      {"mot cle", [](const fs::path& d) { return orv::RemplacerMotCle(d, "t.txt", "chien", "loup"); }},
+      {"ajouter", [&](const fs::path& d) { return orv::AjouterDocument(d, "t.txt", doc); }},
+      {"remplacer", [&](const fs::path& d) { return orv::RemplacerDocument(d, "t.txt", 3, "AAAA0001", doc); }},
+  };
+  const std::string avant = EnTete + A + B + C;
+  for (const auto& op : operations) {
+    int pas = 1;
+    for (;; ++pas) {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", avant);
+      orv::essai::EchouerAuPas(pas);
+      const orv::Erreur e = op.operation(d());
+      const int comptes = orv::essai::PasComptes();
+      orv::essai::EchouerAuPas(0);
+      if (pas > comptes) { // every step passed: the operation must have succeeded
+        EXPECT_EQ(e, orv::Erreur::Aucune) << op.nom;
+        EXPECT_NE(lire(d / "t.txt"), avant) << op.nom;
+        break;
+      }
+      EXPECT_NE(e, orv::Erreur::Aucune) << op.nom << " pas " << pas;
+      EXPECT_EQ(lire(d / "t.txt"), avant) << op.nom << " pas " << pas;
+      for (const auto& nom : Fichiers(d())) EXPECT_NE(nom.rfind(".orv-", 0), 0u) << op.nom << " " << nom;
+    }
+    EXPECT_GT(pas, 3) << op.nom;
+  }
+}
+
+TEST(Echecs, CreationEchoueSansLaisserDeFichier) {
+  for (int pas = 1; pas <= 6; ++pas) {
+    DossierTemporaire d;
+    orv::essai::EchouerAuPas(pas);
+    const auto e = orv::CreerTheme(d(), "n.txt", "Nouveau");
+    const int comptes = orv::essai::PasComptes();
+    orv::essai::EchouerAuPas(0);
+    if (pas > comptes) {
+      EXPECT_EQ(e, orv::Erreur::Aucune);
+      break;
+    }
+    EXPECT_NE(e, orv::Erreur::Aucune);
+    EXPECT_TRUE(Fichiers(d()).empty()) << pas;
+  }
+}
+
+TEST(Echecs, DisquePlein) {
+  DossierTemporaire d;
+  const std::string avant = EnTete + A + B;
+  ecrire(d / "t.txt", avant);
+  fs::create_symlink("/dev/full", d / "Temp.dat");
+  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0001"), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(lire(d / "t.txt"), avant);
+}
+
+TEST(Echecs, ThemeDisparu) {
+  DossierTemporaire d;
+  EXPECT_EQ(orv::RemplacerMotCle(d(), "absent.txt", "a", "b"), orv::Erreur::LectureImpossible);
+  EXPECT_EQ(orv::InstallerFichierTemporaire(d(), "absent.txt"), orv::Erreur::LectureImpossible);
+  EXPECT_FALSE(fs::exists(d / "absent.txt"));
+}

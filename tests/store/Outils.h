@@ -1,0 +1,74 @@
+// Helpers shared by the store tests: Windows-1252 literals, temporary folders, whole files.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace essais {
+
+// UTF-8 source text to Windows-1252 bytes (the characters a French text uses).
+inline std::string cp(std::string_view utf8) {
+  static const struct { char32_t u; unsigned char b; } speciaux[] = {
+      {0x20AC, 0x80}, {0x201A, 0x82}, {0x201E, 0x84}, {0x2026, 0x85}, {0x2018, 0x91}, {0x2019, 0x92},
+      {0x201C, 0x93}, {0x201D, 0x94}, {0x2013, 0x96}, {0x2014, 0x97}, {0x0160, 0x8A}, {0x0152, 0x8C},
+      {0x017D, 0x8E}, {0x0161, 0x9A}, {0x0153, 0x9C}, {0x017E, 0x9E}, {0x0178, 0x9F}};
+  std::string r;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    char32_t u;
+    int n;
+    if (c < 0x80) { u = c; n = 1; }
+    else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; n = 2; }
+    else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; n = 3; }
+    else { u = c & 0x07; n = 4; }
+    for (int k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    if (u < 0x100) { r.push_back(static_cast<char>(u)); continue; }
+    bool trouve = false;
+    for (auto s : speciaux)
+      if (s.u == u) { r.push_back(static_cast<char>(s.b)); trouve = true; }
+    if (!trouve) throw std::runtime_error("caractère hors Windows-1252");
+  }
+  return r;
+}
+
+// Lines joined and each ended with CR LF.
+inline std::string lignes(std::initializer_list<std::string_view> l) {
+  std::string r;
+  for (auto x : l) { r.append(x); r.append("\r\n"); }
+  return r;
+}
+
+inline std::string lire(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+inline void ecrire(const std::filesystem::path& p, std::string_view contenu) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+}
+
+// A fresh folder, removed with everything in it at the end of the test.
+class DossierTemporaire {
+public:
+  DossierTemporaire() {
+    std::string modele = (std::filesystem::temp_directory_path() / "orv-essai-XXXXXX").string();
+    if (!::mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
+    chemin_ = modele;
+  }
+  ~DossierTemporaire() { std::error_code ec; std::filesystem::remove_all(chemin_, ec); }
+  const std::filesystem::path& operator()() const { return chemin_; }
+  std::filesystem::path operator/(std::string_view nom) const { return chemin_ / nom; }
+
+private:
+  std::filesystem::path chemin_;
+};
+
+} // namespace essais
