@@ -1,0 +1,27 @@
+# Installs the Debian packages given as arguments when some are missing (sourced by the scripts
+# at the top of the checkout).  Runs apt-get only when needed, without any question, through
+# sudo when not root.
+installer_paquets() {
+  local manquants=() paquet
+  for paquet in "$@"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null)" != "install ok installed" ]; then
+      manquants+=("$paquet")
+    fi
+  done
+  if [ ${#manquants[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installation des paquets manquants : ${manquants[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${manquants[@]}" </dev/null
+}
+
+# What building and running the program needs.
+PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest
+                   fonts-liberation2 xdg-utils file)
+# What the tests need besides: a virtual X server for the screenshot, clang for the sanitizers.
+PAQUETS_TESTS=(xvfb xauth clang libclang-rt-14-dev)

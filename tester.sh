@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test, then the theme store's tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.  Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+source outils/paquets.sh
+
+installer_paquets "${PAQUETS_PROGRAMME[@]}" "${PAQUETS_TESTS[@]}"
+
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release
+cmake --build build-tests -j2
+ctest --test-dir build-tests --output-on-failure
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DORV_STORE_ONLY=ON -DORV_SANITIZE=ON
+cmake --build build-asan -j2
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure
