@@ -1,0 +1,73 @@
+// The benchmark of the theme store: what the generated theme holds, what an operation is given,
+// and the table of operations that orv_bench measures.
+//
+// To measure one more operation, add an entry to the table in Operations.cpp: its name, the
+// baseline its time is compared with, the factor it must stay within, whether it needs a fresh
+// copy of the theme (operations that rewrite or append to the theme) and the function itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::banc {
+
+namespace fs = std::filesystem;
+
+// What the generator put in the theme file, for the operations to pick their arguments and for
+// the checks of the verification mode.
+struct Jeu {
+  std::string fichier;                   // theme file name, without folder
+  std::size_t nbDocuments = 0;
+  std::size_t longueurTexte = 0;         // characters of every "[TEXTE]" value
+  std::uint64_t octets = 0;              // size of the theme file
+  std::vector<std::string> identifiants; // one per record, in file order, all distinct
+  std::size_t nbMotsCles = 0;            // distinct keywords of the theme (letter case ignored)
+  std::size_t nbAuteurs = 0;             // distinct non-blank authors
+  std::string motCleFrequent;            // a keyword that many records carry (Windows-1252)
+  std::string motCleNouveau;             // the name it is given by the keyword renaming
+  std::size_t nbFrequent = 0;            // records carrying motCleFrequent
+
+  // 1-based line of the "[ID]" line of record i (0-based): after the header and the separator,
+  // six lines per record.
+  std::int64_t ligneDocument(std::size_t i) const { return 3 + 6 * static_cast<std::int64_t>(i); }
+};
+
+// What one run of an operation is given.  `dossier` holds the theme file `jeu.fichier`: the
+// shared theme for operations that only read it, a fresh copy for those that change it.
+struct Contexte {
+  fs::path dossier;
+  const Jeu& jeu;
+  // Verification mode: besides succeeding, the operation checks its result thoroughly.
+  bool verifier = false;
+};
+
+// The external command an operation's time is compared with, on the same theme file.
+enum class Reference {
+  GrepC, // grep -c '^\[ID\]' theme
+  Cp,    // cp theme copy
+};
+
+enum class Preparation {
+  Partage,      // reads the theme: runs on the shared file
+  CopieFraiche, // changes the theme: every run gets its own fresh copy (not timed)
+};
+
+// Runs the operation once; answers an empty string on success, else what went wrong.
+using Fonction = std::function<std::string(const Contexte&)>;
+
+struct Operation {
+  std::string nom;
+  Reference reference;
+  double facteur; // target: time <= facteur x the baseline's time
+  Preparation preparation;
+  Fonction executer;
+};
+
+// The operations measured, in the order of the report.
+const std::vector<Operation>& TableOperations();
+
+} // namespace orv::banc

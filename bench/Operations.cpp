@@ -1,0 +1,137 @@
+// The operations that orv_bench measures, one entry each.
+//
+// An entry's function runs the operation once on the theme of its Contexte and answers "" when it
+// succeeded.  It checks what is cheap to check (the number of entries, the error code) on every
+// run; with ctx.verifier it also checks the result in depth, which the verification mode of the
+// test suite relies on to catch a broken operation.
+#include "Banc.h"
+
+#include "Procedures.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orv::banc {
+
+namespace {
+
+std::string Nombre(std::size_t n) { return std::to_string(n); }
+
+std::string ErreurStore(Erreur e) {
+  return e == Erreur::Aucune ? std::string() : "erreur du magasin : " + std::string(MessageErreur(e));
+}
+
+// --- Readers ----------------------------------------------------------------------------------
+
+std::string ListerTitresComplet(const Contexte& ctx) {
+  const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+  if (titres.size() != ctx.jeu.nbDocuments) {
+    return Nombre(titres.size()) + " titres au lieu de " + Nombre(ctx.jeu.nbDocuments);
+  }
+  if (ctx.verifier) {
+    for (std::size_t i = 0; i < titres.size(); ++i) {
+      if (IdentifiantDeEntree(titres[i]) != ctx.jeu.identifiants[i] || titres[i].size() != ColonneTitre + 8) {
+        return "entrée de titre inattendue : " + titres[i];
+      }
+    }
+  }
+  return {};
+}
+
+std::string ListerMotsClesComplet(const Contexte& ctx) {
+  const auto mots = ListerMotsCles(ctx.dossier, ctx.jeu.fichier);
+  if (mots.size() != ctx.jeu.nbMotsCles) {
+    return Nombre(mots.size()) + " mots-clés au lieu de " + Nombre(ctx.jeu.nbMotsCles);
+  }
+  if (ctx.verifier && ctx.jeu.nbFrequent > 0 && ChercherExact(mots, ctx.jeu.motCleFrequent) < 0) {
+    return "le mot-clé fréquent manque à la liste";
+  }
+  return {};
+}
+
+std::string ListerAuteursComplet(const Contexte& ctx) {
+  const auto auteurs = ListerAuteurs(ctx.dossier, ctx.jeu.fichier);
+  if (auteurs.size() != ctx.jeu.nbAuteurs) {
+    return Nombre(auteurs.size()) + " auteurs au lieu de " + Nombre(ctx.jeu.nbAuteurs);
+  }
+  if (ctx.verifier && std::any_of(auteurs.begin(), auteurs.end(), [](const std::string& a) { return SansBlancs(a).empty(); })) {
+    return "un auteur vide est listé";
+  }
+  return {};
+}
+
+std::string LireDernierDocument(const Contexte& ctx) {
+  const std::size_t dernier = ctx.jeu.nbDocuments - 1;
+  const std::string& id = ctx.jeu.identifiants[dernier];
+  const Document d = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
+  if (!d.trouve || d.texte.rfind(std::string(TagId) + id + std::string(FinLigne), 0) != 0) {
+    return "dernier document introuvable";
+  }
+  if (d.ligne != ctx.jeu.ligneDocument(dernier)) {
+    return "ligne " + std::to_string(d.ligne) + " au lieu de " + std::to_string(ctx.jeu.ligneDocument(dernier));
+  }
+  if (ctx.verifier) {
+    if (ExtraireChamp(TagTexte, d.texte).size() != ctx.jeu.longueurTexte) return "texte du document tronqué";
+    if (d.texte.ends_with(FinLigne) || d.texte.find(Separateur) != std::string::npos) {
+      return "le document lu déborde de son enregistrement";
+    }
+  }
+  return {};
+}
+
+// --- Rewriters (each run on a fresh copy of the theme) ----------------------------------------
+
+// After the removal of record i: one title less, the record gone, its successor one record higher.
+std::string VerifierRetrait(const Contexte& ctx, std::size_t i) {
+  const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+  if (titres.size() + 1 != ctx.jeu.nbDocuments) return Nombre(titres.size()) + " titres après le retrait";
+  if (LireDocument(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i]).trouve) return "le document retiré est encore là";
+  if (i + 1 < ctx.jeu.nbDocuments) {
+    const Document suivant = LireDocument(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i + 1]);
+    if (!suivant.trouve || suivant.ligne != ctx.jeu.ligneDocument(i)) return "le document suivant est mal placé";
+  }
+  if (i > 0 && !LireDocument(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i - 1]).trouve) {
+    return "le document précédent a disparu";
+  }
+  return {};
+}
+
+std::string Retirer(const Contexte& ctx, std::size_t i) {
+  const std::string e = ErreurStore(
+      RetirerDocument(ctx.dossier, ctx.jeu.fichier, ctx.jeu.ligneDocument(i), ctx.jeu.identifiants[i]));
+  if (!e.empty() || !ctx.verifier) return e;
+  return VerifierRetrait(ctx, i);
+}
+
+std::string RetirerMilieu(const Contexte& ctx) { return Retirer(ctx, ctx.jeu.nbDocuments / 2); }
+
+std::string RetirerDernier(const Contexte& ctx) { return Retirer(ctx, ctx.jeu.nbDocuments - 1); }
+
+std::string RenommerMotCle(const Contexte& ctx) {
+  const std::string e = ErreurStore(RemplacerMotCle(ctx.dossier, ctx.jeu.fichier, ctx.jeu.motCleFrequent,
+                                                    ctx.jeu.motCleNouveau));
+  if (!e.empty() || !ctx.verifier) return e;
+  const auto mots = ListerMotsCles(ctx.dossier, ctx.jeu.fichier);
+  if (ChercherExact(mots, ctx.jeu.motCleFrequent) >= 0) return "l’ancien mot-clé est encore là";
+  if (ctx.jeu.nbFrequent > 0 && ChercherExact(mots, ctx.jeu.motCleNouveau) < 0) return "le nouveau mot-clé manque";
+  if (mots.size() != ctx.jeu.nbMotsCles) return Nombre(mots.size()) + " mots-clés après le renommage";
+  if (ListerTitres(ctx.dossier, ctx.jeu.fichier).size() != ctx.jeu.nbDocuments) return "des documents ont disparu";
+  return {};
+}
+
+} // namespace
+
+const std::vector<Operation>& TableOperations() {
+  static const std::vector<Operation> table = {
+      {"ListerTitres", Reference::GrepC, 1.5, Preparation::Partage, ListerTitresComplet},
+      {"ListerMotsCles", Reference::GrepC, 1.5, Preparation::Partage, ListerMotsClesComplet},
+      {"ListerAuteurs", Reference::GrepC, 1.5, Preparation::Partage, ListerAuteursComplet},
+      {"LireDocument (dernier)", Reference::GrepC, 1.5, Preparation::Partage, LireDernierDocument},
+      {"RetirerDocument (milieu)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerMilieu},
+      {"RetirerDocument (dernier)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerDernier},
+      {"RemplacerMotCle", Reference::Cp, 4.0, Preparation::CopieFraiche, RenommerMotCle},
+  };
+  return table;
+}
+
+} // namespace orv::banc

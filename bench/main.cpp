@@ -1,0 +1,444 @@
+// orv_bench: speed and peak memory of the theme store's operations on a large generated theme.
+//
+// Every operation runs in a child process of its own (fork), timed from the fork to the end of
+// the child, the way the two baselines are timed from their spawn to their end: `grep -c` over
+// the theme for the readers, `cp` of the theme for the rewriters.  The child's peak resident size
+// comes from wait4(), so the figures of one operation do not carry over to the next.
+#include "Banc.h"
+#include "Generateur.h"
+
+#include "Procedures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace orv::banc {
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+constexpr double Mo = 1024.0 * 1024.0;
+constexpr double CibleMemoireMo = 64.0;
+constexpr std::uint64_t EspaceMinimalMemoire = 5ULL * 1024 * 1024 * 1024;
+
+// --- Interruption -----------------------------------------------------------------------------
+
+volatile std::sig_atomic_t interruption = 0;
+
+void SurSignal(int) { interruption = 1; }
+
+struct Interrompu {};
+
+void PointDArret() {
+  if (interruption) throw Interrompu{};
+}
+
+void InstallerSignaux() {
+  struct sigaction sa {};
+  sa.sa_handler = SurSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0; // no SA_RESTART: a wait is interrupted so that we can stop the child
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// --- Options ----------------------------------------------------------------------------------
+
+struct Options {
+  bool rapide = false;
+  bool memoire = false;
+  bool verifierSeulement = false;
+  bool aide = false;
+};
+
+const char* const Usage =
+    "Usage : orv_bench [--quick] [--memoire] [--verifier-seulement]\n"
+    "\n"
+    "Mesure les opérations du magasin de thèmes sur un thème généré dans un dossier temporaire\n"
+    "($TMPDIR ou /tmp, supprimé à la fin) et compare chaque temps à sa référence, mesurée dans la\n"
+    "même exécution : grep -c '^\\[ID\\]' pour les lectures, cp pour les réécritures.\n"
+    "\n"
+    "  (défaut)              30000 documents de 5000 caractères (environ 150 Mo), meilleur de 3\n"
+    "  --quick               un dixième : 3000 documents\n"
+    "  --memoire             textes de 65000 caractères (environ 2 Go) : mémoire maximale de chaque\n"
+    "                        opération, une seule exécution ; lent, demande environ 8 Go libres\n"
+    "  --verifier-seulement  50 documents : chaque opération une fois, vérifiée, sans verdict de temps\n"
+    "\n"
+    "Code de sortie : 0 si tout réussit et toutes les cibles sont tenues, 1 sinon, 2 en cas d'erreur.\n";
+
+std::optional<Options> LireOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--quick") o.rapide = true;
+    else if (a == "--memoire") o.memoire = true;
+    else if (a == "--verifier-seulement") o.verifierSeulement = true;
+    else if (a == "-h" || a == "--aide" || a == "--help") o.aide = true;
+    else return std::nullopt;
+  }
+  return o;
+}
+
+// --- Temporary folder -------------------------------------------------------------------------
+
+class DossierTemporaire {
+public:
+  explicit DossierTemporaire(const fs::path& base) {
+    std::string modele = (base / "orv_bench.XXXXXX").string();
+    if (::mkdtemp(modele.data()) == nullptr) {
+      throw std::runtime_error("impossible de créer un dossier temporaire sous " + base.string() + " : " +
+                               std::strerror(errno));
+    }
+    chemin_ = modele;
+  }
+  ~DossierTemporaire() {
+    std::error_code ec;
+    fs::remove_all(chemin_, ec);
+  }
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const fs::path& chemin() const { return chemin_; }
+
+private:
+  fs::path chemin_;
+};
+
+fs::path BaseTemporaire() {
+  const char* t = std::getenv("TMPDIR");
+  return (t != nullptr && *t != '\0') ? fs::path(t) : fs::path("/tmp");
+}
+
+std::uint64_t EspaceLibre(const fs::path& dossier) {
+  struct statvfs s {};
+  if (::statvfs(dossier.c_str(), &s) != 0) {
+    throw std::runtime_error("espace libre illisible sous " + dossier.string() + " : " + std::strerror(errno));
+  }
+  return static_cast<std::uint64_t>(s.f_bavail) * s.f_frsize;
+}
+
+void Vider(const fs::path& dossier) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dossier)) fs::remove_all(e.path(), ec);
+}
+
+// --- Measuring one run ------------------------------------------------------------------------
+
+struct Mesure {
+  double secondes = 0;
+  double memoireMo = 0; // peak resident size of the child
+  bool reussi = false;
+};
+
+Mesure Attendre(pid_t pid, Horloge::time_point debut) {
+  int statut = 0;
+  rusage ru{};
+  for (;;) {
+    const pid_t r = ::wait4(pid, &statut, 0, &ru);
+    if (r == pid) break;
+    if (r < 0 && errno == EINTR) {
+      if (interruption) ::kill(pid, SIGTERM);
+      continue;
+    }
+    throw std::runtime_error(std::string("wait4 : ") + std::strerror(errno));
+  }
+  const auto fin = Horloge::now();
+  Mesure m;
+  m.secondes = std::chrono::duration<double>(fin - debut).count();
+  m.memoireMo = static_cast<double>(ru.ru_maxrss) * 1024.0 / Mo; // ru_maxrss is in kilobytes
+  m.reussi = WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+  return m;
+}
+
+// Runs the work in a forked child; the child exits 0 when the work answers true.
+template <class Travail>
+Mesure DansUnEnfant(Travail&& travail) {
+  std::fflush(nullptr);
+  const auto debut = Horloge::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error(std::string("fork : ") + std::strerror(errno));
+  if (pid == 0) {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    bool ok = false;
+    try {
+      ok = travail();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "exception : %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "exception inconnue\n");
+    }
+    std::fflush(nullptr);
+    ::_exit(ok ? 0 : 1);
+  }
+  return Attendre(pid, debut);
+}
+
+// Runs an external command, its standard output sent to `sortie`, in the C locale.
+Mesure Commande(const std::vector<std::string>& arguments, const fs::path& sortie) {
+  std::vector<char*> argv;
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env.emplace_back(*e);
+  }
+  env.emplace_back("LC_ALL=C");
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::fflush(nullptr);
+  pid_t pid = 0;
+  const auto debut = Horloge::now();
+  const int r = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (r != 0) throw std::runtime_error("impossible de lancer " + arguments[0] + " : " + std::strerror(r));
+  return Attendre(pid, debut);
+}
+
+// --- Report -----------------------------------------------------------------------------------
+
+// Pads to a width counted in characters (UTF-8), not bytes.
+std::string Colonne(const std::string& texte, std::size_t largeur, bool aDroite = false) {
+  std::size_t n = 0;
+  for (unsigned char c : texte) n += (c & 0xC0) != 0x80;
+  const std::string blancs(largeur > n ? largeur - n : 0, ' ');
+  return aDroite ? blancs + texte : texte + blancs;
+}
+
+std::string Format(const char* format, double v) {
+  char tampon[64];
+  std::snprintf(tampon, sizeof tampon, format, v);
+  return tampon;
+}
+
+const char* NomReference(Reference r) { return r == Reference::GrepC ? "grep -c" : "cp"; }
+
+struct Resultat {
+  std::optional<Mesure> meilleur; // best time of the successful runs, peak memory of all runs
+  bool echec = false;             // some run failed
+  void ajouter(const Mesure& m) {
+    if (!m.reussi) echec = true;
+    if (!meilleur) {
+      meilleur = m;
+      return;
+    }
+    meilleur->secondes = std::min(meilleur->secondes, m.secondes);
+    meilleur->memoireMo = std::max(meilleur->memoireMo, m.memoireMo);
+  }
+};
+
+// --- The two modes ----------------------------------------------------------------------------
+
+struct Banc {
+  Options options;
+  fs::path dossierTheme, travail;
+  Jeu jeu;
+
+  fs::path theme() const { return dossierTheme / jeu.fichier; }
+
+  Mesure Grep(const fs::path& sortie) const { return Commande({"grep", "-c", "^\\[ID\\]", theme().string()}, sortie); }
+
+  Mesure Cp() const {
+    const Mesure m = Commande({"cp", theme().string(), (travail / "copie.txt").string()}, "/dev/null");
+    Vider(travail);
+    return m;
+  }
+
+  Mesure Executer(const Operation& op) const {
+    fs::path dossier = dossierTheme;
+    if (op.preparation == Preparation::CopieFraiche) {
+      fs::copy_file(theme(), travail / jeu.fichier, fs::copy_options::overwrite_existing);
+      dossier = travail;
+    }
+    const Contexte ctx{dossier, jeu, options.verifierSeulement};
+    const Mesure m = DansUnEnfant([&] {
+      const std::string erreur = op.executer(ctx);
+      if (!erreur.empty()) std::fprintf(stderr, "%s : %s\n", op.nom.c_str(), erreur.c_str());
+      return erreur.empty();
+    });
+    Vider(travail);
+    return m;
+  }
+
+  // Every operation once on a small theme, checked in depth; no timing verdict.
+  int Verifier() const {
+    bool ok = true;
+    auto annoncer = [&](const std::string& nom, bool reussi) {
+      std::printf("%s %s\n", reussi ? "OK     " : "ÉCHEC  ", nom.c_str());
+      ok = ok && reussi;
+    };
+
+    const fs::path sortie = travail / "grep.txt";
+    const Mesure g = Grep(sortie);
+    std::string compte;
+    if (std::FILE* f = std::fopen(sortie.c_str(), "r")) {
+      char tampon[32] = {};
+      if (std::fgets(tampon, sizeof tampon, f) != nullptr) compte = tampon;
+      std::fclose(f);
+    }
+    Vider(travail);
+    annoncer("grep -c (" + std::to_string(jeu.nbDocuments) + " documents attendus)",
+             g.reussi && compte == std::to_string(jeu.nbDocuments) + "\n");
+
+    annoncer("cp", Cp().reussi);
+
+    for (const auto& op : TableOperations()) {
+      PointDArret();
+      annoncer(op.nom, Executer(op).reussi);
+    }
+    std::printf("%s\n", ok ? "Toutes les opérations ont réussi." : "Des opérations ont échoué.");
+    return ok ? 0 : 1;
+  }
+
+  int Mesurer(int essais) const {
+    const auto& ops = TableOperations();
+    Resultat grep, cp, enfantVide;
+    std::vector<Resultat> resultats(ops.size());
+
+    for (int e = 1; e <= essais; ++e) {
+      std::fprintf(stderr, "Essai %d/%d :", e, essais);
+      enfantVide.ajouter(DansUnEnfant([] { return true; }));
+      grep.ajouter(Grep("/dev/null"));
+      PointDArret();
+      cp.ajouter(Cp());
+      PointDArret();
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        std::fprintf(stderr, " %s", ops[i].nom.c_str());
+        resultats[i].ajouter(Executer(ops[i]));
+        PointDArret();
+      }
+      std::fprintf(stderr, "\n");
+    }
+    if (grep.echec || cp.echec) throw std::runtime_error("une référence (grep ou cp) a échoué");
+
+    const bool verdictsTemps = !options.memoire;
+    std::printf("\nRéférences (%s) :\n", essais > 1 ? "meilleur de 3" : "une exécution");
+    std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms   mémoire max %6.1f Mo\n", grep.meilleur->secondes * 1000,
+                grep.meilleur->memoireMo);
+    std::printf("  cp thème copie          : %9.1f ms   mémoire max %6.1f Mo\n", cp.meilleur->secondes * 1000,
+                cp.meilleur->memoireMo);
+    std::printf("  processus enfant vide   : %9.1f ms   mémoire max %6.1f Mo (hérités de fork)\n\n",
+                enfantVide.meilleur->secondes * 1000, enfantVide.meilleur->memoireMo);
+
+    const std::size_t l0 = 27, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 8, l6 = 11, l7 = 8, l8 = 8;
+    std::string entete = Colonne("Opération", l0) + Colonne("Temps (ms)", l1, true) + "  " + Colonne("Réf.", l2) +
+                         Colonne("Ratio", l3, true) + "  " + Colonne("Cible", l4) + Colonne("Temps", l5) +
+                         Colonne("Mém. (Mo)", l6, true) + "  " + Colonne("Cible", l7) + Colonne("Mémoire", l8);
+    std::printf("%s\n%s\n", entete.c_str(), std::string(l0 + l1 + l2 + l3 + l4 + l5 + l6 + l7 + l8 + 6, '-').c_str());
+
+    bool toutTenu = true;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      const Operation& op = ops[i];
+      const Resultat& r = resultats[i];
+      const Mesure& ref = *(op.reference == Reference::GrepC ? grep : cp).meilleur;
+      std::string ligne = Colonne(op.nom, l0);
+      if (r.echec || !r.meilleur) {
+        ligne += "  ÉCHEC de l'opération (voir les messages ci-dessus)";
+        toutTenu = false;
+      } else {
+        const Mesure& m = *r.meilleur;
+        const double ratio = m.secondes / ref.secondes;
+        const bool tempsTenu = ratio <= op.facteur;
+        const bool memoireTenue = m.memoireMo < CibleMemoireMo;
+        toutTenu = toutTenu && memoireTenue && (tempsTenu || !verdictsTemps);
+        ligne += Colonne(Format("%.1f", m.secondes * 1000), l1, true) + "  " + Colonne(NomReference(op.reference), l2) +
+                 Colonne(Format("%.2f", ratio), l3, true) + "  " + Colonne(Format("<= %.1f", op.facteur), l4) +
+                 Colonne(verdictsTemps ? (tempsTenu ? "PASS" : "FAIL") : "-", l5) +
+                 Colonne(Format("%.1f", m.memoireMo), l6, true) + "  " + Colonne(Format("< %.0f", CibleMemoireMo), l7) +
+                 Colonne(memoireTenue ? "PASS" : "FAIL", l8);
+      }
+      std::printf("%s\n", ligne.c_str());
+    }
+    if (!verdictsTemps) std::printf("\nMode mémoire : les temps sont indicatifs (une seule exécution).\n");
+    std::printf("\n%s\n", toutTenu ? "Toutes les cibles sont tenues." : "Des cibles ne sont pas tenues.");
+    return toutTenu ? 0 : 1;
+  }
+};
+
+int Lancer(const Options& options) {
+  const std::size_t nbDocuments = options.verifierSeulement ? 50 : options.rapide ? 3000 : 30000;
+  const std::size_t longueurTexte = options.memoire ? 65000 : 5000;
+  const int essais = (options.verifierSeulement || options.memoire) ? 1 : 3;
+
+  // During a rewrite the folders hold the theme, its fresh copy (which becomes the backup),
+  // Temp.dat and the new content: four times the theme.
+  const fs::path base = BaseTemporaire();
+  const std::uint64_t tailleEstimee = nbDocuments * (longueurTexte + 200) + 64;
+  const std::uint64_t besoin = 4 * tailleEstimee + 256 * 1024 * 1024;
+  const std::uint64_t libre = EspaceLibre(base);
+  const std::uint64_t minimum = options.memoire && !options.verifierSeulement ? std::max(besoin, EspaceMinimalMemoire) : besoin;
+  if (libre < minimum) {
+    std::printf("Désolé, il n'y a que %.1f Go libres sous %s ; ce banc d'essai en demande %.1f Go.\n"
+                "Libérez de la place ou choisissez un autre dossier avec la variable TMPDIR.\n",
+                static_cast<double>(libre) / (Mo * 1024), base.c_str(), static_cast<double>(minimum) / (Mo * 1024));
+    return 1;
+  }
+
+  DossierTemporaire temporaire(base);
+  Banc banc;
+  banc.options = options;
+  banc.dossierTheme = temporaire.chemin() / "theme";
+  banc.travail = temporaire.chemin() / "travail";
+  fs::create_directory(banc.dossierTheme);
+  fs::create_directory(banc.travail);
+
+  std::printf("Génération du thème : %zu documents, textes de %zu caractères, dans %s\n", nbDocuments, longueurTexte,
+              temporaire.chemin().c_str());
+  std::fflush(stdout);
+  const auto debut = Horloge::now();
+  banc.jeu = GenererTheme(banc.dossierTheme, nbDocuments, longueurTexte, PointDArret);
+  std::printf("Thème écrit : %.1f Mo en %.1f s ; %zu auteurs, %zu mots-clés distincts.\n",
+              static_cast<double>(banc.jeu.octets) / Mo,
+              std::chrono::duration<double>(Horloge::now() - debut).count(), banc.jeu.nbAuteurs, banc.jeu.nbMotsCles);
+
+  return options.verifierSeulement ? banc.Verifier() : banc.Mesurer(essais);
+}
+
+} // namespace
+} // namespace orv::banc
+
+int main(int argc, char** argv) {
+  using namespace orv::banc;
+  const auto options = LireOptions(argc, argv);
+  if (!options) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
+  if (options->aide) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  InstallerSignaux();
+  try {
+    return Lancer(*options);
+  } catch (const Interrompu&) {
+    std::fprintf(stderr, "\nInterrompu ; le dossier temporaire est supprimé.\n");
+    return 130;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv_bench : %s\n", e.what());
+    return 2;
+  }
+}
