@@ -3,7 +3,7 @@
 // Every new content is written completely and flushed under a hidden temporary name in the
 // theme's folder, then takes its final name by a rename: a theme file is never missing or partial,
 // whatever stops the program.
-#include "Procedures.h"
+#include "Interne.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,10 +17,12 @@ namespace orv {
 // File-system steps, each of which a test can make fail
 // ---------------------------------------------------------------------------------------------
 
-namespace {
+namespace interne {
 
+namespace {
 int pasCompte = 0;
 int pasEchec = 0;
+} // namespace
 
 // True when the step may go on; false (errno EIO) when a test asked this step to fail.
 bool Pas() {
@@ -43,6 +45,11 @@ bool EcrireTout(int fd, const char* p, std::size_t n) {
   }
   return true;
 }
+
+} // namespace interne
+
+namespace {
+using namespace interne;
 
 bool Synchroniser(int fd) { return Pas() && ::fsync(fd) == 0; }
 
@@ -77,10 +84,11 @@ constexpr std::size_t TailleTampon = 1 << 20;
 
 namespace essai {
 void EchouerAuPas(int n) {
+  using namespace interne;
   pasEchec = n;
   pasCompte = 0;
 }
-int PasComptes() { return pasCompte; }
+int PasComptes() { return interne::pasCompte; }
 } // namespace essai
 
 // ---------------------------------------------------------------------------------------------
@@ -239,9 +247,9 @@ Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string
   return e.valider(true);
 }
 
-namespace {
+namespace interne {
 
-// Opens a theme for a copy, or -1.
+// Opens a regular file for reading, or -1.
 int OuvrirTheme(const fs::path& chemin) {
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
@@ -252,6 +260,10 @@ int OuvrirTheme(const fs::path& chemin) {
   }
   return fd;
 }
+
+} // namespace interne
+
+namespace {
 
 bool FinitParFinDeLigne(int fd) {
   const off_t taille = ::lseek(fd, 0, SEEK_END);
@@ -285,56 +297,47 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
 // Rewriting through Temp.dat
 // ---------------------------------------------------------------------------------------------
 
-namespace {
+namespace interne {
 
-// Temp.dat, written line by line with CR LF line ends.
-class Scratch {
-public:
-  explicit Scratch(const fs::path& dossier) : chemin_(dossier / NomFichierScratch) {
-    if (Pas()) fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    tampon_.reserve(TailleTampon + 4096);
-  }
-  ~Scratch() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+Scratch::Scratch(const fs::path& dossier) : chemin_(dossier / NomFichierScratch) {
+  if (Pas()) fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  tampon_.reserve(TailleTampon + 4096);
+}
 
-  void ligne(std::string_view l) {
-    if (tampon_.size() + l.size() + 2 > TailleTampon) vider();
-    if (l.size() > TailleTampon) {
-      if (fd_ >= 0 && !EcrireTout(fd_, l.data(), l.size())) erreur_ = true;
-    } else {
-      tampon_.append(l);
-    }
-    tampon_.append(FinLigne);
-  }
-  Erreur fermer() {
-    vider();
-    if (fd_ < 0 || erreur_) return Erreur::EcritureImpossible;
-    const bool ok = ::close(fd_) == 0;
-    fd_ = -1;
-    return ok ? Erreur::Aucune : Erreur::EcritureImpossible;
-  }
+Scratch::~Scratch() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
-private:
-  void vider() {
-    if (fd_ < 0 || erreur_) {
-      tampon_.clear();
-      return;
-    }
-    if (!tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
-    tampon_.clear();
+void Scratch::ligne(std::string_view l) {
+  if (tampon_.size() + l.size() + 2 > TailleTampon) vider();
+  if (l.size() > TailleTampon) {
+    if (fd_ >= 0 && !erreur_ && !EcrireTout(fd_, l.data(), l.size())) erreur_ = true;
+  } else {
+    tampon_.append(l);
   }
-  fs::path chemin_;
-  int fd_ = -1;
-  bool erreur_ = false;
-  std::string tampon_;
-};
+  tampon_.append(FinLigne);
+}
+
+Erreur Scratch::fermer() {
+  vider();
+  if (fd_ < 0 || erreur_) return Erreur::EcritureImpossible;
+  const bool ok = ::close(fd_) == 0;
+  fd_ = -1;
+  return ok ? Erreur::Aucune : Erreur::EcritureImpossible;
+}
+
+void Scratch::vider() {
+  if (fd_ >= 0 && !erreur_ && !tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
+  tampon_.clear();
+}
 
 bool CommencePar(std::string_view ligne, std::string_view tag) {
   return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
 }
+
+} // namespace interne
+
+namespace {
 
 // Finds the record to remove: line `ligne` when it is the "[ID]" line of `identifiant` and a whole
 // six-line record follows, else the first such record, else 0.

@@ -29,6 +29,7 @@ std::string_view MessageErreur(Erreur e) {
   case Erreur::DocumentIntrouvable:
     return "Le document n'est plus dans le fichier du thème : il a peut-être été modifié par un autre programme.";
   case Erreur::NomInvalide: return "Ce nom de fichier ne peut pas être utilisé.";
+  case Erreur::ValeurInvalide: return "La valeur demandée est hors des limites permises.";
   }
   return "Une erreur est survenue.";
 }

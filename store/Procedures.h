@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ enum class Erreur {
   FichierExistant,      // a file of that name is already there
   DocumentIntrouvable,  // the record to remove is no longer in the file
   NomInvalide,          // a file name that does not stay in the folder
+  ValeurInvalide,       // a number outside what the operation accepts
 };
 
 // A French sentence (UTF-8) telling the user what could not be done.
@@ -215,6 +217,46 @@ Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fich
 
 // Deletes Temp.dat, every ".old" file and any temporary file left by an interrupted write.
 void NettoyerFichiersTemporaires(const fs::path& dossier);
+
+// ---------------------------------------------------------------------------------------------
+// Maintenance: sorting a theme and generating test themes
+// ---------------------------------------------------------------------------------------------
+
+// Progress of a long operation: done out of total; answering false asks to stop (honoured where
+// stopping leaves a whole theme).
+using Progression = std::function<bool(std::uint64_t fait, std::uint64_t total)>;
+
+// Writes Temp.dat with the header "ORV2 " + titre (trimmed), then the records in the order of the
+// identifiers given (the title list's order), each record written once even when identifiers
+// repeat, the records that the list does not name after them in file order; a last empty line of
+// a record is dropped.  Then installs it in the theme's place.  One pass to find the records, one
+// copy of each: time linear in the file, memory linear in the number of records only.
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre,
+                  const std::vector<std::string>& identifiants, const Progression& progression = {});
+
+// A random word of 0 to 20 letters a..z.
+std::string MotAleatoire();
+
+// Reads an answer by the leading-number rule (blanks anywhere ignored, sign, digits, decimal
+// point, exponent, &H and &O prefixes), rounded to the nearest integer with halves to even.
+// Nothing readable gives 0; a value outside a signed 32-bit integer gives nothing.
+std::optional<std::int32_t> LireNombre(std::string_view reponse);
+
+struct ResultatStress {
+  Erreur erreur = Erreur::Aucune;
+  std::string fichier;          // name of the theme created
+  std::int64_t enregistrements = 0; // records written (fewer when stopped)
+};
+
+// The most records a generated theme can hold: identifiers are distinct within the file and a
+// day offers 65536 of them.
+inline constexpr std::int64_t MaximumStress = 65536;
+
+// Creates a new theme named by a new identifier (never an existing file) holding N generated
+// records whose text lines are at least L characters long.  `horodatage` is "dd/mm/yyyy hh:mm".
+// Stopping through the progression keeps the records already written: the theme stays whole.
+ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::int64_t l,
+                                 std::string_view horodatage, const Progression& progression = {});
 
 // ---------------------------------------------------------------------------------------------
 // Streaming helpers for the windows' own passes over a theme (selection, export, sort)

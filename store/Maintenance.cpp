@@ -1,0 +1,279 @@
+// Sorting a theme by its title list, and generating large test themes.
+#include "Interne.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace orv {
+
+using namespace interne;
+
+// ---------------------------------------------------------------------------------------------
+// Sort
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// A record's bytes in the file: from its "[ID]" line to its separator (excluded), or to the next
+// "[ID]" line or the end of the file when the separator never comes.
+struct Etendue {
+  std::uint64_t debut = 0, fin = 0;
+  bool ecrit = false;
+};
+
+bool LireEtendue(int fd, const Etendue& e, std::string& tampon) {
+  tampon.resize(e.fin - e.debut);
+  std::size_t lu = 0;
+  while (lu < tampon.size()) {
+    const ssize_t n = ::pread(fd, tampon.data() + lu, tampon.size() - lu, static_cast<off_t>(e.debut + lu));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    lu += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the record's lines with CR LF line ends; an empty last line is dropped, once.
+void EcrireEnregistrement(Scratch& scratch, std::string_view octets) {
+  std::vector<std::string_view> l;
+  while (!octets.empty()) {
+    const auto p = octets.find('\n');
+    std::string_view ligne = octets.substr(0, p);
+    if (p != std::string_view::npos && !ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+    l.push_back(ligne);
+    if (p == std::string_view::npos) break;
+    octets.remove_prefix(p + 1);
+  }
+  if (l.size() >= 2 && l.back().empty()) l.pop_back();
+  for (auto ligne : l) scratch.ligne(ligne);
+  scratch.ligne(Separateur);
+}
+
+} // namespace
+
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre,
+                  const std::vector<std::string>& identifiants, const Progression& progression) {
+  Attente attente;
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  const fs::path chemin = dossier / fichier;
+
+  // 1. Where each record lies, and the records of each identifier in file order.
+  std::vector<Etendue> etendues;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> parIdentifiant;
+  {
+    LecteurLignes lecteur(chemin);
+    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    bool dedans = false;
+    std::string_view l;
+    while (lecteur.lire(l)) {
+      const bool id = CommencePar(l, TagId);
+      if (dedans && (id || l == Separateur)) {
+        etendues.back().fin = lecteur.position();
+        dedans = false;
+      }
+      if (id) {
+        parIdentifiant[std::string(l.substr(TagId.size()))].push_back(static_cast<std::uint32_t>(etendues.size()));
+        etendues.push_back({lecteur.position(), 0, false});
+        dedans = true;
+      }
+    }
+    if (lecteur.erreur()) return Erreur::LectureImpossible;
+    if (dedans) {
+      struct stat st {};
+      if (::stat(chemin.c_str(), &st) != 0) return Erreur::LectureImpossible;
+      etendues.back().fin = static_cast<std::uint64_t>(st.st_size);
+    }
+  }
+
+  // 2. The order: the list's, each entry taking the next record of its identifier; then the rest.
+  std::vector<std::uint32_t> ordre;
+  ordre.reserve(etendues.size());
+  {
+    std::unordered_map<std::string_view, std::size_t> suivant;
+    for (const auto& id : identifiants) {
+      const auto it = parIdentifiant.find(id);
+      if (it == parIdentifiant.end()) continue;
+      std::size_t& k = suivant[it->first];
+      if (k >= it->second.size()) continue;
+      const auto index = it->second[k++];
+      etendues[index].ecrit = true;
+      ordre.push_back(index);
+    }
+    for (std::uint32_t i = 0; i < etendues.size(); ++i)
+      if (!etendues[i].ecrit) ordre.push_back(i);
+  }
+
+  // 3. Temp.dat, one copy of each record.
+  {
+    const int fd = OuvrirTheme(chemin);
+    if (fd < 0) return Erreur::LectureImpossible;
+    Scratch scratch(dossier);
+    scratch.ligne(std::string(EnTeteTheme) + std::string(SansBlancs(titre)));
+    scratch.ligne(Separateur);
+    std::string tampon;
+    std::uint64_t fait = 0;
+    for (const auto index : ordre) {
+      if (!LireEtendue(fd, etendues[index], tampon)) {
+        ::close(fd);
+        return Erreur::LectureImpossible;
+      }
+      EcrireEnregistrement(scratch, tampon);
+      if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
+    }
+    ::close(fd);
+    const Erreur e = scratch.fermer();
+    if (e != Erreur::Aucune) return e;
+  }
+  return InstallerFichierTemporaire(dossier, fichier);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stress test
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void AjouterMotAleatoire(std::string& s) {
+  const int n = static_cast<int>(std::nearbyint(Aleatoire() * 20.0f));
+  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(97 + static_cast<int>(std::nearbyint(Aleatoire() * 25.0f))));
+}
+
+} // namespace
+
+std::string MotAleatoire() {
+  std::string s;
+  AjouterMotAleatoire(s);
+  return s;
+}
+
+std::optional<std::int32_t> LireNombre(std::string_view reponse) {
+  std::string s;
+  for (char c : reponse)
+    if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+  double valeur = 0;
+  if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+    const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      const char c = s[i];
+      int chiffre;
+      if (c >= '0' && c <= '9') chiffre = c - '0';
+      else if (base == 16 && c >= 'a' && c <= 'f') chiffre = c - 'a' + 10;
+      else if (base == 16 && c >= 'A' && c <= 'F') chiffre = c - 'A' + 10;
+      else break;
+      if (chiffre >= base) break;
+      valeur = valeur * base + chiffre;
+    }
+  } else {
+    // The longest prefix of the form [sign] digits [. digits] [exponent [sign] digits].
+    std::size_t i = 0;
+    const auto chiffres = [&] {
+      const std::size_t d = i;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+      return i > d;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    bool nombre = chiffres();
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      nombre = chiffres() || nombre;
+    }
+    std::size_t fin = nombre ? i : 0;
+    if (nombre && i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+      ++i;
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+      if (chiffres()) fin = i;
+    }
+    std::string prefixe = s.substr(0, fin);
+    for (char& c : prefixe)
+      if (c == 'd' || c == 'D') c = 'e';
+    if (!prefixe.empty()) valeur = std::strtod(prefixe.c_str(), nullptr);
+  }
+  if (!std::isfinite(valeur)) return std::nullopt;
+  const double arrondi = std::nearbyint(valeur);
+  if (arrondi < -2147483648.0 || arrondi > 2147483647.0) return std::nullopt;
+  return static_cast<std::int32_t>(arrondi);
+}
+
+ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::int64_t l,
+                                 std::string_view horodatage, const Progression& progression) {
+  Attente attente;
+  ResultatStress r;
+  if (n < 0 || l < 0 || n > MaximumStress) {
+    r.erreur = Erreur::ValeurInvalide;
+    return r;
+  }
+  for (int essai = 0; essai < 64; ++essai) {
+    std::string nom = NouvelIdentifiant() + ".txt";
+    if (!fs::exists(dossier / nom)) {
+      r.fichier = std::move(nom);
+      break;
+    }
+  }
+  if (r.fichier.empty()) {
+    r.erreur = Erreur::FichierExistant;
+    return r;
+  }
+
+  EcrivainAtomique e(dossier, r.fichier);
+  e.ecrire(EnTeteTheme);
+  e.ecrire("Stress Test du ");
+  e.ligne(horodatage);
+  e.ligne(Separateur);
+
+  std::unordered_set<std::string> pris;
+  pris.reserve(static_cast<std::size_t>(n));
+  std::string id, ligne;
+  char numero[32];
+  for (std::int64_t i = 1; i <= n && e.ok(); ++i) {
+    // Distinct within the file: draw again on a repeat, then take the next free one of the day.
+    id = NouvelIdentifiant();
+    for (int essai = 0; essai < 64 && pris.count(id); ++essai) id = NouvelIdentifiant();
+    for (std::uint32_t k = 0; pris.count(id) && k < 65536; ++k) {
+      std::snprintf(numero, sizeof numero, "%04X", k);
+      id.replace(id.size() - 4, 4, numero);
+    }
+    pris.insert(id);
+    e.ecrire(TagId);
+    e.ligne(id);
+    std::snprintf(numero, sizeof numero, "%06lld", static_cast<long long>(i));
+    e.ecrire(TagTitre);
+    e.ecrire("Document n\xB0");
+    e.ligne(numero);
+    // The text line goes out in pieces: never held whole.
+    ligne.assign(TagTexte);
+    std::int64_t longueur = static_cast<std::int64_t>(TagTexte.size());
+    while (longueur < l) {
+      const std::size_t avant = ligne.size();
+      AjouterMotAleatoire(ligne);
+      ligne.push_back(' ');
+      longueur += static_cast<std::int64_t>(ligne.size() - avant);
+      if (ligne.size() >= (1 << 16)) {
+        e.ecrire(ligne);
+        ligne.clear();
+      }
+    }
+    e.ligne(ligne);
+    e.ecrire(TagAuteur);
+    e.ligne("module Stress Test");
+    e.ligne(TagMotsCles);
+    e.ligne(Separateur);
+    r.enregistrements = i;
+    if (progression && (i % 64 == 0 || i == n) && !progression(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(n)))
+      break;
+  }
+  if (!e.ok()) {
+    r.erreur = Erreur::EcritureImpossible;
+    return r;
+  }
+  r.erreur = e.valider(true);
+  return r;
+}
+
+} // namespace orv

@@ -1,0 +1,161 @@
+// Sorting a theme and generating test themes.
+#include "Outils.h"
+#include "Procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using essais::cp;
+using essais::DossierTemporaire;
+using essais::ecrire;
+using essais::lignes;
+using essais::lire;
+namespace fs = std::filesystem;
+
+namespace {
+std::string Rec(std::string_view id, std::string_view titre) {
+  return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]t", "[AUTEUR]a", "[MOTS_CLES]",
+                 "-----"});
+}
+std::vector<std::string> Ids(const std::vector<std::string>& entrees) {
+  std::vector<std::string> ids;
+  for (const auto& e : entrees) ids.emplace_back(orv::IdentifiantDeEntree(e));
+  return ids;
+}
+} // namespace
+
+TEST(Trier, OrdreDeLaListeEnTeteRefaitSauvegarde) {
+  DossierTemporaire d;
+  const std::string avant = lignes({"orv2   Mon thème  ", "-----"}) + Rec("C", "charlie") + Rec("A", "alpha") + Rec("B", "Bravo");
+  ecrire(d / "t.txt", avant);
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "  Mon thème  ", {"A", "B", "C"}), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 Mon thème", "-----"}) + Rec("A", "alpha") + Rec("B", "Bravo") + Rec("C", "charlie"));
+  EXPECT_EQ(lire(d / "t.old"), avant);
+  EXPECT_EQ(lire(d / "Temp.dat"), lire(d / "t.txt"));
+}
+
+TEST(Trier, ThemeVide) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", lignes({"ORV2 x", "-----"}));
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", {}), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----"}));
+}
+
+TEST(Trier, IdentifiantsRepetesNonListesEtDerniereLigneVide) {
+  DossierTemporaire d;
+  // Two records share D; E has no entry in the list; F ends with an empty line; G is cut by the
+  // end of the file; lines before the first record are not a record.
+  ecrire(d / "t.txt", lignes({"ORV2 x", "-----", "parasite"}) + Rec("D", "un") + Rec("D", "deux") + Rec("E", "non listé") +
+                          lignes({"[ID]F", "[TITRE]f", "", "-----"}) + "[ID]G\r\n[TITRE]g");
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", {"G", "D", "F", "D", "absent"}), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----", "[ID]G", "[TITRE]g", "-----"}) + Rec("D", "un") +
+                                   lignes({"[ID]F", "[TITRE]f", "-----"}) + Rec("D", "deux") + Rec("E", "non listé"));
+}
+
+TEST(Trier, ThemeAbsentOuEchecDEcriture) {
+  DossierTemporaire d;
+  EXPECT_EQ(orv::TrierTheme(d(), "absent.txt", "x", {}), orv::Erreur::LectureImpossible);
+  const std::string avant = lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("A", "a");
+  ecrire(d / "t.txt", avant);
+  fs::create_symlink("/dev/full", d / "Temp.dat");
+  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", "x", {"A", "B"}), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(lire(d / "t.txt"), avant);
+}
+
+TEST(Trier, LaListeDesTitresDonneLOrdre) {
+  DossierTemporaire d;
+  std::string contenu = lignes({"ORV2 x", "-----"});
+  for (int i = 999; i >= 0; --i) contenu += Rec("I" + std::to_string(i), "titre " + std::to_string(i % 10));
+  ecrire(d / "t.txt", contenu);
+  auto entrees = orv::ListerTitres(d(), "t.txt");
+  std::sort(entrees.begin(), entrees.end());
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", Ids(entrees)), orv::Erreur::Aucune);
+  EXPECT_EQ(orv::ListerTitres(d(), "t.txt"), entrees);
+}
+
+TEST(LireNombre, Reponses) {
+  const struct { const char* reponse; std::optional<std::int32_t> nombre; } cas[] = {
+      {"1 000", 1000}, {"1000 fiches", 1000}, {"999.6", 1000}, {"12.5", 12}, {"13.5", 14}, {"abc", 0}, {"", 0},
+      {"-3", -3}, {" +7 ", 7}, {"1e3", 1000}, {"2.5E1x", 25}, {"1e", 1}, {"&H1F", 31}, {"&o17", 15},
+      {".5", 0}, {"1.5", 2}, {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt}, {"1e300", std::nullopt}, {"\t4\n2", 42},
+  };
+  for (const auto& c : cas) EXPECT_EQ(orv::LireNombre(c.reponse), c.nombre) << c.reponse;
+}
+
+TEST(MotAleatoire, LettresEtLongueurs) {
+  int longueurs[21] = {};
+  std::set<char> lettres;
+  for (int i = 0; i < 20000; ++i) {
+    const auto mot = orv::MotAleatoire();
+    ASSERT_LE(mot.size(), 20u);
+    ++longueurs[mot.size()];
+    for (char c : mot) {
+      ASSERT_TRUE(c >= 'a' && c <= 'z');
+      lettres.insert(c);
+    }
+  }
+  EXPECT_EQ(lettres.size(), 26u);
+  EXPECT_GT(longueurs[0], 0);
+  EXPECT_GT(longueurs[20], 0);
+  EXPECT_LT(longueurs[0], longueurs[10]);
+}
+
+TEST(StressTest, PetitFichierExact) {
+  DossierTemporaire d;
+  const auto r = orv::GenererStressTest(d(), 3, 10, "13/12/2026 09:05");
+  ASSERT_EQ(r.erreur, orv::Erreur::Aucune);
+  EXPECT_EQ(r.enregistrements, 3);
+  const std::string contenu = lire(d / r.fichier);
+  std::vector<std::string> l;
+  for (std::size_t p = 0, q; (q = contenu.find("\r\n", p)) != std::string::npos; p = q + 2) l.push_back(contenu.substr(p, q - p));
+  ASSERT_EQ(l.size(), 2u + 18u);
+  EXPECT_EQ(contenu.substr(contenu.size() - 2), "\r\n");
+  EXPECT_EQ(l[0], "ORV2 Stress Test du 13/12/2026 09:05");
+  EXPECT_EQ(l[1], "-----");
+  std::set<std::string> ids;
+  for (int i = 0; i < 3; ++i) {
+    const auto* r6 = &l[2 + 6 * i];
+    EXPECT_EQ(r6[0].substr(0, 4), "[ID]");
+    EXPECT_EQ(r6[0].size(), 12u);
+    ids.insert(r6[0]);
+    EXPECT_EQ(r6[1], cp("[TITRE]Document n°00000") + std::to_string(i + 1));
+    EXPECT_EQ(r6[2].substr(0, 7), "[TEXTE]");
+    EXPECT_GE(r6[2].size(), 10u);
+    EXPECT_EQ(r6[2].back(), ' ');
+    EXPECT_EQ(r6[2].find_first_not_of("abcdefghijklmnopqrstuvwxyz ", 7), std::string::npos);
+    EXPECT_EQ(r6[3], "[AUTEUR]module Stress Test");
+    EXPECT_EQ(r6[4], "[MOTS_CLES]");
+    EXPECT_EQ(r6[5], "-----");
+  }
+  EXPECT_EQ(ids.size(), 3u);
+  EXPECT_EQ(r.fichier.size(), 12u);
+  EXPECT_EQ(orv::ListerThemes(d()), (std::vector<std::string>{orv::EntreeTheme("Stress Test du 13/12/2026 09:05", r.fichier)}));
+}
+
+TEST(StressTest, ZeroEnregistrementOuLongueurNulle) {
+  DossierTemporaire d;
+  const auto vide = orv::GenererStressTest(d(), 0, 5000, "01/01/2026 00:00");
+  ASSERT_EQ(vide.erreur, orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / vide.fichier), lignes({"ORV2 Stress Test du 01/01/2026 00:00", "-----"}));
+  const auto court = orv::GenererStressTest(d(), 2, 0, "01/01/2026 00:00");
+  ASSERT_EQ(court.erreur, orv::Erreur::Aucune);
+  const auto contenu = lire(d / court.fichier);
+  EXPECT_NE(contenu.find("\r\n[TEXTE]\r\n[AUTEUR]"), std::string::npos);
+  EXPECT_EQ(orv::GenererStressTest(d(), -1, 10, "x").erreur, orv::Erreur::ValeurInvalide);
+  EXPECT_EQ(orv::GenererStressTest(d(), orv::MaximumStress + 1, 10, "x").erreur, orv::Erreur::ValeurInvalide);
+}
+
+TEST(StressTest, IdentifiantsDistinctsEtArretApresUnEnregistrementEntier) {
+  DossierTemporaire d;
+  const auto r = orv::GenererStressTest(d(), 20000, 8, "x", [](std::uint64_t fait, std::uint64_t) { return fait < 9000; });
+  ASSERT_EQ(r.erreur, orv::Erreur::Aucune);
+  EXPECT_EQ(r.enregistrements, 9024);
+  const auto titres = orv::ListerTitres(d(), r.fichier);
+  ASSERT_EQ(titres.size(), 9024u);
+  std::set<std::string> ids;
+  for (const auto& t : titres) ids.insert(std::string(orv::IdentifiantDeEntree(t)));
+  EXPECT_EQ(ids.size(), 9024u);
+  EXPECT_EQ(lire(d / r.fichier).substr(lire(d / r.fichier).size() - 7), "-----\r\n");
+}
