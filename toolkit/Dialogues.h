@@ -11,7 +11,7 @@ class QWidget;
 
 namespace orv::ui {
 
-enum class Icone { Information, Question, Avertissement, Exclamation };
+enum class Icone { Information, Question, Avertissement, Exclamation, Aucune };
 enum class Boutons { Ok, OkAnnuler };
 enum class Reponse { Ok, Annuler };
 

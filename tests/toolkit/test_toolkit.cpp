@@ -1,0 +1,440 @@
+// The toolkit layer on its own: code page, units, sorted lists, guarded setters, scroll bar rules,
+// the dialog seam and the hourglass.
+#include "Controles.h"
+#include "Cp1252.h"
+#include "Dialogues.h"
+#include "Mesures.h"
+#include "Procedures.h"
+#include "Sablier.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orv::ui;
+
+class TestToolkit : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cp1252ToutOctetFaitLAllerRetour();
+  void cp1252Caracteres_data();
+  void cp1252Caracteres();
+  void cp1252NonRepresentable();
+  void twipsEnPixels();
+
+  void ordreAlphabetique_data();
+  void ordreAlphabetique();
+  void ajouterTousCommeUnParUn();
+  void chercherExact_data();
+  void chercherExact();
+
+  void listeIndexGarde();
+  void listeAjoutGardeLaSelection();
+  void listeClicUtilisateur();
+  void deroulanteRemplissageNeSelectionneRien();
+  void deroulanteIndexGarde();
+  void deroulanteChoixUtilisateur();
+
+  void zoneTexteGardee();
+  void zoneTexteMultiGardee();
+
+  void defilementRegles();
+  void defilementPlageUnSeulChangement();
+  void defilementUtilisateur();
+
+  void seamDesBoites();
+  void sablier();
+};
+
+// ---------------------------------------------------------------------------------------------
+
+void TestToolkit::cp1252ToutOctetFaitLAllerRetour() {
+  std::string tous;
+  for (int b = 0; b < 256; ++b) tous.push_back(static_cast<char>(b));
+  const QString texte = DeCp1252(tous);
+  QCOMPARE(texte.size(), 256);
+  QCOMPARE(VersCp1252(texte), tous);
+  // One character per byte, all different: no two bytes share a character.
+  QSet<QChar> vus(texte.begin(), texte.end());
+  QCOMPARE(vus.size(), 256);
+}
+
+void TestToolkit::cp1252Caracteres_data() {
+  QTest::addColumn<int>("octet");
+  QTest::addColumn<int>("caractere");
+  QTest::newRow("euro") << 0x80 << 0x20AC;
+  QTest::newRow("oe") << 0x9C << 0x0153;
+  QTest::newRow("OE") << 0x8C << 0x0152;
+  QTest::newRow("Y trema") << 0x9F << 0x0178;
+  QTest::newRow("apostrophe") << 0x92 << 0x2019;
+  QTest::newRow("e aigu") << 0xE9 << 0x00E9;
+  QTest::newRow("E aigu") << 0xC9 << 0x00C9;
+  QTest::newRow("nbsp") << 0xA0 << 0x00A0;
+  QTest::newRow("indefini 81") << 0x81 << 0x0081;
+  QTest::newRow("indefini 8D") << 0x8D << 0x008D;
+  QTest::newRow("indefini 8F") << 0x8F << 0x008F;
+  QTest::newRow("indefini 90") << 0x90 << 0x0090;
+  QTest::newRow("indefini 9D") << 0x9D << 0x009D;
+}
+
+void TestToolkit::cp1252Caracteres() {
+  QFETCH(int, octet);
+  QFETCH(int, caractere);
+  const std::string b(1, static_cast<char>(octet));
+  QCOMPARE(DeCp1252(b), QString(QChar(static_cast<char16_t>(caractere))));
+  QCOMPARE(VersCp1252(QString(QChar(static_cast<char16_t>(caractere)))), b);
+}
+
+void TestToolkit::cp1252NonRepresentable() {
+  // A C1 control that stands for a defined byte (U+0080 is not the euro) and a character outside
+  // the code page both become "?".
+  QCOMPARE(VersCp1252(QString(QChar(0x0080))), std::string("?"));
+  QCOMPARE(VersCp1252(QStringLiteral("a\u0109b")), std::string("a?b"));
+  QVERIFY(!RepresentableCp1252(QStringLiteral("\u0109")));
+  QVERIFY(RepresentableCp1252(QStringLiteral("Noël à Paris ? €")));
+}
+
+void TestToolkit::twipsEnPixels() {
+  QCOMPARE(Px(15), 1);
+  QCOMPARE(Px(14010), 934);
+  QCOMPARE(Px(9570), 638);
+  QCOMPARE(Px(3900), 260);
+  QCOMPARE(RectTwips(180, 180, 2235, 315), QRect(12, 12, 149, 21));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestToolkit::ordreAlphabetique_data() {
+  QTest::addColumn<QStringList>("entree");
+  QTest::addColumn<QStringList>("attendu");
+  QTest::newRow("casse ignoree") << QStringList{"Paris", "lyon", "Marseille", "amiens"}
+                                 << QStringList{"amiens", "lyon", "Marseille", "Paris"};
+  QTest::newRow("accents apres la lettre") << QStringList{"ecrire", "École", "eclair", "Zoo"}
+                                           << QStringList{"eclair", "École", "ecrire", "Zoo"};
+  QTest::newRow("blancs avant les lettres") << QStringList{"Le chat noir  X", "Le chat  Y", "La souris  Z"}
+                                            << QStringList{"La souris  Z", "Le chat  Y", "Le chat noir  X"};
+  QTest::newRow("egaux dans l'ordre d'arrivee") << QStringList{"b", "B", "a", "b"}
+                                                << QStringList{"a", "b", "B", "b"};
+}
+
+void TestToolkit::ordreAlphabetique() {
+  QFETCH(QStringList, entree);
+  QFETCH(QStringList, attendu);
+  ModeleTrie m;
+  for (const QString& t : entree) m.ajouter(t);
+  QCOMPARE(m.items(), attendu);
+}
+
+void TestToolkit::ajouterTousCommeUnParUn() {
+  const QStringList deja{"mouton", "Abeille", "chat"};
+  const QStringList nouveaux{"Chat", "zèbre", "âne", "abeille", "Mouton", "", "chat", "éléphant", "Elan"};
+  ModeleTrie unParUn, enBloc;
+  for (const QString& t : deja) {
+    unParUn.ajouter(t);
+    enBloc.ajouter(t);
+  }
+  for (const QString& t : nouveaux) unParUn.ajouter(t);
+  // "chat" was at index 1; it must be followed through the reordering.
+  QCOMPARE(enBloc.texte(1), QStringLiteral("chat"));
+  const int suivi = enBloc.ajouterTous(nouveaux, 1);
+  QCOMPARE(enBloc.items(), unParUn.items());
+  QCOMPARE(enBloc.texte(suivi), QStringLiteral("chat"));
+  QCOMPARE(enBloc.items().indexOf(QStringLiteral("chat")), suivi);
+}
+
+void TestToolkit::chercherExact_data() {
+  QTest::addColumn<QStringList>("items");
+  QTest::addColumn<QString>("texte");
+  QTest::addColumn<int>("attendu");
+  // Sorted: Été, Lyon, Paris, paris.
+  const QStringList villes{"Lyon", "Paris", "paris", "Été"};
+  QTest::newRow("casse ignoree") << villes << "PARIS" << 2;
+  QTest::newRow("premier des egaux") << villes << "paris" << 2;
+  QTest::newRow("texte entier") << villes << "Pari" << -1;
+  QTest::newRow("capitale accentuee") << villes << "été" << 0;
+  QTest::newRow("accents comptent") << villes << "ete" << -1;
+  QTest::newRow("liste vide") << QStringList{} << "x" << -1;
+  QTest::newRow("texte vide jamais trouve") << QStringList{"", "a"} << "" << -1;
+  QTest::newRow("blancs comptent") << QStringList{"Dupont", " Dupont"} << " dupont" << 0;
+}
+
+void TestToolkit::chercherExact() {
+  QFETCH(QStringList, items);
+  QFETCH(QString, texte);
+  QFETCH(int, attendu);
+  ListeTriee l;
+  l.ajouterTous(items);
+  QCOMPARE(l.chercherExact(texte), attendu);
+  ListeDeroulante d;
+  d.ajouterTous(items);
+  QCOMPARE(d.chercherExact(texte), attendu);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestToolkit::listeIndexGarde() {
+  ListeTriee l;
+  l.ajouterTous({"c", "a", "b"});
+  QSignalSpy clics(&l, &ListeTriee::clic);
+  QCOMPARE(l.index(), -1);
+  l.definirIndex(-1);
+  QCOMPARE(clics.count(), 0);
+  l.definirIndex(1);
+  QCOMPARE(clics.count(), 1);
+  QCOMPARE(l.index(), 1);
+  l.definirIndex(1);
+  QCOMPARE(clics.count(), 1);
+  l.definirIndex(7); // out of range: ignored
+  QCOMPARE(l.index(), 1);
+  l.definirIndex(-1);
+  QCOMPARE(clics.count(), 2);
+  QCOMPARE(l.index(), -1);
+  l.definirIndex(2);
+  l.vider(); // emptying raises nothing
+  QCOMPARE(clics.count(), 3);
+  QCOMPARE(l.index(), -1);
+  QCOMPARE(l.nombre(), 0);
+}
+
+void TestToolkit::listeAjoutGardeLaSelection() {
+  ListeTriee l;
+  l.ajouterTous({"m", "z"});
+  l.definirIndex(0);
+  QSignalSpy clics(&l, &ListeTriee::clic);
+  l.ajouter("a");
+  QCOMPARE(l.texte(l.index()), QStringLiteral("m"));
+  l.ajouterTous({"b", "c", "y"});
+  QCOMPARE(l.texte(l.index()), QStringLiteral("m"));
+  QCOMPARE(l.index(), 3);
+  QCOMPARE(clics.count(), 0);
+}
+
+void TestToolkit::listeClicUtilisateur() {
+  QWidget fenetre;
+  ListeTriee l(&fenetre);
+  l.setGeometry(0, 0, 200, 200);
+  l.ajouterTous({"trois", "un", "deux"});
+  fenetre.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+  QSignalSpy clics(&l, &ListeTriee::clic);
+  const QRect r = l.visualRect(l.model()->index(2, 0));
+  QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, r.center());
+  QCOMPARE(clics.count(), 1);
+  QCOMPARE(l.texte(l.index()), QStringLiteral("un"));
+  QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, r.center()); // same item: no change
+  QCOMPARE(clics.count(), 1);
+  QTest::keyClick(l.viewport(), Qt::Key_Up);
+  QCOMPARE(clics.count(), 2);
+  QCOMPARE(l.texte(l.index()), QStringLiteral("trois"));
+}
+
+void TestToolkit::deroulanteRemplissageNeSelectionneRien() {
+  ListeDeroulante d;
+  QSignalSpy clics(&d, &ListeDeroulante::clic);
+  d.ajouter("b");
+  QCOMPARE(d.index(), -1);
+  d.vider();
+  d.ajouterTous({"z", "y", "x"});
+  QCOMPARE(d.index(), -1);
+  QCOMPARE(clics.count(), 0);
+  d.definirIndex(2);
+  QCOMPARE(clics.count(), 1);
+  d.ajouterTous({"a", "c"});
+  QCOMPARE(d.texte(d.index()), QStringLiteral("z"));
+  d.vider();
+  QCOMPARE(d.index(), -1);
+  QCOMPARE(clics.count(), 1);
+}
+
+void TestToolkit::deroulanteIndexGarde() {
+  ListeDeroulante d;
+  d.ajouterTous({"a", "b", "c"});
+  QSignalSpy clics(&d, &ListeDeroulante::clic);
+  d.definirIndex(0);
+  d.definirIndex(0);
+  QCOMPARE(clics.count(), 1);
+  d.definirIndex(2);
+  QCOMPARE(clics.count(), 2);
+  d.definirIndex(-1);
+  QCOMPARE(clics.count(), 3);
+  QCOMPARE(d.index(), -1);
+}
+
+void TestToolkit::deroulanteChoixUtilisateur() {
+  ListeDeroulante d;
+  d.ajouterTous({"a", "b", "c"});
+  d.definirIndex(0);
+  d.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&d));
+  QSignalSpy clics(&d, &ListeDeroulante::clic);
+  QTest::keyClick(&d, Qt::Key_Down);
+  QCOMPARE(clics.count(), 1);
+  QCOMPARE(d.index(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestToolkit::zoneTexteGardee() {
+  ZoneTexte z;
+  QSignalSpy changes(&z, &ZoneTexte::change);
+  z.vider();
+  QCOMPARE(changes.count(), 0);
+  z.definirTexte("Ligne 1\r\nLigne 2");
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(z.texte(), QStringLiteral("Ligne 1\r\nLigne 2"));
+  z.definirTexte("Ligne 1\r\nLigne 2");
+  QCOMPARE(changes.count(), 1);
+  z.vider();
+  QCOMPARE(changes.count(), 2);
+  z.show();
+  QTest::keyClicks(&z, "ab");
+  QCOMPARE(changes.count(), 4);
+  QCOMPARE(z.texte(), QStringLiteral("ab"));
+}
+
+void TestToolkit::zoneTexteMultiGardee() {
+  ZoneTexteMulti z;
+  QSignalSpy changes(&z, &ZoneTexteMulti::change);
+  z.definirTexte("");
+  QCOMPARE(changes.count(), 0);
+  z.definirTexte("a\r\nb");
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(z.toPlainText(), QStringLiteral("a\nb"));
+  z.definirTexte("a\r\nb"); // the widget would signal for the same text: the box does not
+  QCOMPARE(changes.count(), 1);
+  z.show();
+  z.moveCursor(QTextCursor::End);
+  QTest::keyClick(z.viewport(), Qt::Key_Return);
+  QTest::keyClicks(z.viewport(), "c");
+  QCOMPARE(changes.count(), 3);
+  QCOMPARE(z.texte(), QStringLiteral("a\r\nb\r\nc"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestToolkit::defilementRegles() {
+  Defilement d;
+  QSignalSpy changes(&d, &Defilement::change);
+  QCOMPARE(d.valeur(), 0);
+  d.definirValeur(1);
+  QCOMPARE(changes.count(), 1);
+  d.definirValeur(1);
+  QCOMPARE(changes.count(), 1);
+  d.definirMin(1);
+  d.definirMax(12);
+  QCOMPARE(changes.count(), 1);
+  d.definirValeur(12);
+  QCOMPARE(changes.count(), 2);
+  // A new maximum below the value moves it: a change.
+  d.definirMax(3);
+  QCOMPARE(d.valeur(), 3);
+  QCOMPARE(changes.count(), 3);
+  // A new minimum above the value moves it too.
+  d.definirValeur(1);
+  d.definirMin(2);
+  QCOMPARE(d.valeur(), 2);
+  QCOMPARE(changes.count(), 5);
+  // The minimum may go above the maximum: the value stays between them.
+  d.definirMax(0);
+  QCOMPARE(d.valeur(), 2);
+  d.definirMin(1);
+  QCOMPARE(d.valeur(), 1);
+  QCOMPARE(changes.count(), 6);
+  d.definirValeur(0); // between max 0 and min 1
+  QCOMPARE(d.valeur(), 0);
+  d.definirMin(0);
+  QCOMPARE(d.valeur(), 0);
+  QCOMPARE(changes.count(), 7);
+  // Values beyond the range are put at the nearest bound.
+  d.definirMax(10);
+  d.definirValeur(50);
+  QCOMPARE(d.valeur(), 10);
+  // 16-bit signed.
+  d.definirMax(40000);
+  QCOMPARE(d.maxi(), 32767);
+  d.definirMin(-40000);
+  QCOMPARE(d.mini(), -32768);
+  d.definirValeur(100000);
+  QCOMPARE(d.valeur(), 32767);
+}
+
+void TestToolkit::defilementPlageUnSeulChangement() {
+  Defilement d;
+  d.definirPlage(1, 12, 12);
+  QSignalSpy changes(&d, &Defilement::change);
+  QList<int> vues;
+  connect(&d, &Defilement::change, [&] { vues.append(d.valeur()); });
+  // Set one by one, the smaller maximum would first move the value to 3.
+  d.definirPlage(1, 3, 1);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(vues, QList<int>{1});
+  d.definirPlage(1, 3, 1);
+  QCOMPARE(changes.count(), 1);
+}
+
+void TestToolkit::defilementUtilisateur() {
+  Defilement d;
+  d.definirPas(1, 10);
+  d.definirPlage(1, 40, 5);
+  QSignalSpy changes(&d, &Defilement::change);
+  d.triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(d.valeur(), 15);
+  d.triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QCOMPARE(d.valeur(), 14);
+  QCOMPARE(changes.count(), 2);
+  d.triggerAction(QAbstractSlider::SliderToMinimum);
+  QCOMPARE(d.valeur(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestToolkit::seamDesBoites() {
+  OublierQuestions();
+  QList<Question> vues;
+  Repondeur r;
+  r.message = [&](const Question& q) {
+    vues.append(q);
+    return Reponse::Annuler;
+  };
+  r.saisie = [&](const Question& q) -> std::optional<QString> {
+    if (q.proposition == "annule") return std::nullopt;
+    return QStringLiteral("réponse");
+  };
+  InstallerRepondeur(r);
+  QCOMPARE(Message(nullptr, "Sûr ?", Boutons::OkAnnuler, Icone::Question, "Titre"), Reponse::Annuler);
+  // A box with OK alone can only answer OK.
+  QCOMPARE(Message(nullptr, "Info", Boutons::Ok, Icone::Information, "Titre"), Reponse::Ok);
+  QCOMPARE(Saisir(nullptr, "Nom :", "Titre", "x"), QStringLiteral("réponse"));
+  QCOMPARE(Saisir(nullptr, "Nom :", "Titre", "annule"), QString());
+  RetirerRepondeur();
+
+  const QList<Question>& posees = QuestionsPosees();
+  QCOMPARE(posees.size(), 4);
+  QCOMPARE(posees[0].texte, QStringLiteral("Sûr ?"));
+  QCOMPARE(posees[0].titre, QStringLiteral("Titre"));
+  QCOMPARE(posees[0].icone, Icone::Question);
+  QCOMPARE(posees[0].boutons, Boutons::OkAnnuler);
+  QVERIFY(!posees[0].saisie);
+  QVERIFY(posees[2].saisie);
+  QCOMPARE(posees[2].proposition, QStringLiteral("x"));
+  QCOMPARE(vues.size(), 2);
+  OublierQuestions();
+  QCOMPARE(QuestionsPosees().size(), 0);
+}
+
+void TestToolkit::sablier() {
+  InstallerSablier();
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  {
+    orv::Attente attente;
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  orv::DefinirCrochetsAttente({});
+}
+
+QTEST_MAIN(TestToolkit)
+#include "test_toolkit.moc"

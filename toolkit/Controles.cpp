@@ -1,0 +1,426 @@
+#include "Controles.h"
+
+#include "Mesures.h"
+
+#include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <numeric>
+#include <vector>
+
+namespace orv::ui {
+
+// ---------------------------------------------------------------------------------------------
+// ModeleTrie
+// ---------------------------------------------------------------------------------------------
+
+ModeleTrie::ModeleTrie(QObject* parent)
+    : QAbstractListModel(parent), collator_(QLocale(QLocale::French, QLocale::France)) {
+  collator_.setCaseSensitivity(Qt::CaseInsensitive);
+  collator_.setNumericMode(false);
+  collator_.setIgnorePunctuation(false);
+}
+
+int ModeleTrie::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || index.row() >= items_.size()) return {};
+  switch (role) {
+  case Qt::DisplayRole:
+  case Qt::EditRole:
+    return items_[index.row()];
+  case Qt::SizeHintRole:
+    if (hauteurLigne_ > 0) return QSize(1, hauteurLigne_);
+    return {};
+  default:
+    return {};
+  }
+}
+
+void ModeleTrie::vider() {
+  if (items_.isEmpty()) return;
+  beginResetModel();
+  items_.clear();
+  endResetModel();
+}
+
+int ModeleTrie::ajouter(const QString& texte) {
+  // Upper bound: after every item that sorts before or equal.
+  int bas = 0, haut = static_cast<int>(items_.size());
+  while (bas < haut) {
+    const int milieu = bas + (haut - bas) / 2;
+    if (collator_.compare(texte, items_[milieu]) < 0)
+      haut = milieu;
+    else
+      bas = milieu + 1;
+  }
+  beginInsertRows(QModelIndex(), bas, bas);
+  items_.insert(bas, texte);
+  endInsertRows();
+  return bas;
+}
+
+int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
+  if (textes.isEmpty()) return suivre;
+  if (textes.size() == 1) {
+    const int i = ajouter(textes.front());
+    return (suivre >= 0 && i <= suivre) ? suivre + 1 : suivre;
+  }
+  QStringList tous = items_;
+  tous.append(textes);
+  std::vector<QCollatorSortKey> cles;
+  cles.reserve(static_cast<std::size_t>(tous.size()));
+  for (const QString& t : tous) cles.push_back(collator_.sortKey(t));
+  std::vector<int> ordre(static_cast<std::size_t>(tous.size()));
+  std::iota(ordre.begin(), ordre.end(), 0);
+  std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+    return cles[static_cast<std::size_t>(a)].compare(cles[static_cast<std::size_t>(b)]) < 0;
+  });
+  QStringList tries;
+  tries.reserve(tous.size());
+  int nouveau = -1;
+  for (std::size_t p = 0; p < ordre.size(); ++p) {
+    tries.append(tous[ordre[p]]);
+    if (ordre[p] == suivre) nouveau = static_cast<int>(p);
+  }
+  beginResetModel();
+  items_ = std::move(tries);
+  endResetModel();
+  return nouveau;
+}
+
+int ModeleTrie::chercherExact(const QString& texte) const {
+  if (texte.isEmpty()) return -1;
+  for (qsizetype i = 0; i < items_.size(); ++i)
+    if (items_[i].size() == texte.size() && items_[i].compare(texte, Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i);
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ListeTriee
+// ---------------------------------------------------------------------------------------------
+
+ListeTriee::ListeTriee(QWidget* parent) : QListView(parent), modele_(new ModeleTrie(this)) {
+  setModel(modele_);
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideNone);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { surSelection(); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { surSelection(); });
+  setFont(font());
+}
+
+void ListeTriee::setFont(const QFont& f) {
+  QListView::setFont(f);
+  modele_->definirHauteurLigne(QFontMetrics(f).height());
+}
+
+int ListeTriee::index() const {
+  const QModelIndex c = currentIndex();
+  if (!c.isValid() || !selectionModel()->isSelected(c)) return -1;
+  return c.row();
+}
+
+void ListeTriee::surSelection() {
+  if (enCode_) return;
+  const int i = index();
+  if (i == connu_) return;
+  connu_ = i;
+  emit clic();
+}
+
+void ListeTriee::definirIndex(int i) {
+  if (i < -1 || i >= nombre()) return;
+  if (i == index()) return;
+  enCode_ = true;
+  if (i < 0) {
+    selectionModel()->clear();
+  } else {
+    const QModelIndex m = modele_->index(i);
+    selectionModel()->setCurrentIndex(m, QItemSelectionModel::ClearAndSelect);
+    scrollTo(m);
+  }
+  enCode_ = false;
+  connu_ = index();
+  emit clic();
+}
+
+void ListeTriee::vider() {
+  enCode_ = true;
+  selectionModel()->clear();
+  modele_->vider();
+  enCode_ = false;
+  connu_ = -1;
+}
+
+void ListeTriee::ajouter(const QString& texte) {
+  enCode_ = true;
+  modele_->ajouter(texte);
+  enCode_ = false;
+  connu_ = index();
+}
+
+void ListeTriee::ajouterTous(const QStringList& textes) {
+  // A reset forgets the selection: put it back on the same item.
+  const int avant = index();
+  enCode_ = true;
+  const int apres = modele_->ajouterTous(textes, avant);
+  if (apres >= 0 && index() != apres)
+    selectionModel()->setCurrentIndex(modele_->index(apres), QItemSelectionModel::ClearAndSelect);
+  enCode_ = false;
+  connu_ = index();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ListeDeroulante
+// ---------------------------------------------------------------------------------------------
+
+ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), modele_(new ModeleTrie(this)) {
+  setEditable(false);
+  // The box must not measure its items (there may be tens of thousands).
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(1);
+  auto* vue = new QListView(this);
+  vue->setUniformItemSizes(true);
+  vue->setTextElideMode(Qt::ElideNone);
+  setView(vue);
+  setModel(modele_);
+  enCode_ = true;
+  setCurrentIndex(-1);
+  enCode_ = false;
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { surIndex(i); });
+  setFont(font());
+}
+
+void ListeDeroulante::setFont(const QFont& f) {
+  QComboBox::setFont(f);
+  view()->setFont(f);
+  modele_->definirHauteurLigne(QFontMetrics(f).height() + 2);
+}
+
+void ListeDeroulante::surIndex(int i) {
+  if (enCode_) return;
+  if (i == connu_) return;
+  connu_ = i;
+  emit clic();
+}
+
+void ListeDeroulante::definirIndex(int i) {
+  if (i < -1 || i >= nombre()) return;
+  if (i == currentIndex()) return;
+  enCode_ = true;
+  setCurrentIndex(i);
+  enCode_ = false;
+  connu_ = currentIndex();
+  emit clic();
+}
+
+void ListeDeroulante::retablirAucun(bool aucunAvant) {
+  // The combo box selects its first item by itself when items arrive in an empty list; a list
+  // that had no selection keeps none.
+  if (aucunAvant && currentIndex() != -1) setCurrentIndex(-1);
+}
+
+void ListeDeroulante::vider() {
+  enCode_ = true;
+  modele_->vider();
+  setCurrentIndex(-1);
+  enCode_ = false;
+  connu_ = -1;
+}
+
+void ListeDeroulante::ajouter(const QString& texte) {
+  const bool aucun = currentIndex() == -1;
+  enCode_ = true;
+  modele_->ajouter(texte);
+  retablirAucun(aucun);
+  enCode_ = false;
+  connu_ = currentIndex();
+}
+
+void ListeDeroulante::ajouterTous(const QStringList& textes) {
+  const int avant = currentIndex();
+  enCode_ = true;
+  const int apres = modele_->ajouterTous(textes, avant);
+  if (avant < 0)
+    retablirAucun(true);
+  else if (currentIndex() != apres)
+    setCurrentIndex(apres);
+  enCode_ = false;
+  connu_ = currentIndex();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text boxes
+// ---------------------------------------------------------------------------------------------
+
+ZoneTexte::ZoneTexte(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(INT_MAX / 2);
+  connect(this, &QLineEdit::textChanged, this, [this] { surEdition(); });
+}
+
+void ZoneTexte::surEdition() {
+  if (enCode_) return;
+  const QString t = text();
+  if (t == texte_) return;
+  texte_ = t;
+  emit change();
+}
+
+void ZoneTexte::definirTexte(const QString& texte) {
+  if (texte == texte_) return;
+  texte_ = texte;
+  enCode_ = true;
+  setText(texte);
+  setCursorPosition(0);
+  enCode_ = false;
+  emit change();
+}
+
+ZoneTexteMulti::ZoneTexteMulti(QWidget* parent) : QPlainTextEdit(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setTabChangesFocus(true);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { surEdition(); });
+}
+
+void ZoneTexteMulti::surEdition() {
+  if (enCode_) return;
+  QString t = toPlainText();
+  t.replace(u'\n', QStringLiteral("\r\n"));
+  if (t == texte_) return;
+  texte_ = std::move(t);
+  emit change();
+}
+
+void ZoneTexteMulti::definirTexte(const QString& texte) {
+  if (texte == texte_) return;
+  texte_ = texte;
+  QString affiche = texte;
+  affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  enCode_ = true;
+  setPlainText(affiche);
+  enCode_ = false;
+  emit change();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Defilement
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+int Borne16(int v) { return std::clamp(v, -32768, 32767); }
+} // namespace
+
+Defilement::Defilement(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+  // Like the toolkit's own scroll bar, the change comes when the thumb is let go.
+  setTracking(false);
+  enCode_ = true;
+  setRange(min_, max_);
+  setValue(val_);
+  enCode_ = false;
+  connect(this, &QScrollBar::valueChanged, this, [this](int v) { surUtilisateur(v); });
+}
+
+void Defilement::appliquer(int ancienne) {
+  const int bas = std::min(min_, max_), haut = std::max(min_, max_);
+  val_ = std::clamp(val_, bas, haut);
+  enCode_ = true;
+  setInvertedAppearance(min_ > max_);
+  setRange(bas, haut);
+  setValue(val_);
+  enCode_ = false;
+  if (val_ != ancienne) emit change();
+}
+
+void Defilement::definirMin(int v) {
+  const int ancienne = val_;
+  min_ = Borne16(v);
+  appliquer(ancienne);
+}
+
+void Defilement::definirMax(int v) {
+  const int ancienne = val_;
+  max_ = Borne16(v);
+  appliquer(ancienne);
+}
+
+void Defilement::definirValeur(int v) {
+  const int ancienne = val_;
+  val_ = Borne16(v);
+  appliquer(ancienne);
+}
+
+void Defilement::definirPlage(int mini, int maxi, int valeur) {
+  const int ancienne = val_;
+  min_ = Borne16(mini);
+  max_ = Borne16(maxi);
+  val_ = Borne16(valeur);
+  appliquer(ancienne);
+}
+
+void Defilement::definirPas(int petit, int grand) {
+  setSingleStep(petit);
+  setPageStep(grand);
+}
+
+void Defilement::surUtilisateur(int v) {
+  if (enCode_ || v == val_) return;
+  val_ = v;
+  emit change();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Image, Trait, Rectangle
+// ---------------------------------------------------------------------------------------------
+
+Image::Image(QWidget* parent) : QLabel(parent) {}
+
+void Image::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) presse_ = true;
+  QLabel::mousePressEvent(e);
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* e) {
+  const bool clique = presse_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  presse_ = false;
+  QLabel::mouseReleaseEvent(e);
+  if (clique) emit clic();
+}
+
+Trait::Trait(QWidget* parent, int x1, int y1, int x2, int y2, const QColor& couleur, int epaisseurPixels)
+    : QWidget(parent), couleur_(couleur), epaisseur_(epaisseurPixels) {
+  const QPoint a(Px(x1), Px(y1)), b(Px(x2), Px(y2));
+  const QRect boite = QRect(a, b).normalized().adjusted(-epaisseur_, -epaisseur_, epaisseur_, epaisseur_);
+  setGeometry(boite);
+  a_ = a - boite.topLeft();
+  b_ = b - boite.topLeft();
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  lower();
+}
+
+void Trait::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(QPen(couleur_, epaisseur_, Qt::SolidLine, Qt::SquareCap));
+  p.drawLine(a_, b_);
+}
+
+Rectangle::Rectangle(QWidget* parent, int gauche, int haut, int largeur, int hauteur, const QColor& couleur)
+    : QWidget(parent) {
+  Placer(this, gauche, haut, largeur, hauteur);
+  FondOpaque(this, couleur);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  lower();
+}
+
+} // namespace orv::ui

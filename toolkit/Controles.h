@@ -1,0 +1,223 @@
+// The controls of the windows, with the event rules the windows are written against:
+//
+// - A change made by code raises the same signal as the user's change: setting a list's selected
+//   index raises clic(), setting a text box's text or a scroll bar's value raises change().
+// - A signal is raised only when the value really changes: setting the value already held raises
+//   nothing (this is what ends the echo between a title list and its scroll bar).
+// - Emptying a list (vider) and adding items never raise clic(): an empty list has no selection,
+//   and added items keep the selected item selected.
+// - Scroll bar: minimum, maximum and value are 16-bit signed; a new minimum or maximum that leaves
+//   the value outside the range moves it to the nearest bound, which is a change.  The minimum may
+//   exceed the maximum (the bar then runs the other way).
+//
+// The lists keep their items in the French alphabetical order, letter case ignored; chercherExact
+// finds an item by its whole text, letter case ignored, and an empty text is never found.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QCollator>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringList>
+#include <QWidget>
+
+namespace orv::ui {
+
+// Sorted item storage shared by the list box and the drop-down list.
+class ModeleTrie : public QAbstractListModel {
+  Q_OBJECT
+public:
+  explicit ModeleTrie(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  int nombre() const { return static_cast<int>(items_.size()); }
+  const QString& texte(int i) const { return items_[i]; }
+  const QStringList& items() const { return items_; }
+
+  void vider();
+  // Inserts at the sorted place, after the items that sort equal; answers the index.
+  int ajouter(const QString& texte);
+  // Adds many items in one go: one sort, one model reset.  Items that sort equal keep the order
+  // they would have had if added one by one.
+  // Answers the new index of the item that was at `suivre` (-1 for none).
+  int ajouterTous(const QStringList& textes, int suivre = -1);
+  int chercherExact(const QString& texte) const;
+  // Negative, zero or positive as a sorts before, with or after b.
+  int comparer(const QString& a, const QString& b) const { return collator_.compare(a, b); }
+
+  // Height of every row (all rows are alike, so none has to be measured).
+  void definirHauteurLigne(int pixels) { hauteurLigne_ = pixels; }
+
+private:
+  QCollator collator_;
+  QStringList items_;
+  int hauteurLigne_ = 0;
+};
+
+// Sorted list box (single selection).
+class ListeTriee : public QListView {
+  Q_OBJECT
+public:
+  explicit ListeTriee(QWidget* parent = nullptr);
+
+  ModeleTrie* modele() const { return modele_; }
+  int nombre() const { return modele_->nombre(); }
+  QString texte(int i) const { return modele_->texte(i); }
+  // Selected index, -1 when none.
+  int index() const;
+  // Guarded: raises clic() when the index changes.  An index out of range is ignored.
+  void definirIndex(int i);
+  void vider();
+  void ajouter(const QString& texte);
+  void ajouterTous(const QStringList& textes);
+  int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }
+  void setFont(const QFont& f);
+
+signals:
+  void clic();
+
+private:
+  void surSelection();
+  ModeleTrie* modele_;
+  bool enCode_ = false;
+  int connu_ = -1;
+};
+
+// Sorted drop-down list that only allows choosing.
+class ListeDeroulante : public QComboBox {
+  Q_OBJECT
+public:
+  explicit ListeDeroulante(QWidget* parent = nullptr);
+
+  ModeleTrie* modele() const { return modele_; }
+  int nombre() const { return modele_->nombre(); }
+  QString texte(int i) const { return modele_->texte(i); }
+  int index() const { return currentIndex(); }
+  void definirIndex(int i);
+  void vider();
+  void ajouter(const QString& texte);
+  void ajouterTous(const QStringList& textes);
+  int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }
+  void setFont(const QFont& f);
+
+signals:
+  void clic();
+
+private:
+  void surIndex(int i);
+  void retablirAucun(bool aucunAvant);
+  ModeleTrie* modele_;
+  bool enCode_ = false;
+  int connu_ = -1;
+};
+
+// Single-line text box.  texte() gives back exactly what code set (line breaks included) until
+// the user types.
+class ZoneTexte : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit ZoneTexte(QWidget* parent = nullptr);
+  const QString& texte() const { return texte_; }
+  void definirTexte(const QString& texte);
+  void vider() { definirTexte(QString()); }
+
+signals:
+  void change();
+
+private:
+  void surEdition();
+  QString texte_;
+  bool enCode_ = false;
+};
+
+// Multi-line text box with a vertical scroll bar.  Its text holds CR LF for each line break, as
+// the windows expect; texte() gives back exactly what code set until the user types.
+class ZoneTexteMulti : public QPlainTextEdit {
+  Q_OBJECT
+public:
+  explicit ZoneTexteMulti(QWidget* parent = nullptr);
+  const QString& texte() const { return texte_; }
+  void definirTexte(const QString& texte);
+  void vider() { definirTexte(QString()); }
+
+signals:
+  void change();
+
+private:
+  void surEdition();
+  QString texte_;
+  bool enCode_ = false;
+};
+
+// Horizontal scroll bar with 16-bit signed minimum, maximum and value.
+class Defilement : public QScrollBar {
+  Q_OBJECT
+public:
+  explicit Defilement(QWidget* parent = nullptr);
+  int mini() const { return min_; }
+  int maxi() const { return max_; }
+  int valeur() const { return val_; }
+  void definirMin(int v);
+  void definirMax(int v);
+  // A value outside the range is put at the nearest bound.
+  void definirValeur(int v);
+  // Minimum, maximum and value in one step: at most one change(), raised once all three are set.
+  void definirPlage(int mini, int maxi, int valeur);
+  void definirPas(int petit, int grand);
+
+signals:
+  void change();
+
+private:
+  void appliquer(int ancienne);
+  void surUtilisateur(int v);
+  int min_ = 0, max_ = 32767, val_ = 0;
+  bool enCode_ = false;
+};
+
+// A picture that answers a click.
+class Image : public QLabel {
+  Q_OBJECT
+public:
+  explicit Image(QWidget* parent = nullptr);
+
+signals:
+  void clic();
+
+protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+  bool presse_ = false;
+};
+
+// Decorative line from (x1, y1) to (x2, y2), in twips of the parent; drawn behind the controls
+// and transparent to the mouse.
+class Trait : public QWidget {
+public:
+  Trait(QWidget* parent, int x1, int y1, int x2, int y2, const QColor& couleur, int epaisseurPixels);
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+
+private:
+  QPoint a_, b_;
+  QColor couleur_;
+  int epaisseur_;
+};
+
+// Filled rectangle (border and fill of one colour), drawn behind the controls.
+class Rectangle : public QWidget {
+public:
+  Rectangle(QWidget* parent, int gauche, int haut, int largeur, int hauteur, const QColor& couleur);
+};
+
+} // namespace orv::ui
