@@ -1,0 +1,152 @@
+// The program killed at any instant of a write: the theme holds its whole former content or its
+// whole new content, never nothing and never a cut record, and the next start reads it.
+#include "Outils.h"
+#include "Procedures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using essais::DossierTemporaire;
+using essais::ecrire;
+using essais::lignes;
+using essais::lire;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TueursParOperation = 200;
+
+std::string Rec(int i, std::string_view mots = "chat/chien") {
+  return lignes({"[ID]B0EC" + std::to_string(1000 + i), "[TITRE]Titre " + std::to_string(i % 7),
+                 "[TEXTE]" + std::string(static_cast<std::size_t>(200 + (i * 37) % 3000), 'a' + i % 26),
+                 "[AUTEUR]Auteur", "[MOTS_CLES]" + std::string(mots), "-----"});
+}
+
+// A theme of a few hundred kilobytes: large enough for a kill to land inside the writes.
+std::string Fixture() {
+  std::string s = lignes({"ORV2 Essai", "-----"});
+  for (int i = 0; i < 300; ++i) s += Rec(i);
+  return s;
+}
+
+const std::string Nouveau = "[ID]B0ECFFFF\r\n[TITRE]Ajout\r\n[TEXTE]x\r\n[AUTEUR]\r\n[MOTS_CLES]";
+
+struct Operation {
+  const char* nom;
+  std::function<void(const fs::path&)> faire;
+  // The acceptable contents after a kill, the theme's former content given.
+  std::function<bool(const std::string& avant, const std::string& apres, const std::string& fini)> acceptable;
+};
+
+bool AvantOuFini(const std::string& avant, const std::string& apres, const std::string& fini) {
+  return apres == avant || apres == fini;
+}
+
+// Runs the operation in a child killed after `delai`; returns true when the kill came first.
+bool Tuer(const fs::path& d, const Operation& op, std::chrono::microseconds delai) {
+  int tube[2];
+  if (::pipe(tube) != 0) return false;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(tube[0]);
+    char c = 1;
+    (void)!::write(tube[1], &c, 1);
+    op.faire(d);
+    ::_exit(0);
+  }
+  ::close(tube[1]);
+  char c;
+  (void)!::read(tube[0], &c, 1);
+  ::close(tube[0]);
+  std::this_thread::sleep_for(delai);
+  ::kill(pid, SIGKILL);
+  int statut = 0;
+  ::waitpid(pid, &statut, 0);
+  return WIFSIGNALED(statut);
+}
+
+} // namespace
+
+TEST(Interruption, ChaqueOperationTueeAuHasard) {
+  const std::string avant = Fixture();
+  const Operation operations[] = {
+      {"retirer", [](const fs::path& d) { orv::RetirerDocument(d, "t.txt", 3 + 6 * 150, "B0EC1150"); }, AvantOuFini},
+      {"mot cle", [](const fs::path& d) { orv::RemplacerMotCle(d, "t.txt", "chien", "loup"); }, AvantOuFini},
+      {"enregistrer",
+       [](const fs::path& d) { orv::RemplacerDocument(d, "t.txt", 3 + 6 * 10, "B0EC1010", Nouveau); }, AvantOuFini},
+      {"ajouter", [](const fs::path& d) { orv::AjouterDocument(d, "t.txt", Nouveau); }, AvantOuFini},
+      {"trier",
+       [](const fs::path& d) {
+         std::vector<std::string> ids;
+         for (int i = 299; i >= 0; --i) ids.push_back("B0EC" + std::to_string(1000 + i));
+         orv::TrierTheme(d, "t.txt", "Essai", ids);
+       },
+       AvantOuFini},
+  };
+  std::mt19937 hasard(12345);
+  for (const auto& op : operations) {
+    // How long the operation takes here, to spread the kills over it.
+    std::string fini;
+    std::chrono::microseconds duree{};
+    {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", avant);
+      const auto t0 = std::chrono::steady_clock::now();
+      op.faire(d());
+      duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+      fini = lire(d / "t.txt");
+      ASSERT_NE(fini, avant) << op.nom;
+    }
+    int interrompus = 0;
+    for (int k = 0; k < TueursParOperation; ++k) {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", avant);
+      const auto delai = std::chrono::microseconds(hasard() % (duree.count() * 12 / 10 + 50));
+      interrompus += Tuer(d(), op, delai);
+      const std::string apres = lire(d / "t.txt");
+      ASSERT_TRUE(op.acceptable(avant, apres, fini)) << op.nom << " tué après " << delai.count() << " µs";
+      orv::NettoyerFichiersTemporaires(d());
+      for (const auto& e : fs::directory_iterator(d())) EXPECT_EQ(e.path().filename(), "t.txt") << op.nom;
+      ASSERT_EQ(orv::ListerThemes(d()).size(), 1u);
+    }
+    // Most kills must have landed before the end, or the test proves nothing.
+    EXPECT_GT(interrompus, TueursParOperation / 2) << op.nom;
+    std::cout << op.nom << ": " << interrompus << " interruptions sur " << TueursParOperation << " (durée "
+              << duree.count() << " µs)\n";
+  }
+}
+
+TEST(Interruption, CreationEtStressTest) {
+  std::mt19937 hasard(54321);
+  int interrompus = 0;
+  for (int k = 0; k < TueursParOperation; ++k) {
+    DossierTemporaire d;
+    const Operation creer{"creer", [](const fs::path& dd) { orv::CreerTheme(dd, "n.txt", "Nouveau"); }, nullptr};
+    interrompus += Tuer(d(), creer, std::chrono::microseconds(hasard() % 3000));
+    if (fs::exists(d / "n.txt")) {
+      EXPECT_EQ(lire(d / "n.txt"), lignes({"ORV2 Nouveau", "-----"}));
+    }
+    orv::NettoyerFichiersTemporaires(d());
+    EXPECT_LE(std::distance(fs::directory_iterator(d()), fs::directory_iterator()), 1);
+  }
+  std::cout << "creer: " << interrompus << " interruptions sur " << TueursParOperation << "\n";
+  interrompus = 0;
+  for (int k = 0; k < TueursParOperation; ++k) {
+    DossierTemporaire d;
+    const Operation stress{"stress", [](const fs::path& dd) { orv::GenererStressTest(dd, 200, 2000, "x"); }, nullptr};
+    interrompus += Tuer(d(), stress, std::chrono::microseconds(hasard() % 20000));
+    orv::NettoyerFichiersTemporaires(d());
+    for (const auto& e : fs::directory_iterator(d())) {
+      // Only a whole theme can be there: every record with its six lines.
+      EXPECT_EQ(orv::ListerTitres(d(), e.path().filename().string()).size(), 200u);
+    }
+  }
+  std::cout << "stress: " << interrompus << " interruptions sur " << TueursParOperation << "\n";
+}
