@@ -138,6 +138,15 @@ void Vider(const fs::path& dossier) {
   for (const auto& e : fs::directory_iterator(dossier)) fs::remove_all(e.path(), ec);
 }
 
+// Flushes a file to disk, so that its write-back does not fall into the next measure.
+void Synchroniser(const fs::path& fichier) {
+  const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
 // --- Measuring one run ------------------------------------------------------------------------
 
 struct Mesure {
@@ -259,10 +268,33 @@ struct Banc {
 
   fs::path theme() const { return dossierTheme / jeu.fichier; }
 
-  Mesure Grep(const fs::path& sortie) const { return Commande({"grep", "-c", "^\\[ID\\]", theme().string()}, sortie); }
+  // grep's output goes to a real file: sent to /dev/null, grep would stop at the first match.
+  // The run counts as failed unless grep counted every record.
+  Mesure Grep() const {
+    const fs::path sortie = travail / "grep.txt";
+    Mesure m = Commande({"grep", "-c", "^\\[ID\\]", theme().string()}, sortie);
+    std::string compte;
+    if (std::FILE* f = std::fopen(sortie.c_str(), "r")) {
+      char tampon[32] = {};
+      if (std::fgets(tampon, sizeof tampon, f) != nullptr) compte = tampon;
+      std::fclose(f);
+    }
+    Vider(travail);
+    if (compte != std::to_string(jeu.nbDocuments) + "\n") {
+      std::fprintf(stderr, "grep -c a compté %s au lieu de %zu\n", compte.c_str(), jeu.nbDocuments);
+      m.reussi = false;
+    }
+    return m;
+  }
 
   Mesure Cp() const {
-    const Mesure m = Commande({"cp", theme().string(), (travail / "copie.txt").string()}, "/dev/null");
+    const fs::path copie = travail / "copie.txt";
+    Mesure m = Commande({"cp", theme().string(), copie.string()}, "/dev/null");
+    std::error_code ec;
+    if (fs::file_size(copie, ec) != jeu.octets || ec) {
+      std::fprintf(stderr, "cp n'a pas copié tout le thème\n");
+      m.reussi = false;
+    }
     Vider(travail);
     return m;
   }
@@ -271,6 +303,7 @@ struct Banc {
     fs::path dossier = dossierTheme;
     if (op.preparation == Preparation::CopieFraiche) {
       fs::copy_file(theme(), travail / jeu.fichier, fs::copy_options::overwrite_existing);
+      Synchroniser(travail / jeu.fichier);
       dossier = travail;
     }
     const Contexte ctx{dossier, jeu, options.verifierSeulement};
@@ -291,17 +324,7 @@ struct Banc {
       ok = ok && reussi;
     };
 
-    const fs::path sortie = travail / "grep.txt";
-    const Mesure g = Grep(sortie);
-    std::string compte;
-    if (std::FILE* f = std::fopen(sortie.c_str(), "r")) {
-      char tampon[32] = {};
-      if (std::fgets(tampon, sizeof tampon, f) != nullptr) compte = tampon;
-      std::fclose(f);
-    }
-    Vider(travail);
-    annoncer("grep -c (" + std::to_string(jeu.nbDocuments) + " documents attendus)",
-             g.reussi && compte == std::to_string(jeu.nbDocuments) + "\n");
+    annoncer("grep -c", Grep().reussi);
 
     annoncer("cp", Cp().reussi);
 
@@ -321,7 +344,7 @@ struct Banc {
     for (int e = 1; e <= essais; ++e) {
       std::fprintf(stderr, "Essai %d/%d :", e, essais);
       enfantVide.ajouter(DansUnEnfant([] { return true; }));
-      grep.ajouter(Grep("/dev/null"));
+      grep.ajouter(Grep());
       PointDArret();
       cp.ajouter(Cp());
       PointDArret();
@@ -336,17 +359,16 @@ struct Banc {
 
     const bool verdictsTemps = !options.memoire;
     std::printf("\nRéférences (%s) :\n", essais > 1 ? "meilleur de 3" : "une exécution");
-    std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms   mémoire max %6.1f Mo\n", grep.meilleur->secondes * 1000,
-                grep.meilleur->memoireMo);
-    std::printf("  cp thème copie          : %9.1f ms   mémoire max %6.1f Mo\n", cp.meilleur->secondes * 1000,
-                cp.meilleur->memoireMo);
-    std::printf("  processus enfant vide   : %9.1f ms   mémoire max %6.1f Mo (hérités de fork)\n\n",
+    std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms\n", grep.meilleur->secondes * 1000);
+    std::printf("  cp thème copie          : %9.1f ms\n", cp.meilleur->secondes * 1000);
+    std::printf("  processus enfant vide   : %9.1f ms, mémoire max %.1f Mo (héritée de fork, comprise dans\n"
+                "                            la mémoire de chaque opération)\n\n",
                 enfantVide.meilleur->secondes * 1000, enfantVide.meilleur->memoireMo);
 
-    const std::size_t l0 = 27, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 8, l6 = 11, l7 = 8, l8 = 8;
+    const std::size_t l0 = 27, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 9, l6 = 11, l7 = 8, l8 = 8;
     std::string entete = Colonne("Opération", l0) + Colonne("Temps (ms)", l1, true) + "  " + Colonne("Réf.", l2) +
-                         Colonne("Ratio", l3, true) + "  " + Colonne("Cible", l4) + Colonne("Temps", l5) +
-                         Colonne("Mém. (Mo)", l6, true) + "  " + Colonne("Cible", l7) + Colonne("Mémoire", l8);
+                         Colonne("Ratio", l3, true) + "  " + Colonne("Cible", l4) + Colonne("Verdict", l5) +
+                         Colonne("Mém. (Mo)", l6, true) + "  " + Colonne("Cible", l7) + Colonne("Verdict", l8);
     std::printf("%s\n%s\n", entete.c_str(), std::string(l0 + l1 + l2 + l3 + l4 + l5 + l6 + l7 + l8 + 6, '-').c_str());
 
     bool toutTenu = true;
@@ -410,7 +432,7 @@ int Lancer(const Options& options) {
   std::fflush(stdout);
   const auto debut = Horloge::now();
   banc.jeu = GenererTheme(banc.dossierTheme, nbDocuments, longueurTexte, PointDArret);
-  std::printf("Thème écrit : %.1f Mo en %.1f s ; %zu auteurs, %zu mots-clés distincts.\n",
+  std::printf("Thème écrit : %.1f Mo en %.2f s ; %zu auteurs, %zu mots-clés distincts.\n",
               static_cast<double>(banc.jeu.octets) / Mo,
               std::chrono::duration<double>(Horloge::now() - debut).count(), banc.jeu.nbAuteurs, banc.jeu.nbMotsCles);
 
