@@ -37,7 +37,8 @@ struct Jeu {
 };
 
 // What one run of an operation is given.  `dossier` holds the theme file `jeu.fichier`: the
-// shared theme for operations that only read it, a fresh copy for those that change it.
+// shared theme for operations that only read it, a fresh copy for those that change it; for
+// DossierVide it is an empty folder.  Whatever a run leaves in a work folder is deleted after it.
 struct Contexte {
   fs::path dossier;
   const Jeu& jeu;
@@ -54,6 +55,7 @@ enum class Reference {
 enum class Preparation {
   Partage,      // reads the theme: runs on the shared file
   CopieFraiche, // changes the theme: every run gets its own fresh copy (not timed)
+  DossierVide,  // creates files of its own (a new theme): runs in an empty folder
 };
 
 // Runs the operation once; answers an empty string on success, else what went wrong.

@@ -246,7 +246,7 @@ std::string Format(const char* format, double v) {
 const char* NomReference(Reference r) { return r == Reference::GrepC ? "grep -c" : "cp"; }
 
 struct Resultat {
-  std::optional<Mesure> meilleur; // best time of the successful runs, peak memory of all runs
+  std::optional<Mesure> meilleur; // best time and highest peak memory of the runs
   bool echec = false;             // some run failed
   void ajouter(const Mesure& m) {
     if (!m.reussi) echec = true;
@@ -301,6 +301,7 @@ struct Banc {
 
   Mesure Executer(const Operation& op) const {
     fs::path dossier = dossierTheme;
+    if (op.preparation == Preparation::DossierVide) dossier = travail;
     if (op.preparation == Preparation::CopieFraiche) {
       fs::copy_file(theme(), travail / jeu.fichier, fs::copy_options::overwrite_existing);
       Synchroniser(travail / jeu.fichier);
@@ -358,7 +359,7 @@ struct Banc {
     if (grep.echec || cp.echec) throw std::runtime_error("une référence (grep ou cp) a échoué");
 
     const bool verdictsTemps = !options.memoire;
-    std::printf("\nRéférences (%s) :\n", essais > 1 ? "meilleur de 3" : "une exécution");
+    std::printf("\nRéférences (%s) :\n", essais > 1 ? ("meilleur de " + std::to_string(essais)).c_str() : "une exécution");
     std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms\n", grep.meilleur->secondes * 1000);
     std::printf("  cp thème copie          : %9.1f ms\n", cp.meilleur->secondes * 1000);
     std::printf("  processus enfant vide   : %9.1f ms, mémoire max %.1f Mo (héritée de fork, comprise dans\n"
@@ -394,7 +395,12 @@ struct Banc {
       }
       std::printf("%s\n", ligne.c_str());
     }
-    if (!verdictsTemps) std::printf("\nMode mémoire : les temps sont indicatifs (une seule exécution).\n");
+    if (verdictsTemps) {
+      std::printf("\nTemps : meilleur de %d, du fork à la fin de l'enfant.  Mémoire : pic des exécutions ; sa cible\n"
+                  "porte sur le thème de --memoire (textes de 65000 caractères, environ 2 Go).\n", essais);
+    } else {
+      std::printf("\nMode mémoire : les temps sont indicatifs (une seule exécution).\n");
+    }
     std::printf("\n%s\n", toutTenu ? "Toutes les cibles sont tenues." : "Des cibles ne sont pas tenues.");
     return toutTenu ? 0 : 1;
   }
