@@ -1,0 +1,101 @@
+// The consultation window: the program's start-up window.  It lists the themes of the program's
+// folder, shows one document of the current theme at a time, narrows the theme with successive
+// multi-criteria selections and writes the displayed document or the selection to a text file
+// that the desktop opens.
+//
+// Control names: every control's objectName is its name; a control that belongs to an array of
+// like controls is named after the array with "_" and its index: "Saisie_0" to "Saisie_4",
+// "Saisie_Critere_0" to "Saisie_Critere_4", "Option_Sel_0" to "Option_Sel_3", "Etiq_0" to
+// "Etiq_12", "Line_0" to "Line_6".
+#pragma once
+
+#include "Controles.h"
+#include "Selection.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace orv {
+
+class Consultation : public QWidget {
+  Q_OBJECT
+public:
+  // `dossier`: the program's folder, where the themes are (normally the executable's folder).
+  explicit Consultation(const QString& dossier, QWidget* parent = nullptr);
+
+  static QString Titre() { return QStringLiteral("ORV2 - Gestion de textes : consultation"); }
+
+  // Shows the editing window as a modal window over this one (wired by the program's start-up).
+  std::function<void(QWidget* parent)> ouvrirEdition;
+  // Has the desktop open a written export file; the launcher's OuvrirDocument by default.
+  std::function<void(const QString& chemin)> ouvrirDocument;
+
+  // The folder with its final "/" and the current theme's file name (no folder).
+  const QString& cheminApplication() const { return cheminApplication_; }
+  const QString& fichierTheme() const { return fichierTheme_; }
+
+  // Window procedures.
+  void ChoisirTheme();
+  void ViderDocument();
+  void ViderCriteres();
+  void MajPosition();
+  void AfficherDocument();
+  int PremiereCaseLibre() const;
+  void MemoriserSelection();
+
+protected:
+  void showEvent(QShowEvent* e) override;
+
+private:
+  void construire();
+  void charger();
+
+  void clicTitre();
+  void changeDefilement();
+  void clicMotCle();
+  void clicAuteur();
+  void selectionner();
+  void imprimerCourant();
+  void imprimerSelectionnes();
+  void aPropos();
+
+  fs::path dossier() const;
+  std::string fichierOctets() const;
+  QString texteSaisie(int i) const;
+  void definirSaisie(int i, const QString& texte);
+  void viderSaisie(int i) { definirSaisie(i, QString()); }
+  int champCherche() const;
+  void signalerEchecExport(std::string_view fichier, Erreur e);
+
+  QString cheminApplication_;
+  QString fichierTheme_;
+  bool centre_ = false;
+  consultation::EnsembleIdentifiants selection_; // the identifiers of Liste_sel, for lookups
+
+  QPushButton* Btn_Edition = nullptr;
+  QPushButton* Btn_ImprimerCourant = nullptr;
+  QPushButton* Btn_ImprimerSelectionnes = nullptr;
+  QPushButton* btn_Selectionner = nullptr;
+  QPushButton* Btn_Deselectionner = nullptr;
+  ui::ListeTriee* Liste_MotsCles = nullptr;
+  ui::ListeTriee* Liste_Auteurs = nullptr;
+  ui::ListeTriee* Liste_sel = nullptr;
+  ui::ListeTriee* Liste_themes = nullptr;
+  ui::ListeDeroulante* Liste_titres = nullptr;
+  ui::Defilement* Defilement_titres = nullptr;
+  ui::Image* LogoAuteur = nullptr;
+  QLabel* Etiq_Sel = nullptr;
+  QLabel* Etiq_Position = nullptr;
+  std::array<QLabel*, 13> Etiq{};
+  std::array<ui::ZoneTexte*, 5> Saisie_Critere{};
+  std::array<QRadioButton*, 4> Option_Sel{};
+  // Saisie(2) is the multi-line box; the other four are single-line.
+  std::array<ui::ZoneTexte*, 5> SaisieLigne{};
+  ui::ZoneTexteMulti* SaisieTexte = nullptr;
+};
+
+} // namespace orv

@@ -1,0 +1,30 @@
+// The two export files of the consultation window, written without widgets.  Both are written
+// whole under a temporary name and then put in place: a failure leaves the previous file as it was.
+#pragma once
+
+#include "Procedures.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::consultation {
+
+inline constexpr std::string_view FichierDocumentUnique = "Sortie_document_unique.txt";
+inline constexpr std::string_view FichierDocumentsMultiples = "Sortie_documents_multiples.txt";
+
+// The displayed document: title, empty line, text (its line breaks as CR LF), empty line, author,
+// empty line.  Windows-1252 bytes in, every line ended by CR LF.
+Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
+                            std::string_view auteur);
+
+// The documents of the selection, in the order of the identifiers given (the title list's order):
+// for each, the stored title, the text with every "|" turned into CR LF, the author, and a line of
+// 20 "-".  An identifier takes the first record whose "[ID]" line bears it; an identifier that no
+// record bears is left out.  One pass over the theme finds the records, which are then copied in
+// the order asked; memory grows with the number of identifiers, not with the theme.
+// LectureImpossible when the theme cannot be read (nothing is written then).
+Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
+                                const std::vector<std::string>& identifiants);
+
+} // namespace orv::consultation
