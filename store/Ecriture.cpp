@@ -134,7 +134,6 @@ EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fic
     temporaire_.clear();
     return;
   }
-  tampon_.reserve(TailleTampon);
 }
 
 EcrivainAtomique::~EcrivainAtomique() { abandonner(); }
@@ -301,7 +300,6 @@ namespace interne {
 
 Scratch::Scratch(const fs::path& dossier) : chemin_(dossier / NomFichierScratch) {
   if (Pas()) fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  tampon_.reserve(TailleTampon + 4096);
 }
 
 Scratch::~Scratch() {

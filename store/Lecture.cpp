@@ -73,7 +73,11 @@ int OuvrirLecture(const fs::path& chemin) {
 } // namespace
 
 LecteurLignes::LecteurLignes(const fs::path& chemin) : fd_(OuvrirLecture(chemin)) {
-  if (fd_ >= 0) tampon_.resize(TailleTampon);
+  if (fd_ < 0) return;
+  // A small file gets a small buffer; it grows for a line that does not fit.
+  struct stat st {};
+  const auto taille = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : TailleTampon;
+  tampon_.resize(std::max<std::size_t>(256, std::min(TailleTampon, taille + 1)));
 }
 
 LecteurLignes::~LecteurLignes() {

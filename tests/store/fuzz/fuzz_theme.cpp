@@ -1,0 +1,69 @@
+// Arbitrary bytes as a theme file, given to every reader and rewriter of the store.
+#include "Procedures.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const orv::fs::path& Dossier() {
+  static const orv::fs::path dossier = [] {
+    std::string modele = "/dev/shm/orv-fuzz-XXXXXX";
+    if (!::mkdtemp(modele.data())) {
+      modele = "/tmp/orv-fuzz-XXXXXX";
+      if (!::mkdtemp(modele.data())) std::abort();
+    }
+    return orv::fs::path(modele);
+  }();
+  return dossier;
+}
+
+void Ecrire(const orv::fs::path& chemin, const uint8_t* data, size_t size) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  for (size_t fait = 0; fait < size;) {
+    const ssize_t n = ::write(fd, data + fait, size - fait);
+    if (n <= 0) std::abort();
+    fait += static_cast<size_t>(n);
+  }
+  ::close(fd);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto& d = Dossier();
+  const std::string_view octets(reinterpret_cast<const char*>(data), size);
+  Ecrire(d / "t.txt", data, size);
+
+  (void)orv::ListerThemes(d);
+  const auto titres = orv::ListerTitres(d, "t.txt");
+  (void)orv::ListerMotsCles(d, "t.txt");
+  (void)orv::ListerAuteurs(d, "t.txt");
+  std::vector<std::string> ids;
+  for (const auto& t : titres) ids.emplace_back(orv::IdentifiantDeEntree(t));
+
+  // Records and fields.
+  const std::string id = ids.empty() ? std::string() : ids.back();
+  const auto doc = orv::LireDocument(d, "t.txt", id);
+  for (auto tag : orv::TagsChamps) {
+    (void)orv::NormaliserTexte(orv::ExtraireChamp(tag, doc.texte));
+    (void)orv::RemplacerChamp(tag, octets.substr(0, 4096), "x");
+  }
+  (void)orv::ExtraireChamp(octets.substr(0, 16), octets.substr(0, 4096));
+  (void)orv::NomFichierTheme(octets.substr(0, 256));
+  (void)orv::LireNombre(octets.substr(0, 64));
+
+  // The rewriters, each on the file as the previous one left it.
+  const auto moitie = octets.substr(0, octets.size() / 2).substr(0, 32);
+  (void)orv::RemplacerMotCle(d, "t.txt", moitie.empty() ? std::string_view("a") : moitie, "b/c");
+  (void)orv::RetirerDocument(d, "t.txt", doc.ligne, id);
+  (void)orv::TrierTheme(d, "t.txt", octets.substr(0, 80), ids);
+  (void)orv::RemplacerDocument(d, "t.txt", 3, id, "[ID]A\r\n[TITRE]t");
+  (void)orv::ListerTitres(d, "t.txt");
+  orv::NettoyerFichiersTemporaires(d);
+  return 0;
+}
