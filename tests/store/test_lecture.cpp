@@ -157,3 +157,19 @@ TEST(FichierExiste, Cas) {
   EXPECT_FALSE(orv::FichierExiste(""));
   EXPECT_FALSE(orv::FichierExiste(d / "absent.txt"));
 }
+
+TEST(Attente, LesLonguesLecturesAppellentLeCrochet) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", Recettes());
+  int debuts = 0, fins = 0;
+  orv::DefinirCrochetsAttente({[&] { ++debuts; }, [&] { ++fins; }});
+  (void)orv::ListerTitres(d(), "t.txt");
+  (void)orv::ListerMotsCles(d(), "t.txt");
+  (void)orv::ListerAuteurs(d(), "t.txt");
+  (void)orv::LireDocument(d(), "t.txt", "B0EC91D2");
+  (void)orv::ListerThemes(d());
+  (void)orv::ExtraireChamp("[ID]", "[ID]x");
+  EXPECT_EQ(debuts, 4);
+  EXPECT_EQ(fins, 4);
+  orv::DefinirCrochetsAttente({});
+}
