@@ -77,6 +77,8 @@ void Consultation::construire() {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   FondOpaque(this, Blanc);
   TailleFixeTwips(this, 14010, 9570);
+  // The window's default font, which the controls without a font of their own take.
+  setFont(Police(QStringLiteral("MS Sans Serif"), 8.25));
 
   // Decorative lines first: they lie behind every control.
   const struct {

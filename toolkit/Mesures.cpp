@@ -10,6 +10,9 @@ namespace orv::ui {
 
 QFont Police(const QString& famille, double points, bool gras, bool italique) {
   QFont f(famille);
+  // The old bitmap sans has no metric equivalent here: the Arial equivalent is the closest in width.
+  if (famille.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0)
+    f.setFamilies({famille, QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
   if (famille.contains(u"Courier", Qt::CaseInsensitive))
     f.setStyleHint(QFont::TypeWriter);
   else if (famille.compare(u"Wingdings", Qt::CaseInsensitive) != 0)
