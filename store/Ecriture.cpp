@@ -472,9 +472,17 @@ std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view 
   v.push_back('/');
   v.append(valeur);
   v.push_back('/');
-  const std::string cherche = "/" + std::string(ancien) + "/";
+  const auto entoure = [](std::string_view mot) {
+    std::string r;
+    r.reserve(mot.size() + 2);
+    r.push_back('/');
+    r.append(mot);
+    r.push_back('/');
+    return r;
+  };
+  const std::string cherche = entoure(ancien);
   if (!ancien.empty() && v.find(cherche) != std::string::npos) {
-    const std::string remplace = "/" + std::string(nouveau) + "/";
+    const std::string remplace = entoure(nouveau);
     std::string r;
     std::size_t p = 0;
     for (std::size_t q = v.find(cherche); q != std::string::npos; q = v.find(cherche, p)) {

@@ -300,9 +300,17 @@ Document LireDocument(const fs::path& dossier, std::string_view fichier, std::st
 
 namespace {
 std::string TagComplet(std::string_view tag) {
-  std::string t(tag);
-  if (t.empty() || t.front() != '[') t = "[" + std::string(SansBlancs(tag));
-  if (t.back() != ']') t = std::string(SansBlancs(t)) + "]";
+  std::string t;
+  if (tag.empty() || tag.front() != '[') {
+    t.push_back('[');
+    t.append(SansBlancs(tag));
+  } else {
+    t.assign(tag);
+  }
+  if (t.back() != ']') {
+    t.assign(std::string(SansBlancs(t)));
+    t.push_back(']');
+  }
   return t;
 }
 

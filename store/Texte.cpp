@@ -156,9 +156,13 @@ float Aleatoire() {
 std::string NouvelIdentifiant(std::int64_t jour) {
   Reinitialiser();
   static constexpr char hex[] = "0123456789ABCDEF";
+  char date[24];
+  int n = 0;
+  for (std::int64_t j = jour; j > 0 && n < 16; j /= 16) date[n++] = hex[j % 16];
+  if (n == 0) date[n++] = '0';
   std::string id;
-  if (jour <= 0) id = "0";
-  for (std::int64_t j = jour; j > 0; j /= 16) id.insert(id.begin(), hex[j % 16]);
+  id.reserve(static_cast<std::size_t>(n) + 4);
+  while (n > 0) id.push_back(date[--n]);
   for (int i = 0; i < 4; ++i) id.push_back(hex[ChiffreAleatoire(Aleatoire() * 15.0f)]);
   return id;
 }
