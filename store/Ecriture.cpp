@@ -204,7 +204,7 @@ void EcrivainAtomique::copierDe(int source) {
   }
 }
 
-Erreur EcrivainAtomique::valider(bool sansRemplacer) {
+Erreur EcrivainAtomique::valider(bool sansRemplacer, std::string_view aussiSous) {
   if (!vider() || !Synchroniser(fd_)) {
     abandonner();
     return Erreur::EcritureImpossible;
@@ -212,6 +212,10 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer) {
   const bool ferme = ::close(fd_) == 0;
   fd_ = -1;
   if (!ferme) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
     abandonner();
     return Erreur::EcritureImpossible;
   }
@@ -230,6 +234,24 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer) {
   temporaire_.clear();
   SynchroniserDossier(dossier_);
   return Erreur::Aucune;
+}
+
+bool EcrivainAtomique::DonnerAussiLeNom(std::string_view nom) {
+  // The content never changes in place (every writer replaces a file by a rename), so a second
+  // name for it is as good as a copy.
+  const fs::path lien = NomTemporaire(dossier_);
+  if (Lier(temporaire_, lien)) {
+    if (Renommer(lien, dossier_ / nom)) return true;
+    ::unlink(lien.c_str());
+    return false;
+  }
+  if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return false;
+  const int source = OuvrirTheme(temporaire_);
+  if (source < 0) return false;
+  EcrivainAtomique copie(dossier_, nom);
+  copie.copierDe(source);
+  ::close(source);
+  return copie.ok() && copie.valider() == Erreur::Aucune;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,37 +320,6 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
 
 namespace interne {
 
-Scratch::Scratch(const fs::path& dossier) : chemin_(dossier / NomFichierScratch) {
-  if (Pas()) fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
-
-Scratch::~Scratch() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void Scratch::ligne(std::string_view l) {
-  if (tampon_.size() + l.size() + 2 > TailleTampon) vider();
-  if (l.size() > TailleTampon) {
-    if (fd_ >= 0 && !erreur_ && !EcrireTout(fd_, l.data(), l.size())) erreur_ = true;
-  } else {
-    tampon_.append(l);
-  }
-  tampon_.append(FinLigne);
-}
-
-Erreur Scratch::fermer() {
-  vider();
-  if (fd_ < 0 || erreur_) return Erreur::EcritureImpossible;
-  const bool ok = ::close(fd_) == 0;
-  fd_ = -1;
-  return ok ? Erreur::Aucune : Erreur::EcritureImpossible;
-}
-
-void Scratch::vider() {
-  if (fd_ >= 0 && !erreur_ && !tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
-  tampon_.clear();
-}
-
 bool CommencePar(std::string_view ligne, std::string_view tag) {
   return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
 }
@@ -369,75 +360,87 @@ std::int64_t TrouverEnregistrement(const fs::path& chemin, std::int64_t ligne, s
   return premier;
 }
 
-// Copies the theme into Temp.dat without lines [retirer, retirer + 5] (none when retirer is 0),
-// with the record `ajout` at the end when it is not empty.
-Erreur EcrireScratchSans(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
-                         std::string_view ajout) {
+// The theme without lines [retirer, retirer + 5] (none when retirer is 0), with the record `ajout`
+// at the end when it is not empty, installed in the theme's place.
+Erreur ReecrireSans(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+                    std::string_view ajout) {
   LecteurLignes lecteur(dossier / fichier);
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-  Scratch scratch(dossier);
+  EcrivainAtomique nouveau(dossier, fichier);
   std::string_view l;
-  while (lecteur.lire(l)) {
+  while (lecteur.lire(l) && nouveau.ok()) {
     const std::int64_t n = lecteur.numero();
     if (retirer > 0 && n >= retirer && n <= retirer + 5) continue;
-    scratch.ligne(l);
+    nouveau.ligne(l);
   }
   if (lecteur.erreur()) return Erreur::LectureImpossible;
   if (!ajout.empty()) {
-    scratch.ligne(ajout);
-    scratch.ligne(Separateur);
+    nouveau.ligne(ajout);
+    nouveau.ligne(Separateur);
   }
-  return scratch.fermer();
+  return InstallerContenu(dossier, fichier, nouveau);
 }
 
 } // namespace
 
-Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier) {
-  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  const fs::path theme = dossier / fichier;
-  const int source = OuvrirTheme(dossier / NomFichierScratch);
-  if (source < 0) return Erreur::LectureImpossible;
-  if (!FichierExiste(theme)) {
-    ::close(source);
-    return Erreur::LectureImpossible;
-  }
+namespace interne {
 
-  // 1. The backup, made and checked first.  A hard link keeps the current version under the
-  //    backup's name at no cost; the old backup is replaced only once the new one is complete.
+Erreur Sauvegarder(const fs::path& dossier, std::string_view fichier) {
+  // A hard link keeps the current version under the backup's name at no cost; the old backup is
+  // replaced only once the new one is complete.
+  const fs::path theme = dossier / fichier;
   const std::string nomSauvegarde = NomSauvegarde(fichier);
-  bool sauvegarde = false;
   bool sansLiens = false;
   {
     const fs::path lien = NomTemporaire(dossier);
     if (Lier(theme, lien)) {
-      sauvegarde = Renommer(lien, dossier / nomSauvegarde);
-      if (!sauvegarde) ::unlink(lien.c_str());
-    } else {
-      sansLiens = errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == EXDEV;
+      if (Renommer(lien, dossier / nomSauvegarde)) return Erreur::Aucune;
+      ::unlink(lien.c_str());
+      return Erreur::SauvegardeImpossible;
     }
+    sansLiens = errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == EXDEV;
   }
-  if (sansLiens) {
-    // No hard links here: a full copy.
-    const int t = OuvrirTheme(theme);
-    if (t >= 0) {
-      EcrivainAtomique copie(dossier, nomSauvegarde);
-      copie.copierDe(t);
-      ::close(t);
-      sauvegarde = copie.ok() && copie.valider() == Erreur::Aucune;
-    }
-  }
-  if (!sauvegarde) {
-    ::close(source);
-    return Erreur::SauvegardeImpossible;
-  }
+  if (!sansLiens) return Erreur::SauvegardeImpossible;
+  // No hard links on this file system: a full copy.
+  const int t = OuvrirTheme(theme);
+  if (t < 0) return Erreur::SauvegardeImpossible;
+  EcrivainAtomique copie(dossier, nomSauvegarde);
+  copie.copierDe(t);
+  ::close(t);
+  return copie.ok() && copie.valider() == Erreur::Aucune ? Erreur::Aucune : Erreur::SauvegardeImpossible;
+}
 
-  // 2. The new content, complete and on disk under a temporary name, then renamed over the theme.
+Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, EcrivainAtomique& nouveau) {
+  if (!nouveau.ok()) return Erreur::EcritureImpossible;
+  if (!FichierExiste(dossier / fichier)) return Erreur::LectureImpossible;
+  // 1. The backup, made and checked first.
+  const Erreur e = Sauvegarder(dossier, fichier);
+  if (e != Erreur::Aucune) return e;
+  // 2. The new content on disk, also under the name Temp.dat, then renamed over the theme.
+  return nouveau.valider(false, NomFichierScratch);
+}
+
+} // namespace interne
+
+Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier) {
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  const int source = OuvrirTheme(dossier / NomFichierScratch);
+  if (source < 0) return Erreur::LectureImpossible;
+  if (!FichierExiste(dossier / fichier)) {
+    ::close(source);
+    return Erreur::LectureImpossible;
+  }
+  const Erreur e = Sauvegarder(dossier, fichier);
+  if (e != Erreur::Aucune) {
+    ::close(source);
+    return e;
+  }
+  // The new content, complete and on disk under a temporary name, then renamed over the theme.
   EcrivainAtomique nouveau(dossier, fichier);
   nouveau.copierDe(source);
   ::close(source);
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
-  const Erreur e = nouveau.valider();
-  return e == Erreur::Aucune ? e : Erreur::InstallationImpossible;
+  return nouveau.valider();
 }
 
 Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
@@ -452,9 +455,7 @@ Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std:
     if (retirer == 0 && texteDocument.empty()) return Erreur::DocumentIntrouvable;
   }
   if (retirer == 0 && texteDocument.empty()) return Erreur::Aucune;
-  const Erreur e = EcrireScratchSans(dossier, fichier, retirer, texteDocument);
-  if (e != Erreur::Aucune) return e;
-  return InstallerFichierTemporaire(dossier, fichier);
+  return ReecrireSans(dossier, fichier, retirer, texteDocument);
 }
 
 Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
@@ -506,26 +507,22 @@ Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::s
                        std::string_view nouveau) {
   Attente attente;
   if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  {
-    LecteurLignes lecteur(dossier / fichier);
-    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    Scratch scratch(dossier);
-    std::string ligneModifiee;
-    std::string_view l;
-    while (lecteur.lire(l)) {
-      if (CommencePar(l, TagMotsCles)) {
-        ligneModifiee.assign(TagMotsCles);
-        ligneModifiee.append(RemplacerMotCleDansValeur(l.substr(TagMotsCles.size()), ancien, nouveau));
-        scratch.ligne(ligneModifiee);
-      } else {
-        scratch.ligne(l);
-      }
+  LecteurLignes lecteur(dossier / fichier);
+  if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+  EcrivainAtomique contenu(dossier, fichier);
+  std::string ligneModifiee;
+  std::string_view l;
+  while (lecteur.lire(l) && contenu.ok()) {
+    if (CommencePar(l, TagMotsCles)) {
+      ligneModifiee.assign(TagMotsCles);
+      ligneModifiee.append(RemplacerMotCleDansValeur(l.substr(TagMotsCles.size()), ancien, nouveau));
+      contenu.ligne(ligneModifiee);
+    } else {
+      contenu.ligne(l);
     }
-    if (lecteur.erreur()) return Erreur::LectureImpossible;
-    const Erreur e = scratch.fermer();
-    if (e != Erreur::Aucune) return e;
   }
-  return InstallerFichierTemporaire(dossier, fichier);
+  if (lecteur.erreur()) return Erreur::LectureImpossible;
+  return InstallerContenu(dossier, fichier, contenu);
 }
 
 void NettoyerFichiersTemporaires(const fs::path& dossier) {

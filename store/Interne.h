@@ -13,22 +13,10 @@ bool EcrireTout(int fd, const char* p, std::size_t n);
 int OuvrirTheme(const fs::path& chemin);
 bool CommencePar(std::string_view ligne, std::string_view tag);
 
-// Temp.dat, created or emptied, written line by line with CR LF line ends.
-class Scratch {
-public:
-  explicit Scratch(const fs::path& dossier);
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  void ligne(std::string_view l);
-  Erreur fermer();
-
-private:
-  void vider();
-  fs::path chemin_;
-  int fd_ = -1;
-  bool erreur_ = false;
-  std::string tampon_;
-};
+// Keeps the theme as it is under its backup name.
+Erreur Sauvegarder(const fs::path& dossier, std::string_view fichier);
+// Puts the content written so far in the theme's place: backup first, then the content flushed to
+// disk, given the name Temp.dat too, and renamed over the theme.
+Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, EcrivainAtomique& nouveau);
 
 } // namespace orv::interne

@@ -41,7 +41,7 @@ bool LireEtendue(int fd, const Etendue& e, std::string& tampon) {
 }
 
 // Writes the record's lines with CR LF line ends; an empty last line is dropped, once.
-void EcrireEnregistrement(Scratch& scratch, std::string_view octets) {
+void EcrireEnregistrement(EcrivainAtomique& scratch, std::string_view octets) {
   std::vector<std::string_view> l;
   while (!octets.empty()) {
     const auto p = octets.find('\n');
@@ -114,8 +114,9 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
   {
     const int fd = OuvrirTheme(chemin);
     if (fd < 0) return Erreur::LectureImpossible;
-    Scratch scratch(dossier);
-    scratch.ligne(std::string(EnTeteTheme) + std::string(SansBlancs(titre)));
+    EcrivainAtomique scratch(dossier, fichier);
+    scratch.ecrire(EnTeteTheme);
+    scratch.ligne(SansBlancs(titre));
     scratch.ligne(Separateur);
     std::string tampon;
     std::uint64_t fait = 0;
@@ -128,10 +129,8 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
       if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
     }
     ::close(fd);
-    const Erreur e = scratch.fermer();
-    if (e != Erreur::Aucune) return e;
+    return InstallerContenu(dossier, fichier, scratch);
   }
-  return InstallerFichierTemporaire(dossier, fichier);
 }
 
 // ---------------------------------------------------------------------------------------------

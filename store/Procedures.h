@@ -304,11 +304,13 @@ public:
   void ligne(std::string_view texte) { ecrire(texte); ecrire(FinLigne); }
   // Copies the whole content of an open file descriptor (from its start) into the new file.
   void copierDe(int fdSource);
-  Erreur valider(bool sansRemplacer = false);
+  // `aussiSous`: a second name in the same folder given to the same content before the final one.
+  Erreur valider(bool sansRemplacer = false, std::string_view aussiSous = {});
   void abandonner();
 
 private:
   bool vider();
+  bool DonnerAussiLeNom(std::string_view nom);
   fs::path dossier_, final_, temporaire_;
   int fd_ = -1;
   bool erreur_ = false;

@@ -238,13 +238,22 @@ TEST(Echecs, CreationEchoueSansLaisserDeFichier) {
   }
 }
 
-TEST(Echecs, DisquePlein) {
+TEST(Echecs, TempDatNePeutPasEtreEcrit) {
+  DossierTemporaire d;
+  const std::string avant = EnTete + A + B;
+  ecrire(d / "t.txt", avant);
+  fs::create_directories(d / "Temp.dat" / "occupe");
+  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0001"), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(lire(d / "t.txt"), avant);
+}
+
+TEST(Echecs, TempDatIllisible) {
   DossierTemporaire d;
   const std::string avant = EnTete + A + B;
   ecrire(d / "t.txt", avant);
   fs::create_symlink("/dev/full", d / "Temp.dat");
-  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::EcritureImpossible);
-  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0001"), orv::Erreur::EcritureImpossible);
+  EXPECT_NE(orv::InstallerFichierTemporaire(d(), "t.txt"), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "t.txt"), avant);
 }
 

@@ -58,7 +58,7 @@ TEST(Trier, ThemeAbsentOuEchecDEcriture) {
   EXPECT_EQ(orv::TrierTheme(d(), "absent.txt", "x", {}), orv::Erreur::LectureImpossible);
   const std::string avant = lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("A", "a");
   ecrire(d / "t.txt", avant);
-  fs::create_symlink("/dev/full", d / "Temp.dat");
+  fs::create_directories(d / "Temp.dat" / "occupe");
   EXPECT_EQ(orv::TrierTheme(d(), "t.txt", "x", {"A", "B"}), orv::Erreur::EcritureImpossible);
   EXPECT_EQ(lire(d / "t.txt"), avant);
 }
