@@ -51,7 +51,7 @@ bool EcrireTout(int fd, const char* p, std::size_t n) {
 namespace {
 using namespace interne;
 
-bool Synchroniser(int fd) { return Pas() && ::fsync(fd) == 0; }
+bool Synchroniser(int fd) { return Pas() && ::fdatasync(fd) == 0; }
 
 bool Renommer(const fs::path& de, const fs::path& vers) { return Pas() && ::rename(de.c_str(), vers.c_str()) == 0; }
 
@@ -149,7 +149,15 @@ void EcrivainAtomique::abandonner() {
 bool EcrivainAtomique::vider() {
   if (erreur_) return false;
   if (!tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
+  ecrits_ += tampon_.size();
   tampon_.clear();
+  // Start the write-back of what is written as it goes, so that the final flush has little
+  // left to wait for.
+  constexpr std::uint64_t Tranche = 8u << 20;
+  if (!erreur_ && ecrits_ - lances_ >= Tranche) {
+    ::sync_file_range(fd_, static_cast<off_t>(lances_), static_cast<off_t>(ecrits_ - lances_), SYNC_FILE_RANGE_WRITE);
+    lances_ = ecrits_;
+  }
   return !erreur_;
 }
 

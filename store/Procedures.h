@@ -315,6 +315,7 @@ private:
   int fd_ = -1;
   bool erreur_ = false;
   std::string tampon_;
+  std::uint64_t ecrits_ = 0, lances_ = 0;
 };
 
 // Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none.
