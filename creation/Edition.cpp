@@ -1,0 +1,152 @@
+#include "Edition.h"
+
+#include <cstdio>
+
+namespace orv::creation {
+
+std::string EnValeur(std::string_view texte) {
+  std::string v;
+  v.reserve(texte.size());
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    const char c = texte[i];
+    if (c == '\r') {
+      if (i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
+      v.push_back('|');
+    } else if (c == '\n') {
+      v.push_back('|');
+    } else {
+      v.push_back(c);
+    }
+  }
+  return v;
+}
+
+std::string PourAffichage(std::string_view valeur) {
+  std::string t;
+  t.reserve(valeur.size());
+  for (char c : valeur) {
+    if (c == '|')
+      t.append(FinLigne);
+    else
+      t.push_back(c);
+  }
+  return t;
+}
+
+std::string ComposerDocument(const std::array<std::string, 5>& valeurs) {
+  std::string t;
+  std::size_t taille = 0;
+  for (const auto& v : valeurs) taille += v.size() + 16;
+  t.reserve(taille);
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (i > 0) t.append(FinLigne);
+    t.append(TagsChamps[i]);
+    t.append(EnValeur(valeurs[i]));
+  }
+  const std::string_view net = SansBlancs(t);
+  return std::string(net);
+}
+
+std::string AjouterMotCleAuDocument(std::string_view valeur, std::string_view motCle) {
+  const std::string entoure = "/" + std::string(valeur) + "/";
+  const std::string cherche = "/" + std::string(motCle) + "/";
+  if (entoure.find(cherche) != std::string::npos) return std::string(valeur);
+  std::string t(valeur);
+  t.push_back('/');
+  t.append(motCle);
+  if (!t.empty() && t.front() == '/') t.erase(0, 1);
+  return t;
+}
+
+std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier) {
+  std::unordered_set<std::string> ids;
+  if (!NomFichierSur(fichier)) return ids;
+  LecteurLignes lecteur(dossier / fichier);
+  std::string_view l;
+  while (lecteur.lire(l))
+    if (l.size() >= TagId.size() && l.substr(0, TagId.size()) == TagId) ids.emplace(l.substr(TagId.size()));
+  return ids;
+}
+
+std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
+                             const std::function<std::string()>& tirer) {
+  const auto tirage = [&] { return tirer ? tirer() : NouvelIdentifiant(); };
+  std::string id;
+  for (int essai = 0; essai < 64; ++essai) {
+    id = tirage();
+    if (!pris(id)) return id;
+  }
+  // Many repeats: the identifiers of the day are nearly all taken.  Take the day's free ones in
+  // turn, then those of the days before.
+  const std::int64_t aujourdhui = JourDuCalendrier();
+  for (std::int64_t jour = aujourdhui; jour > aujourdhui - 4096 && jour > 0; --jour) {
+    std::string base = NouvelIdentifiant(jour);
+    base.resize(base.size() - 4);
+    char chiffres[8];
+    for (unsigned k = 0; k < 65536; ++k) {
+      std::snprintf(chiffres, sizeof chiffres, "%04X", k);
+      id = base + chiffres;
+      if (!pris(id)) return id;
+    }
+  }
+  return id;
+}
+
+std::string TitrePourEnTete(std::string_view titre) {
+  std::string t;
+  t.reserve(titre.size());
+  for (std::size_t i = 0; i < titre.size(); ++i) {
+    const char c = titre[i];
+    if (c == '\r' && i + 1 < titre.size() && titre[i + 1] == '\n') continue; // CR LF: one blank
+    t.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  }
+  return t;
+}
+
+NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre) {
+  NouveauTheme r;
+  const std::string enTete = TitrePourEnTete(titre);
+  std::string base = NomFichierTheme(titre);
+  for (int essai = 0; essai < 256; ++essai) {
+    const std::string nom = base + ".txt";
+    std::error_code ec;
+    if (FichierExiste(dossier / nom) || fs::exists(fs::symlink_status(dossier / nom, ec))) {
+      base = NouvelIdentifiant();
+      continue;
+    }
+    const Erreur e = CreerTheme(dossier, nom, enTete);
+    if (e == Erreur::FichierExistant) {
+      base = NouvelIdentifiant();
+      continue;
+    }
+    r.erreur = e;
+    if (e == Erreur::Aucune) r.fichier = nom;
+    return r;
+  }
+  r.erreur = Erreur::FichierExistant;
+  return r;
+}
+
+Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
+                           std::string_view identifiant, std::string_view texteDocument) {
+  if (ligne > 0) return RemplacerDocument(dossier, fichier, ligne, identifiant, texteDocument);
+  return AjouterDocument(dossier, fichier, texteDocument);
+}
+
+Collage CollerDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument,
+                       const std::function<bool(std::string_view)>& pris) {
+  Collage r;
+  r.identifiant = ExtraireChamp(TagId, texteDocument);
+  const std::unordered_set<std::string> duTheme = IdentifiantsDuTheme(dossier, fichier);
+  const auto occupe = [&](std::string_view id) { return (pris && pris(id)) || duTheme.count(std::string(id)) > 0; };
+  std::string texte(texteDocument);
+  if (occupe(r.identifiant)) {
+    r.identifiant = IdentifiantLibre(occupe);
+    texte = RemplacerChamp(TagId, texteDocument, r.identifiant);
+    if (texte.size() >= 2 && texte.compare(texte.size() - 2, 2, FinLigne) == 0) texte.resize(texte.size() - 2);
+  }
+  r.erreur = AjouterDocument(dossier, fichier, texte);
+  return r;
+}
+
+} // namespace orv::creation

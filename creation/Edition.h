@@ -1,0 +1,73 @@
+// The file side of the editing window's commands, without any widget: building a record from the
+// five document boxes, choosing identifiers and file names that are not taken, and the store calls
+// that save, paste and create.  The window calls these and nothing else touches the theme files,
+// so the benchmark and the tests can run exactly what the window runs.
+//
+// Everything works on Windows-1252 bytes, as the store does.
+#pragma once
+
+#include "Procedures.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace orv::creation {
+
+// A box's text as a field value: every line break (CR LF, and a lone CR or LF as well, which the
+// theme file would otherwise take for the end of the line) becomes "|".
+std::string EnValeur(std::string_view texte);
+
+// A stored value as a box shows it: every "|" becomes CR LF.
+std::string PourAffichage(std::string_view valeur);
+
+// The TexteDocument of the five boxes (values in the order of the tags): each tag followed by its
+// value, joined by CR LF, blanks removed at both ends of the whole.
+std::string ComposerDocument(const std::array<std::string, 5>& valeurs);
+
+// The document's keyword value with one more keyword at its end, unless it holds it already
+// (whole keywords between "/", letter case significant).
+std::string AjouterMotCleAuDocument(std::string_view valeur, std::string_view motCle);
+
+// Every identifier that an "[ID]" line of the theme carries (one pass; a missing file gives none).
+std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier);
+
+// A new identifier that `pris` answers false for.  `tirer` draws a candidate (NouvelIdentifiant
+// unless a test gives another); after many repeats the last four digits are taken in turn.
+std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
+                             const std::function<std::string()>& tirer = {});
+
+// The title that a new theme's header carries: as typed, a line break becoming one blank (the
+// header is one line).
+std::string TitrePourEnTete(std::string_view titre);
+
+struct NouveauTheme {
+  Erreur erreur = Erreur::Aucune;
+  std::string fichier; // file name, no folder
+};
+
+// Creates the theme file of a new theme: base name NomFichierTheme(titre), replaced by a new
+// identifier for as long as a file of that name exists (or appears meanwhile), ".txt" added;
+// never replaces a file.
+NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre);
+
+// Saves the displayed document: the stored record (found from `ligne` and checked against the
+// identifier by the store) is left out and the new one appended, in one rewrite; with `ligne` 0
+// the record is appended.
+Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
+                           std::string_view identifiant, std::string_view texteDocument);
+
+struct Collage {
+  Erreur erreur = Erreur::Aucune;
+  std::string identifiant; // the identifier the pasted record carries
+};
+
+// Appends the clipboard's record to the theme.  Its identifier is kept unless `pris` (the title
+// list) or the theme file already holds it; then a new identifier that neither holds replaces it.
+Collage CollerDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument,
+                       const std::function<bool(std::string_view)>& pris);
+
+} // namespace orv::creation
