@@ -121,6 +121,34 @@ std::string RenommerMotCle(const Contexte& ctx) {
 
 } // namespace
 
+// --- Maintenance ------------------------------------------------------------------------------
+
+// The whole theme in an order that owes nothing to the file's: every record fetched from
+// elsewhere in the file.
+std::string TrierTout(const Contexte& ctx) {
+  std::vector<std::string> ordre = ctx.jeu.identifiants;
+  for (std::size_t i = 0; i + 1 < ordre.size(); i += 2) std::swap(ordre[i], ordre[ordre.size() - 1 - i / 2]);
+  if (const auto e = ErreurStore(TrierTheme(ctx.dossier, ctx.jeu.fichier, "Banc", ordre)); !e.empty()) return e;
+  if (ctx.verifier) {
+    const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+    if (titres.size() != ordre.size()) return Nombre(titres.size()) + " titres après le tri";
+    for (std::size_t i = 0; i < titres.size(); ++i)
+      if (IdentifiantDeEntree(titres[i]) != ordre[i]) return "ordre inattendu après le tri";
+  }
+  return {};
+}
+
+// A generated theme of the same size as the shared one.
+std::string StressTest(const Contexte& ctx) {
+  const auto r = GenererStressTest(ctx.dossier, static_cast<std::int64_t>(ctx.jeu.nbDocuments),
+                                   static_cast<std::int64_t>(ctx.jeu.longueurTexte), "13/12/2026 12:00");
+  if (const auto e = ErreurStore(r.erreur); !e.empty()) return e;
+  if (r.enregistrements != static_cast<std::int64_t>(ctx.jeu.nbDocuments)) return "enregistrements manquants";
+  if (ctx.verifier && ListerTitres(ctx.dossier, r.fichier).size() != ctx.jeu.nbDocuments)
+    return "le thème généré ne se relit pas";
+  return {};
+}
+
 const std::vector<Operation>& TableOperations() {
   static const std::vector<Operation> table = {
       {"ListerTitres", Reference::GrepC, 1.5, Preparation::Partage, ListerTitresComplet},
@@ -130,6 +158,8 @@ const std::vector<Operation>& TableOperations() {
       {"RetirerDocument (milieu)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerMilieu},
       {"RetirerDocument (dernier)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerDernier},
       {"RemplacerMotCle", Reference::Cp, 4.0, Preparation::CopieFraiche, RenommerMotCle},
+      {"TrierTheme (tout)", Reference::Cp, 3.0, Preparation::CopieFraiche, TrierTout},
+      {"GenererStressTest", Reference::Cp, 5.0, Preparation::DossierVide, StressTest},
   };
   return table;
 }

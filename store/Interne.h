@@ -5,6 +5,23 @@
 
 namespace orv::interne {
 
+// The shared pseudo-random generator (splitmix64), inline for the stress test's inner loop.
+extern std::uint64_t etatGenerateur;
+
+inline std::uint64_t melanger(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+inline std::uint64_t TirageBrut() {
+  etatGenerateur += 0x9E3779B97F4A7C15ULL;
+  return melanger(etatGenerateur);
+}
+
+// 24 random bits as a value uniform on [0, 1): exactly representable, below 1.
+inline float UniformeDe(std::uint64_t bits24) { return static_cast<float>(bits24 & 0xFFFFFF) * 0x1p-24f; }
+
 // One file-system step; false when a test asked this step to fail (errno EIO).
 bool Pas();
 // Writes everything or fails.

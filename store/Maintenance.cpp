@@ -41,8 +41,23 @@ bool LireEtendue(int fd, const Etendue& e, std::string& tampon) {
 }
 
 // Writes the record's lines with CR LF line ends; an empty last line is dropped, once.
-void EcrireEnregistrement(EcrivainAtomique& scratch, std::string_view octets) {
-  std::vector<std::string_view> l;
+void EcrireEnregistrement(EcrivainAtomique& scratch, std::string_view octets, std::vector<std::string_view>& l) {
+  // Most records are already six clean CR LF lines: they go out as they are.
+  if (octets.size() >= 2 && octets.substr(octets.size() - 2) == FinLigne &&
+      !(octets.size() >= 4 && octets.substr(octets.size() - 4, 2) == FinLigne)) {
+    bool propre = true;
+    for (auto p = octets.find('\n'); p != std::string_view::npos; p = octets.find('\n', p + 1))
+      if (p == 0 || octets[p - 1] != '\r') {
+        propre = false;
+        break;
+      }
+    if (propre && octets != FinLigne) {
+      scratch.ecrire(octets);
+      scratch.ligne(Separateur);
+      return;
+    }
+  }
+  l.clear();
   while (!octets.empty()) {
     const auto p = octets.find('\n');
     std::string_view ligne = octets.substr(0, p);
@@ -119,13 +134,14 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
     scratch.ligne(SansBlancs(titre));
     scratch.ligne(Separateur);
     std::string tampon;
+    std::vector<std::string_view> lignes;
     std::uint64_t fait = 0;
     for (const auto index : ordre) {
       if (!LireEtendue(fd, etendues[index], tampon)) {
         ::close(fd);
         return Erreur::LectureImpossible;
       }
-      EcrireEnregistrement(scratch, tampon);
+      EcrireEnregistrement(scratch, tampon, lignes);
       if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
     }
     ::close(fd);
@@ -139,17 +155,30 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
 
 namespace {
 
-void AjouterMotAleatoire(std::string& s) {
-  const int n = static_cast<int>(std::nearbyint(Aleatoire() * 20.0f));
-  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(97 + static_cast<int>(std::nearbyint(Aleatoire() * 25.0f))));
+// A word: its length r x 20 and each letter 97 + r x 25, rounded to the nearest, so that 0 and 20,
+// "a" and "z" come half as often as the others.  Each r is a uniform value of 16 bits, four of
+// them to a 64-bit draw: the stress test draws some hundred million of them.
+// Writes the word at p and answers its length; p must have room for 24 letters (letters are made
+// four at a time, the extra ones overwritten by what follows).
+inline std::size_t EcrireMotAleatoire(char* p) {
+  const std::uint64_t tete = TirageBrut();
+  const auto n = static_cast<std::size_t>(((tete & 0xFFFF) * 40 + 0x10000) >> 17);
+  const auto lettre = [](std::uint64_t k) { return static_cast<char>(97 + (((k & 0xFFFF) * 50 + 0x10000) >> 17)); };
+  for (std::size_t i = 0; i < n; i += 4) {
+    const std::uint64_t z = TirageBrut();
+    p[i] = lettre(z);
+    p[i + 1] = lettre(z >> 16);
+    p[i + 2] = lettre(z >> 32);
+    p[i + 3] = lettre(z >> 48);
+  }
+  return n;
 }
 
 } // namespace
 
 std::string MotAleatoire() {
-  std::string s;
-  AjouterMotAleatoire(s);
-  return s;
+  char mot[24];
+  return std::string(mot, EcrireMotAleatoire(mot));
 }
 
 std::optional<std::int32_t> LireNombre(std::string_view reponse) {
@@ -228,7 +257,8 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
 
   std::unordered_set<std::string> pris;
   pris.reserve(static_cast<std::size_t>(n));
-  std::string id, ligne;
+  std::string id;
+  std::vector<char> bloc(1 << 16);
   char numero[32];
   for (std::int64_t i = 1; i <= n && e.ok(); ++i) {
     // Distinct within the file: draw again on a repeat, then take the next free one of the day.
@@ -246,19 +276,20 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
     e.ecrire("Document n\xB0");
     e.ligne(numero);
     // The text line goes out in pieces: never held whole.
-    ligne.assign(TagTexte);
-    std::int64_t longueur = static_cast<std::int64_t>(TagTexte.size());
+    std::memcpy(bloc.data(), TagTexte.data(), TagTexte.size());
+    std::size_t pos = TagTexte.size();
+    std::int64_t longueur = static_cast<std::int64_t>(pos);
     while (longueur < l) {
-      const std::size_t avant = ligne.size();
-      AjouterMotAleatoire(ligne);
-      ligne.push_back(' ');
-      longueur += static_cast<std::int64_t>(ligne.size() - avant);
-      if (ligne.size() >= (1 << 16)) {
-        e.ecrire(ligne);
-        ligne.clear();
+      if (pos + 25 > bloc.size()) {
+        e.ecrire(std::string_view(bloc.data(), pos));
+        pos = 0;
       }
+      const std::size_t n = EcrireMotAleatoire(bloc.data() + pos);
+      bloc[pos + n] = ' ';
+      pos += n + 1;
+      longueur += static_cast<std::int64_t>(n + 1);
     }
-    e.ligne(ligne);
+    e.ligne(std::string_view(bloc.data(), pos));
     e.ecrire(TagAuteur);
     e.ligne("module Stress Test");
     e.ligne(TagMotsCles);

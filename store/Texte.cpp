@@ -1,5 +1,5 @@
 // Text helpers, list entries, identifiers and the text transforms used for names and matching.
-#include "Procedures.h"
+#include "Interne.h"
 
 #include <atomic>
 #include <chrono>
@@ -116,15 +116,8 @@ namespace {
 
 std::atomic<double> horlogeFigee{-1.0};
 
-// The shared generator.  A reseed mixes the clock reading into the current state instead of
-// replacing it, so calls within one clock reading still draw different digits.
-std::uint64_t etatGenerateur = 0x853c49e6748fea9bULL;
-
-std::uint64_t melanger(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
+using interne::etatGenerateur;
+using interne::melanger;
 
 double SecondesDepuisMinuit() {
   const double figee = horlogeFigee.load();
@@ -147,11 +140,13 @@ void Reinitialiser() {
 
 } // namespace
 
-float Aleatoire() {
-  etatGenerateur += 0x9E3779B97F4A7C15ULL;
-  const std::uint64_t z = melanger(etatGenerateur);
-  return static_cast<float>(z >> 40) * 0x1p-24f; // 24 bits: exactly representable, < 1
-}
+namespace interne {
+// A reseed mixes the clock reading into the current state instead of replacing it, so calls
+// within one clock reading still draw different digits.
+std::uint64_t etatGenerateur = 0x853c49e6748fea9bULL;
+} // namespace interne
+
+float Aleatoire() { return interne::UniformeDe(interne::TirageBrut()); }
 
 std::string NouvelIdentifiant(std::int64_t jour) {
   Reinitialiser();
