@@ -230,3 +230,48 @@ TEST(Selection, CommeLaRechercheDansLaListe) {
 
   EXPECT_EQ(SelectionnerDocuments(d.chemin(), "parti.txt", tous, ChampTexte, {" x "}).erreur, Erreur::LectureImpossible);
 }
+
+// The word matcher against the normalised values, on texts built to hit its corners: letter case,
+// accents kept and dropped, separators (blank, apostrophe, hyphen) in runs, punctuation inside and
+// around words, words longer than 8 and than 64 characters, values shorter and longer than 16.
+TEST(Selection, MotsCommeLesValeursNormalisees) {
+  Dossier d;
+  std::mt19937 alea(2024);
+  const std::vector<std::string> vocabulaire = {
+      "chat", "CHAT", "Chat", "ch.at", "chat,", "(chat)", "noir", "NOIR", "\xE9t\xE9", "\xC9T\xC9", "le\xE7on", "leon",
+      "lecon", "porte-fen\xEAtre", "aujourd'hui", "l\x92\xE9t\xE9", "anticonstitutionnellement", "x", "a", "de", "12",
+      "1,2", "\xF9", ",", "...", "\x9C" "uvre", std::string(70, 'z'), std::string(70, 'Z') + "a", "na\xEFve", "chat|noir"};
+  const std::vector<std::string> separateurs = {" ", "  ", "'", "-", " - ", "\t", "", " ' "};
+  auto texte = [&](std::size_t mots) {
+    std::string t;
+    for (std::size_t k = 0; k < mots; ++k) {
+      t += separateurs[alea() % separateurs.size()];
+      t += vocabulaire[alea() % vocabulaire.size()];
+    }
+    if (alea() % 2) t += separateurs[alea() % separateurs.size()];
+    return t;
+  };
+  std::string theme = "ORV2 M\r\n-----\r\n";
+  std::vector<std::string> ids;
+  for (int i = 0; i < 400; ++i) {
+    const std::string id = "M" + std::to_string(i);
+    ids.push_back(id);
+    theme += Enregistrement(id, texte(alea() % 4), texte(alea() % 40), texte(alea() % 3), "");
+  }
+  d.ecrire("m.txt", theme);
+  EnsembleIdentifiants tous;
+  for (const std::string& id : ids) tous.ajouter(id);
+  for (int essai = 0; essai < 60; ++essai) {
+    const int champ = static_cast<int>(alea() % 3);
+    std::vector<std::string> formes;
+    const int n = 1 + static_cast<int>(alea() % 4);
+    for (int k = 0; k < n; ++k) formes.push_back(FormeRecherche(champ, texte(1 + alea() % 3)));
+    const ResultatSelection r = SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes);
+    ASSERT_EQ(r.titres, SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
+        << "champ " << champ << " forme [" << formes.front() << "]";
+  }
+  // Forms that are not normalised are compared as they are.
+  const std::vector<std::string> brutes = {"chat", " CHAT ", "t n"};
+  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, ChampTexte, brutes).titres,
+            SelectionDeReference(d.chemin() / "m.txt", ids, ChampTexte, brutes));
+}
