@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <algorithm>
 #include <climits>
 #include <numeric>
@@ -184,8 +185,26 @@ void ListeTriee::ajouterTous(const QStringList& textes) {
 // ListeDeroulante
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A drop-down list that opens below the box, as the desktop's own: not a menu-like popup, which
+// would measure every item to size itself.
+class StyleDeroulante : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* retour = nullptr) const override {
+    if (hint == QStyle::SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, retour);
+  }
+};
+
+} // namespace
+
 ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), modele_(new ModeleTrie(this)) {
   setEditable(false);
+  auto* style = new StyleDeroulante;
+  style->setParent(this);
+  setStyle(style);
   // The box must not measure its items (there may be tens of thousands).
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(1);
