@@ -4,12 +4,22 @@
 
 #include <QApplication>
 
+#if defined(ORV_AVEC_CREATION)
+#include "Creation.h"
+#endif
+
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ORV2"));
   orv::ui::InstallerSablier();
 
   orv::Consultation consultation(QCoreApplication::applicationDirPath());
+#if defined(ORV_AVEC_CREATION)
+  // "Créer/modifier les documents": the editing window, modal over the consultation window.
+  consultation.ouvrirEdition = [&consultation](QWidget* parent) {
+    orv::OuvrirCreation(parent, consultation.cheminApplication());
+  };
+#endif
   consultation.show();
   return application.exec();
 }
