@@ -134,6 +134,16 @@ void TestConsultation::chargementSansTheme() {
   f.cliquer("Btn_Deselectionner");
   QCOMPARE(f.titres()->nombre(), 0);
   QCOMPARE(QuestionsPosees().size(), 0);
+  // A selection with no theme finds nothing.
+  f.taper(0, "x");
+  f.cliquer("btn_Selectionner");
+  QCOMPARE(DerniereQuestion(), QStringLiteral("Aucun document trouvé :"));
+  QCOMPARE(f.critere(0)->texte(), QString());
+  // "Créer/modifier les documents" hands the window to the editing window's opener.
+  QList<QWidget*> parents;
+  f.w->ouvrirEdition = [&](QWidget* parent) { parents.append(parent); };
+  f.cliquer("Btn_Edition");
+  QCOMPARE(parents, QList<QWidget*>{f.w.get()});
   // With no theme the multiple export writes an empty file.
   f.cliquer("Btn_ImprimerSelectionnes");
   QCOMPARE(Lire(Chemin(d, "Sortie_documents_multiples.txt")), QByteArray());
