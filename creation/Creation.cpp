@@ -158,8 +158,9 @@ void Creation::construire() {
   Support->setObjectName(QStringLiteral("Support"));
   Support->setFrameShape(QFrame::NoFrame);
   Placer(Support, 240, 120, 13695, 2175);
+  // Its foreground colour would only draw a caption, which it has none of: the controls inside
+  // keep the usual text colour.
   FondOpaque(Support, Lavande);
-  CouleurTexte(Support, Lavande);
 
   btn_Consultation = bouton(Support, "btn_Consultation", SymboleWingdings(0xE7), 180, 120, 375, 315, fleche,
                             QStringLiteral("Retour à la consultation"));

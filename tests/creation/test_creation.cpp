@@ -137,6 +137,8 @@ void TestCreation::controles() {
   for (const auto& e : etiquettes)
     QCOMPARE(f.c<QLabel>(QStringLiteral("Etiq_%1").arg(e.i))->text(), QString::fromUtf8(e.texte));
   QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral("0 caractère"));
+  // The frame's colour is behind its controls, not in their text.
+  QVERIFY(f.etiquette("Etiq_6")->palette().color(QPalette::WindowText) != QColor(207, 207, 255));
   QCOMPARE(f.etiquette("Etiq_LienSite")->toolTip(), QStringLiteral("Le site de l'auteur"));
   QCOMPARE(f.etiquette("Etiq_LienSite")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   QCOMPARE(f.bouton("Btn_DocumentEnregistrer")->palette().color(QPalette::Button), QColor(0, 192, 0));
