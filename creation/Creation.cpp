@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace orv {
@@ -39,6 +40,14 @@ constexpr int LongueurMaxTexte = 65000;
 QString Nom(const char* tableau, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(tableau)).arg(i); }
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A web address as the link label shows it: without its scheme and its final "/".
+QString AdresseAffichee(QString adresse) {
+  for (const char* schema : {"https://", "http://"})
+    if (adresse.startsWith(QLatin1String(schema))) adresse.remove(0, static_cast<qsizetype>(std::strlen(schema)));
+  if (adresse.endsWith(u'/')) adresse.chop(1);
+  return adresse;
+}
 
 // The identifier of a title entry: the text after its last blank.
 QString IdentifiantEntree(const QString& entree) { return entree.mid(entree.lastIndexOf(u' ') + 1); }
@@ -285,7 +294,7 @@ void Creation::construire() {
   Etiq_LienSite = new Image(this);
   Etiq_LienSite->setObjectName(QStringLiteral("Etiq_LienSite"));
   Placer(Etiq_LienSite, 9240, 8940, 2115, 255);
-  Etiq_LienSite->setText(QString::fromLatin1(AdresseSiteAuteur).remove(QStringLiteral("https://")).remove(u'/'));
+  Etiq_LienSite->setText(AdresseAffichee(QString::fromLatin1(AdresseSiteAuteur)));
   Etiq_LienSite->setFont(Police(Arial, 9.75, false, true));
   Etiq_LienSite->setAlignment(Qt::AlignRight | Qt::AlignTop);
   CouleurTexte(Etiq_LienSite, Bleu);
@@ -905,8 +914,16 @@ void Creation::stressTest() {
 // ---------------------------------------------------------------------------------------------
 
 void OuvrirCreation(QWidget* parent, const QString& dossier) {
-  Creation fenetre(dossier, parent);
-  fenetre.exec();
+  // Loading the first theme lets pending events run before the window is shown: a second click on
+  // the opening button meanwhile must not open a second window.
+  static bool ouverte = false;
+  if (ouverte) return;
+  ouverte = true;
+  {
+    Creation fenetre(dossier, parent);
+    fenetre.exec();
+  }
+  ouverte = false;
 }
 
 } // namespace orv

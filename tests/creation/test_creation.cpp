@@ -36,6 +36,7 @@ private slots:
   void texteTropLong();
   void fermeture();
   void lien();
+  void ouvertureModale();
 
   // Themes.
   void creationTheme();
@@ -385,6 +386,40 @@ void TestCreation::lien() {
   QVERIFY(QString::fromLatin1(orv::AdresseSiteAuteur).contains(l->text()));
   QTest::mouseClick(l, Qt::LeftButton);
   QCOMPARE(f.adresses, QStringList{QString::fromLatin1(orv::AdresseSiteAuteur)});
+}
+
+void TestCreation::ouvertureModale() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  QWidget consultation;
+  consultation.show();
+  // While the first theme loads, pending events run: a second opening is refused.
+  int appels = 0;
+  orv::CrochetsAttente crochets;
+  crochets.debut = [&] {
+    ++appels;
+    orv::OuvrirCreation(&consultation, d.path());
+  };
+  orv::DefinirCrochetsAttente(crochets);
+  int fenetres = 0;
+  bool modale = false;
+  QTimer guetteur;
+  guetteur.setInterval(10);
+  QObject::connect(&guetteur, &QTimer::timeout, [&] {
+    auto* w = qobject_cast<orv::Creation*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) return;
+    for (QWidget* t : QApplication::topLevelWidgets()) fenetres += qobject_cast<orv::Creation*>(t) ? 1 : 0;
+    modale = w->isModal() && w->parentWidget() == &consultation;
+    w->close();
+  });
+  guetteur.start();
+  orv::OuvrirCreation(&consultation, d.path());
+  guetteur.stop();
+  InstallerSablier();
+  QVERIFY(appels > 0);
+  QCOMPARE(fenetres, 1);
+  QVERIFY(modale);
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
