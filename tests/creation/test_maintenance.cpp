@@ -65,6 +65,8 @@ private slots:
   void triPuisEnregistrement();
   void triThemeVide();
   void triRefuseOuAnnule();
+  void triIdentifiantsEnDouble();
+  void echecsDuTriEtDuStressTest();
 
   // Stress test.
   void stressTest();
@@ -438,6 +440,53 @@ void TestMaintenance::triRefuseOuAnnule() {
   QCOMPARE(Textes(), QStringList{"Choisissez d'abord dans la liste le thème à trier."});
   QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
   QVERIFY(!QFile::exists(Chemin(d, "Temp.dat")));
+}
+
+void TestMaintenance::triIdentifiantsEnDouble() {
+  QTemporaryDir d;
+  // Two records share D1: each is written once, none is lost.
+  const Doc z{"D1", "Zeta", "premier", "", ""};
+  const Doc a{"D1", "Alpha", "second", "", ""};
+  const Doc m{"M1", "Mu", "", "", ""};
+  QVERIFY(Ecrire(Chemin(d, "t.txt"), Theme("Doubles", {z, m, a})));
+  Fenetre f(d.path());
+  QCOMPARE(f.titresAffiches(), (QStringList{"Alpha", "Mu", "Zeta"}));
+  f.maj();
+  f.cliquer("Btn_Trier");
+  const QByteArray trie = Lire(Chemin(d, "t.txt"));
+  QCOMPARE(trie.size(), Theme("Doubles", {z, m, a}).size());
+  for (const Doc& x : {z, m, a}) QVERIFY(trie.contains(Enregistrement(x)));
+  QCOMPARE(trie.count("[ID]D1\r\n"), 2);
+}
+
+void TestMaintenance::echecsDuTriEtDuStressTest() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  const QByteArray avant = Lire(Chemin(d, "r.txt"));
+  Fenetre f(d.path());
+  f.maj();
+  // The sort: a message instead of "Terminé", the theme as it was.
+  orv::essai::EchouerAuPas(2);
+  f.cliquer("Btn_Trier");
+  orv::essai::EchouerAuPas(0);
+  QCOMPARE(Textes().size(), 2);
+  QVERIFY(Textes().back() != QStringLiteral("Terminé"));
+  QCOMPARE(QuestionsPosees().back().icone, Icone::Exclamation);
+  QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
+  QCOMPARE(f.w->ligneDocument(), LigneEnregistrement(2));
+  // The stress test: a message, no theme file, the theme list as it was.
+  OublierQuestions();
+  saisies = {QString("5"), QString("10")};
+  orv::essai::EchouerAuPas(2);
+  f.cliquer("Btn_StressTest");
+  orv::essai::EchouerAuPas(0);
+  QCOMPARE(Textes().size(), 4);
+  QVERIFY(Textes().back() != QStringLiteral("Terminé - vous pouvez accéder au fichier"));
+  QCOMPARE(QuestionsPosees().back().icone, Icone::Exclamation);
+  QStringList restes = Fichiers(d.path());
+  restes.removeAll("Temp.dat");
+  QCOMPARE(restes, QStringList{"r.txt"});
+  QCOMPARE(f.themes()->index(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
