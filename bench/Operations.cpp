@@ -7,6 +7,9 @@
 #include "Banc.h"
 
 #include "Procedures.h"
+#include "Edition.h"
+#include "Export.h"
+#include "Selection.h"
 
 #include <algorithm>
 #include <string>
@@ -149,6 +152,78 @@ std::string StressTest(const Contexte& ctx) {
   return {};
 }
 
+// --- The windows' work on the theme -----------------------------------------------------------
+
+// Four criteria on the text field, phrases and words that are rare or absent: every text of the
+// selection is searched to its end.
+std::string SelectionTexte(const Contexte& ctx) {
+  consultation::EnsembleIdentifiants selection;
+  for (const auto& id : ctx.jeu.identifiants) selection.ajouter(id);
+  std::vector<std::string> formes;
+  for (const char* critere : {"sous-marin", "Ch\xE2teau fort", "pomme de pin", "xylophone"})
+    formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, critere));
+  const auto r = consultation::SelectionnerDocuments(ctx.dossier, ctx.jeu.fichier, selection, consultation::ChampTexte, formes);
+  if (const auto e = ErreurStore(r.erreur); !e.empty()) return e;
+  if (r.titres.size() > ctx.jeu.nbDocuments) return "trop de documents trouvés";
+  return {};
+}
+
+// The multiple export of every document, in an order that owes nothing to the file's.
+std::string ExportTout(const Contexte& ctx) {
+  std::vector<std::string> ordre = ctx.jeu.identifiants;
+  for (std::size_t i = 0; i + 1 < ordre.size(); i += 2) std::swap(ordre[i], ordre[ordre.size() - 1 - i / 2]);
+  if (const auto e = ErreurStore(consultation::EcrireDocumentsMultiples(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty())
+    return e;
+  if (ctx.verifier) {
+    const auto sortie = ctx.dossier / consultation::FichierDocumentsMultiples;
+    std::size_t blocs = 0;
+    LecteurLignes lecteur(sortie);
+    std::string_view l;
+    while (lecteur.lire(l)) blocs += l == std::string_view("--------------------");
+    if (blocs != ordre.size()) return Nombre(blocs) + " documents exportés au lieu de " + Nombre(ordre.size());
+  }
+  return {};
+}
+
+// What the editing window reads when it opens on the theme: the catalogue, the titles, the
+// keywords, then the first document.
+std::string OuvertureEdition(const Contexte& ctx) {
+  if (ListerThemes(ctx.dossier).empty()) return "aucun thème";
+  auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+  (void)ListerMotsCles(ctx.dossier, ctx.jeu.fichier);
+  std::sort(titres.begin(), titres.end());
+  if (titres.empty() || !LireDocument(ctx.dossier, ctx.jeu.fichier, IdentifiantDeEntree(titres.front())).trouve)
+    return "premier document introuvable";
+  return {};
+}
+
+// Save of the displayed (middle) document as the editing window does it: the record rewritten at
+// the end, the titles listed again and the document displayed from the file.
+std::string EnregistrementEdition(const Contexte& ctx) {
+  const std::size_t i = ctx.jeu.nbDocuments / 2;
+  const std::string& id = ctx.jeu.identifiants[i];
+  const auto doc = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
+  const auto modifie = RemplacerChamp(TagTitre, doc.texte, "Titre revu");
+  const std::string texte = modifie.substr(0, modifie.size() - FinLigne.size());
+  if (const auto e = ErreurStore(creation::EnregistrerDocument(ctx.dossier, ctx.jeu.fichier, doc.ligne, id, texte));
+      !e.empty())
+    return e;
+  if (ListerTitres(ctx.dossier, ctx.jeu.fichier).size() != ctx.jeu.nbDocuments) return "nombre de titres changé";
+  const auto relu = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
+  if (relu.texte != texte || relu.ligne != ctx.jeu.ligneDocument(ctx.jeu.nbDocuments - 1)) return "document mal enregistré";
+  return {};
+}
+
+// Delete of the displayed (middle) document: removal, titles listed again, first one displayed.
+std::string SuppressionEdition(const Contexte& ctx) {
+  const std::size_t i = ctx.jeu.nbDocuments / 2;
+  if (const auto e = Retirer(ctx, i); !e.empty()) return e;
+  const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+  if (titres.size() + 1 != ctx.jeu.nbDocuments) return "nombre de titres inattendu";
+  if (!LireDocument(ctx.dossier, ctx.jeu.fichier, IdentifiantDeEntree(titres.front())).trouve) return "affichage impossible";
+  return {};
+}
+
 const std::vector<Operation>& TableOperations() {
   static const std::vector<Operation> table = {
       {"ListerTitres", Reference::GrepC, 1.5, Preparation::Partage, ListerTitresComplet},
@@ -158,6 +233,11 @@ const std::vector<Operation>& TableOperations() {
       {"RetirerDocument (milieu)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerMilieu},
       {"RetirerDocument (dernier)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerDernier},
       {"RemplacerMotCle", Reference::Cp, 4.0, Preparation::CopieFraiche, RenommerMotCle},
+      {"Sélection texte, 4 critères", Reference::GrepC, 2.0, Preparation::Partage, SelectionTexte},
+      {"Export de toute la sélection", Reference::Cp, 3.0, Preparation::CopieFraiche, ExportTout},
+      {"Édition : ouverture", Reference::Cp, 5.0, Preparation::Partage, OuvertureEdition},
+      {"Édition : enregistrer", Reference::Cp, 5.0, Preparation::CopieFraiche, EnregistrementEdition},
+      {"Édition : supprimer", Reference::Cp, 5.0, Preparation::CopieFraiche, SuppressionEdition},
       {"TrierTheme (tout)", Reference::Cp, 3.0, Preparation::CopieFraiche, TrierTout},
       {"GenererStressTest", Reference::Cp, 5.0, Preparation::DossierVide, StressTest},
   };
