@@ -379,7 +379,8 @@ bool Creation::eventFilter(QObject* objet, QEvent* e) {
 
 void Creation::closeEvent(QCloseEvent* e) {
   if (occupe_ > 0) {
-    // A file operation is running: the window closes once it is over.
+    // A file operation is running and lets events run: closing now would pull the window from
+    // under it.  The close is refused; the user closes the window once the work is over.
     e->ignore();
     return;
   }
