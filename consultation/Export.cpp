@@ -70,6 +70,7 @@ private:
 Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
                             std::string_view auteur) {
   EcrivainAtomique ecrivain(dossier, FichierDocumentUnique);
+  ecrivain.sansSynchronisation();
   for (std::string_view champ : {titre, texte, auteur}) {
     ecrivain.ligne(champ);
     ecrivain.ecrire(FinLigne);
@@ -111,6 +112,7 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
   }
 
   EcrivainAtomique ecrivain(dossier, FichierDocumentsMultiples);
+  ecrivain.sansSynchronisation();
   if (!identifiants.empty()) {
     RelecteurEnregistrements relecteur(dossier / fichierTheme);
     if (!relecteur.ouvert()) return Erreur::LectureImpossible;

@@ -154,7 +154,7 @@ bool EcrivainAtomique::vider() {
   // Start the write-back of what is written as it goes, so that the final flush has little
   // left to wait for.
   constexpr std::uint64_t Tranche = 8u << 20;
-  if (!erreur_ && ecrits_ - lances_ >= Tranche) {
+  if (durable_ && !erreur_ && ecrits_ - lances_ >= Tranche) {
     ::sync_file_range(fd_, static_cast<off_t>(lances_), static_cast<off_t>(ecrits_ - lances_), SYNC_FILE_RANGE_WRITE);
     lances_ = ecrits_;
   }
@@ -213,7 +213,7 @@ void EcrivainAtomique::copierDe(int source) {
 }
 
 Erreur EcrivainAtomique::valider(bool sansRemplacer, std::string_view aussiSous) {
-  if (!vider() || !Synchroniser(fd_)) {
+  if (!vider() || (durable_ && !Synchroniser(fd_))) {
     abandonner();
     return Erreur::EcritureImpossible;
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -158,27 +159,44 @@ namespace {
 // A word: its length r x 20 and each letter 97 + r x 25, rounded to the nearest, so that 0 and 20,
 // "a" and "z" come half as often as the others.  Each r is a uniform value of 16 bits, four of
 // them to a 64-bit draw: the stress test draws some hundred million of them.
-// Writes the word at p and answers its length; p must have room for 24 letters (letters are made
-// four at a time, the extra ones overwritten by what follows).
-inline std::size_t EcrireMotAleatoire(char* p) {
-  const std::uint64_t tete = TirageBrut();
-  const auto n = static_cast<std::size_t>(((tete & 0xFFFF) * 40 + 0x10000) >> 17);
-  const auto lettre = [](std::uint64_t k) { return static_cast<char>(97 + (((k & 0xFFFF) * 50 + 0x10000) >> 17)); };
-  for (std::size_t i = 0; i < n; i += 4) {
-    const std::uint64_t z = TirageBrut();
-    p[i] = lettre(z);
-    p[i + 1] = lettre(z >> 16);
-    p[i + 2] = lettre(z >> 32);
-    p[i + 3] = lettre(z >> 48);
+// Uniform values of 16 bits drawn a few thousand at a time, each also turned into its letter in one
+// loop the compiler vectorises: a word takes one value for its length and one per letter.
+class ReserveAleatoire {
+public:
+  // Writes the word at p (room for 20 letters) and answers its length.
+  std::size_t mot(char* p) {
+    if (pos_ + 21 > Taille) remplir();
+    const auto n = static_cast<std::size_t>((std::uint32_t{valeurs_[pos_]} * 40 + 0x10000) >> 17);
+    std::memcpy(p, lettres_ + pos_ + 1, 20);
+    pos_ += n + 1;
+    return n;
   }
-  return n;
-}
+
+private:
+  static constexpr std::size_t Taille = 4096;
+  void remplir() {
+    for (std::size_t i = 0; i < Taille; i += 4) {
+      const std::uint64_t z = TirageBrut();
+      valeurs_[i] = static_cast<std::uint16_t>(z);
+      valeurs_[i + 1] = static_cast<std::uint16_t>(z >> 16);
+      valeurs_[i + 2] = static_cast<std::uint16_t>(z >> 32);
+      valeurs_[i + 3] = static_cast<std::uint16_t>(z >> 48);
+    }
+    for (std::size_t i = 0; i < Taille; ++i)
+      lettres_[i] = static_cast<char>(97 + ((std::uint32_t{valeurs_[i]} * 50 + 0x10000) >> 17));
+    pos_ = 0;
+  }
+  std::uint16_t valeurs_[Taille];
+  char lettres_[Taille + 24]{};
+  std::size_t pos_ = Taille;
+};
 
 } // namespace
 
 std::string MotAleatoire() {
-  char mot[24];
-  return std::string(mot, EcrireMotAleatoire(mot));
+  static ReserveAleatoire reserve;
+  char mot[20];
+  return std::string(mot, reserve.mot(mot));
 }
 
 std::optional<std::int32_t> LireNombre(std::string_view reponse) {
@@ -259,6 +277,7 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
   pris.reserve(static_cast<std::size_t>(n));
   std::string id;
   std::vector<char> bloc(1 << 16);
+  const auto reserve = std::make_unique<ReserveAleatoire>();
   char numero[32];
   for (std::int64_t i = 1; i <= n && e.ok(); ++i) {
     // Distinct within the file: draw again on a repeat, then take the next free one of the day.
@@ -284,7 +303,7 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
         e.ecrire(std::string_view(bloc.data(), pos));
         pos = 0;
       }
-      const std::size_t n = EcrireMotAleatoire(bloc.data() + pos);
+      const std::size_t n = reserve->mot(bloc.data() + pos);
       bloc[pos + n] = ' ';
       pos += n + 1;
       longueur += static_cast<std::int64_t>(n + 1);

@@ -296,6 +296,9 @@ class EcrivainAtomique {
 public:
   EcrivainAtomique(const fs::path& dossier, std::string_view fichierFinal);
   ~EcrivainAtomique();
+  // A file that can be made again from the themes (an export) need not wait for the disk: it is
+  // still written whole before it takes its name, but not flushed.
+  void sansSynchronisation() { durable_ = false; }
   EcrivainAtomique(const EcrivainAtomique&) = delete;
   EcrivainAtomique& operator=(const EcrivainAtomique&) = delete;
 
@@ -316,6 +319,7 @@ private:
   bool erreur_ = false;
   std::string tampon_;
   std::uint64_t ecrits_ = 0, lances_ = 0;
+  bool durable_ = true;
 };
 
 // Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none.
