@@ -22,6 +22,6 @@ installer_paquets() {
 
 # What building and running the program needs.
 PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest
-                   fonts-liberation2 xdg-utils file)
+                   fonts-liberation2 fonts-dejavu-core xdg-utils file)
 # What the tests need besides: a virtual X server for the screenshot, clang for the sanitizers.
 PAQUETS_TESTS=(xvfb xauth clang libclang-rt-14-dev)
