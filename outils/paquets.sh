@@ -24,4 +24,4 @@ installer_paquets() {
 PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest
                    fonts-liberation2 fonts-dejavu-core xdg-utils file)
 # What the tests need besides: a virtual X server for the screenshot, clang for the sanitizers.
-PAQUETS_TESTS=(xvfb xauth clang libclang-rt-14-dev)
+PAQUETS_TESTS=(xvfb xauth xdotool clang libclang-rt-14-dev)
