@@ -62,6 +62,7 @@ void InstallerSignaux() {
 // --- Options ----------------------------------------------------------------------------------
 
 struct Options {
+  std::string seulement; // only the operations whose name holds this text
   bool rapide = false;
   bool memoire = false;
   bool verifierSeulement = false;
@@ -69,7 +70,7 @@ struct Options {
 };
 
 const char* const Usage =
-    "Usage : orv_bench [--quick] [--memoire] [--verifier-seulement]\n"
+    "Usage : orv_bench [--quick] [--memoire] [--verifier-seulement] [--seulement TEXTE]\n"
     "\n"
     "Mesure les opérations du magasin de thèmes sur un thème généré dans un dossier temporaire\n"
     "($TMPDIR ou /tmp, supprimé à la fin) et compare chaque temps à sa référence, mesurée dans la\n"
@@ -80,6 +81,7 @@ const char* const Usage =
     "  --memoire             textes de 65000 caractères (environ 2 Go) : mémoire maximale de chaque\n"
     "                        opération, une seule exécution ; lent, demande environ 8 Go libres\n"
     "  --verifier-seulement  50 documents : chaque opération une fois, vérifiée, sans verdict de temps\n"
+    "  --seulement TEXTE     seulement les opérations dont le nom contient TEXTE\n"
     "\n"
     "Code de sortie : 0 si tout réussit et toutes les cibles sont tenues, 1 sinon, 2 en cas d'erreur.\n";
 
@@ -91,9 +93,23 @@ std::optional<Options> LireOptions(int argc, char** argv) {
     else if (a == "--memoire") o.memoire = true;
     else if (a == "--verifier-seulement") o.verifierSeulement = true;
     else if (a == "-h" || a == "--aide" || a == "--help") o.aide = true;
+    else if (a == "--seulement" && i + 1 < argc) o.seulement = argv[++i];
     else return std::nullopt;
   }
   return o;
+}
+
+// The operations chosen on the command line.
+std::string filtreOperations;
+
+const std::vector<Operation>& OperationsChoisies() {
+  static const std::vector<Operation> choisies = [] {
+    std::vector<Operation> v;
+    for (const auto& op : TableOperations())
+      if (op.nom.find(filtreOperations) != std::string::npos) v.push_back(op);
+    return v;
+  }();
+  return choisies;
 }
 
 // --- Temporary folder -------------------------------------------------------------------------
@@ -329,7 +345,7 @@ struct Banc {
 
     annoncer("cp", Cp().reussi);
 
-    for (const auto& op : TableOperations()) {
+    for (const auto& op : OperationsChoisies()) {
       PointDArret();
       annoncer(op.nom, Executer(op).reussi);
     }
@@ -338,7 +354,7 @@ struct Banc {
   }
 
   int Mesurer(int essais) const {
-    const auto& ops = TableOperations();
+    const auto& ops = OperationsChoisies();
     Resultat grep, cp, enfantVide;
     std::vector<Resultat> resultats(ops.size());
 
@@ -455,6 +471,7 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 2;
   }
+  filtreOperations = options->seulement;
   if (options->aide) {
     std::fputs(Usage, stdout);
     return 0;
