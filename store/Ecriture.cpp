@@ -276,21 +276,6 @@ Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string
   return e.valider(true);
 }
 
-namespace interne {
-
-// Opens a regular file for reading, or -1.
-int OuvrirTheme(const fs::path& chemin) {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-} // namespace interne
 
 namespace {
 
@@ -328,9 +313,6 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
 
 namespace interne {
 
-bool CommencePar(std::string_view ligne, std::string_view tag) {
-  return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
-}
 
 } // namespace interne
 

@@ -1,5 +1,5 @@
 // Reading theme files: the catalogue, the listings and the records.
-#include "Procedures.h"
+#include "Interne.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,14 +52,13 @@ Attente::~Attente() {
 // Line reader
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-constexpr std::size_t TailleTampon = 1 << 20;
+namespace interne {
 
 bool CommencePar(std::string_view ligne, std::string_view tag) {
   return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
 }
 
-int OuvrirLecture(const fs::path& chemin) {
+int OuvrirTheme(const fs::path& chemin) {
   // O_NONBLOCK: a fifo posing as a theme must not hang the program.
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
@@ -70,9 +69,17 @@ int OuvrirLecture(const fs::path& chemin) {
   }
   return fd;
 }
+
+} // namespace interne
+
+using interne::CommencePar;
+using interne::OuvrirTheme;
+
+namespace {
+constexpr std::size_t TailleTampon = 1 << 20;
 } // namespace
 
-LecteurLignes::LecteurLignes(const fs::path& chemin) : fd_(OuvrirLecture(chemin)) {
+LecteurLignes::LecteurLignes(const fs::path& chemin) : fd_(OuvrirTheme(chemin)) {
   if (fd_ < 0) return;
   // A small file gets a small buffer; it grows for a line that does not fit.
   struct stat st {};
@@ -137,6 +144,25 @@ bool LecteurLignes::lire(std::string_view& ligne) {
   }
 }
 
+LecteurPlages::LecteurPlages(const fs::path& chemin) : fd_(OuvrirTheme(chemin)) {}
+
+LecteurPlages::~LecteurPlages() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LecteurPlages::lire(std::uint64_t debut, std::uint64_t fin, std::string& octets) {
+  if (fd_ < 0 || fin < debut) return false;
+  octets.resize(fin - debut);
+  std::size_t lu = 0;
+  while (lu < octets.size()) {
+    const ssize_t n = ::pread(fd_, octets.data() + lu, octets.size() - lu, static_cast<off_t>(debut + lu));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false; // shortened meanwhile, or unreadable
+    lu += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Catalogue
 // ---------------------------------------------------------------------------------------------
@@ -158,7 +184,7 @@ bool ExtensionSansCasse(std::string_view nom, std::string_view ext) {
 
 // The first line of a file, read no further than needed for a title entry.
 bool PremiereLigne(const fs::path& chemin, std::string& ligne) {
-  const int fd = OuvrirLecture(chemin);
+  const int fd = OuvrirTheme(chemin);
   if (fd < 0) return false;
   ligne.clear();
   char tampon[4096];

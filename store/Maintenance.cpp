@@ -29,18 +29,6 @@ struct Etendue {
   bool ecrit = false;
 };
 
-bool LireEtendue(int fd, const Etendue& e, std::string& tampon) {
-  tampon.resize(e.fin - e.debut);
-  std::size_t lu = 0;
-  while (lu < tampon.size()) {
-    const ssize_t n = ::pread(fd, tampon.data() + lu, tampon.size() - lu, static_cast<off_t>(e.debut + lu));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    lu += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Writes the record's lines with CR LF line ends; an empty last line is dropped, once.
 void EcrireEnregistrement(EcrivainAtomique& scratch, std::string_view octets, std::vector<std::string_view>& l) {
   // Most records are already six clean CR LF lines: they go out as they are.
@@ -128,8 +116,8 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
 
   // 3. Temp.dat, one copy of each record.
   {
-    const int fd = OuvrirTheme(chemin);
-    if (fd < 0) return Erreur::LectureImpossible;
+    LecteurPlages lecteur(chemin);
+    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
     EcrivainAtomique scratch(dossier, fichier);
     scratch.ecrire(EnTeteTheme);
     scratch.ligne(SansBlancs(titre));
@@ -138,14 +126,10 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
     std::vector<std::string_view> lignes;
     std::uint64_t fait = 0;
     for (const auto index : ordre) {
-      if (!LireEtendue(fd, etendues[index], tampon)) {
-        ::close(fd);
-        return Erreur::LectureImpossible;
-      }
+      if (!lecteur.lire(etendues[index].debut, etendues[index].fin, tampon)) return Erreur::LectureImpossible;
       EcrireEnregistrement(scratch, tampon, lignes);
       if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
     }
-    ::close(fd);
     return InstallerContenu(dossier, fichier, scratch);
   }
 }

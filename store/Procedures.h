@@ -289,6 +289,21 @@ private:
   std::int64_t numero_ = 0;
 };
 
+// Reads byte ranges of a file (records found by an earlier pass over it).
+class LecteurPlages {
+public:
+  explicit LecteurPlages(const fs::path& chemin);
+  ~LecteurPlages();
+  LecteurPlages(const LecteurPlages&) = delete;
+  LecteurPlages& operator=(const LecteurPlages&) = delete;
+  bool ouvert() const { return fd_ >= 0; }
+  // Bytes [debut, fin) into `octets`; false when they cannot all be read.
+  bool lire(std::uint64_t debut, std::uint64_t fin, std::string& octets);
+
+private:
+  int fd_ = -1;
+};
+
 // Writes a new file under a temporary name in the same folder; `valider` flushes it to disk and
 // gives it its final name (replacing it, or, with `sansRemplacer`, only when no such file exists).
 // A writer destroyed without valider() removes its temporary file.
