@@ -1,6 +1,7 @@
 #include "Consultation.h"
 
 #include "Cp1252.h"
+#include "Navigation.h"
 #include "Dialogues.h"
 #include "Export.h"
 #include "Fic_LanceurApplications.h"
@@ -25,14 +26,7 @@ const QColor Violet(192, 0, 192);
 const QString Arial = QStringLiteral("Arial");
 const QString Courier = QStringLiteral("Courier New");
 
-QString Nom(const char* tableau, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(tableau)).arg(i); }
-
-// Every stored line break mark "|" shown as a line break (CR LF).
-QString PourAffichage(std::string_view valeur) {
-  QString t = DeCp1252(valeur);
-  t.replace(u'|', QStringLiteral("\r\n"));
-  return t;
-}
+QString Nom(const char* tableau, int i) { return NomIndexe(tableau, i); }
 
 QPixmap DessinerLogo(QSize taille) {
   QPixmap p(taille);
@@ -338,15 +332,7 @@ void Consultation::ViderCriteres() {
   for (int i = 0; i < 3; ++i) Saisie_Critere[static_cast<std::size_t>(i)]->vider();
 }
 
-void Consultation::MajPosition() {
-  const int nombre = Liste_titres->nombre();
-  const int position = Liste_titres->index() + 1;
-  // Minimum, maximum and value in one step, so that a shorter list does not first drag the value
-  // (and with it the displayed title) to its new maximum.
-  Defilement_titres->definirPlage(1, nombre, position);
-  // The label counts from the list, which the scroll bar's 16-bit range cannot always hold.
-  Etiq_Position->setText(QStringLiteral("%1/%2").arg(position).arg(nombre));
-}
+void Consultation::MajPosition() { ui::MajPosition(*Liste_titres, *Defilement_titres, *Etiq_Position); }
 
 void Consultation::clicTitre() {
   if (Liste_titres->nombre() == 0) return;
@@ -354,11 +340,7 @@ void Consultation::clicTitre() {
   AfficherDocument();
 }
 
-void Consultation::changeDefilement() {
-  const int valeur = Defilement_titres->valeur();
-  if (Liste_titres->nombre() > 0 && valeur >= 1) Liste_titres->definirIndex(valeur - 1);
-  MajPosition();
-}
+void Consultation::changeDefilement() { SuivreDefilement(*Liste_titres, *Defilement_titres, *Etiq_Position); }
 
 void Consultation::AfficherDocument() {
   if (Liste_titres->nombre() == 0) return;
@@ -369,7 +351,7 @@ void Consultation::AfficherDocument() {
   if (doc.texte.empty()) return; // no longer in the file: the boxes keep what they show
   for (int k = 0; k < 5; ++k) {
     viderSaisie(k);
-    definirSaisie(k, PourAffichage(ExtraireChamp(TagsChamps[k], doc.texte)));
+    definirSaisie(k, ValeurAffichee(ExtraireChamp(TagsChamps[k], doc.texte)));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "Export.h"
 
 #include <cstdint>
-#include <fstream>
 #include <unordered_map>
 
 namespace orv::consultation {
@@ -25,45 +24,19 @@ void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texte) {
   ecrivain.ligne(texte.substr(debut));
 }
 
-// Reads records again at the byte offsets the scan found, splitting lines as LecteurLignes does
-// (LF ends a line, a CR just before it belongs to the line end).
-class RelecteurEnregistrements {
-public:
-  explicit RelecteurEnregistrements(const fs::path& chemin) : flux_(chemin, std::ios::binary) {}
-  bool ouvert() const { return flux_.is_open(); }
-  bool erreur() const { return flux_.bad(); }
-
-  // The TexteDocument of the record whose "[ID]" line starts at `debut`, as LireDocument gives it.
-  bool lire(std::uint64_t debut, std::string& texte) {
-    texte.clear();
-    if (debut != position_) {
-      flux_.clear();
-      flux_.seekg(static_cast<std::streamoff>(debut));
-      position_ = debut;
-    }
-    bool premiere = true;
-    while (lireLigne()) {
-      if (ligne_ == Separateur) break;
-      if (!premiere) texte.append(FinLigne);
-      texte.append(ligne_);
-      premiere = false;
-    }
-    return !flux_.bad();
+// The value of the first line of the record (its bytes as the file holds them) that begins with the
+// tag, as ExtraireChamp finds it in the record's TexteDocument.
+std::string_view Champ(std::string_view enregistrement, std::string_view tag) {
+  while (!enregistrement.empty()) {
+    const auto p = enregistrement.find('\n');
+    std::string_view ligne = enregistrement.substr(0, p);
+    if (p != std::string_view::npos && !ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+    if (CommencePar(ligne, tag)) return ligne.substr(tag.size());
+    if (p == std::string_view::npos) break;
+    enregistrement.remove_prefix(p + 1);
   }
-
-private:
-  bool lireLigne() {
-    if (!std::getline(flux_, ligne_)) return false;
-    const bool termine = !flux_.eof();
-    position_ += ligne_.size() + (termine ? 1 : 0);
-    if (termine && !ligne_.empty() && ligne_.back() == '\r') ligne_.pop_back();
-    return true;
-  }
-
-  std::ifstream flux_;
-  std::string ligne_;
-  std::uint64_t position_ = 0;
-};
+  return {};
+}
 
 } // namespace
 
@@ -81,49 +54,63 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
                                 const std::vector<std::string>& identifiants) {
-  constexpr std::uint64_t Absent = UINT64_MAX;
-  std::vector<std::uint64_t> debuts(identifiants.size(), Absent);
-
+  // Identifier -> where its first record lies (from its "[ID]" line to its separator), and the
+  // places where the list wants it.
+  struct Demande {
+    bool trouve = false;
+    std::uint64_t debut = 0, fin = 0;
+  };
+  std::unordered_map<std::string, Demande> demandes;
+  std::vector<const Demande*> ordre(identifiants.size());
   if (!identifiants.empty()) {
-    // Identifier -> the places where the list wants it.
-    struct Demande {
-      std::vector<std::size_t> places;
-      bool trouve = false;
-    };
-    std::unordered_map<std::string, Demande> demandes;
     demandes.reserve(identifiants.size());
-    for (std::size_t i = 0; i < identifiants.size(); ++i) demandes[identifiants[i]].places.push_back(i);
+    for (std::size_t i = 0; i < identifiants.size(); ++i) ordre[i] = &demandes[identifiants[i]];
 
-    LecteurLignes lecteur(dossier / fichierTheme);
+    const fs::path chemin = dossier / fichierTheme;
+    LecteurLignes lecteur(chemin);
     if (fichierTheme.empty() || !lecteur.ouvert()) return Erreur::LectureImpossible;
     std::size_t restants = demandes.size();
+    Demande* enCours = nullptr;
     std::string cle;
     std::string_view ligne;
-    while (restants > 0 && lecteur.lire(ligne)) {
-      if (!CommencePar(ligne, TagId)) continue;
+    while ((restants > 0 || enCours) && lecteur.lire(ligne)) {
+      if (enCours && ligne == Separateur) {
+        enCours->fin = lecteur.position();
+        enCours = nullptr;
+        continue;
+      }
+      if (enCours || !CommencePar(ligne, TagId)) continue;
       cle.assign(ligne.substr(TagId.size()));
       const auto it = demandes.find(cle);
       if (it == demandes.end() || it->second.trouve) continue;
       it->second.trouve = true;
+      it->second.debut = lecteur.position();
+      enCours = &it->second;
       --restants;
-      for (std::size_t place : it->second.places) debuts[place] = lecteur.position();
     }
     if (lecteur.erreur()) return Erreur::LectureImpossible;
+    if (enCours) {
+      // The file ends inside the record.
+      std::error_code ec;
+      enCours->fin = fs::file_size(chemin, ec);
+      if (ec) return Erreur::LectureImpossible;
+    }
   }
 
   EcrivainAtomique ecrivain(dossier, FichierDocumentsMultiples);
   ecrivain.sansSynchronisation();
   if (!identifiants.empty()) {
-    RelecteurEnregistrements relecteur(dossier / fichierTheme);
-    if (!relecteur.ouvert()) return Erreur::LectureImpossible;
-    std::string texte;
+    LecteurPlages lecteur(dossier / fichierTheme);
+    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    std::string enregistrement;
     const std::string tirets(20, '-');
-    for (std::size_t i = 0; i < identifiants.size() && ecrivain.ok(); ++i) {
-      if (debuts[i] == Absent) continue;
-      if (!relecteur.lire(debuts[i], texte)) return Erreur::LectureImpossible;
-      ecrivain.ligne(ExtraireChamp(TagTitre, texte));
-      EcrireTexte(ecrivain, ExtraireChamp(TagTexte, texte));
-      ecrivain.ligne(ExtraireChamp(TagAuteur, texte));
+    for (const Demande* d : ordre) {
+      if (!ecrivain.ok()) break;
+      if (!d->trouve) continue;
+      if (!lecteur.lire(d->debut, d->fin, enregistrement)) return Erreur::LectureImpossible;
+      ecrivain.ligne(Champ(enregistrement, TagTitre));
+      EcrireTexte(ecrivain, Champ(enregistrement, TagTexte));
+      ecrivain.ligne(Champ(enregistrement, TagAuteur));
       ecrivain.ligne(tirets);
     }
   }

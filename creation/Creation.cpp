@@ -1,6 +1,7 @@
 #include "Creation.h"
 
 #include "Cp1252.h"
+#include "Navigation.h"
 #include "Dialogues.h"
 #include "Edition.h"
 #include "Fic_LanceurApplications.h"
@@ -37,7 +38,7 @@ const QString PoliceFleches = QStringLiteral("DejaVu Sans");
 
 constexpr int LongueurMaxTexte = 65000;
 
-QString Nom(const char* tableau, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(tableau)).arg(i); }
+QString Nom(const char* tableau, int i) { return NomIndexe(tableau, i); }
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -491,21 +492,9 @@ void Creation::clicTitre() {
   AfficherDocument();
 }
 
-void Creation::changeDefilement() {
-  const int valeur = Defilement_titres->valeur();
-  if (Liste_titres->nombre() > 0 && valeur >= 1) Liste_titres->definirIndex(valeur - 1);
-  MajPosition();
-}
+void Creation::changeDefilement() { SuivreDefilement(*Liste_titres, *Defilement_titres, *Etiq_Position); }
 
-void Creation::MajPosition() {
-  const int nombre = Liste_titres->nombre();
-  const int position = Liste_titres->index() + 1;
-  // Minimum, maximum and value in one step, so that a shorter list does not first drag the value
-  // (and with it the displayed title) to its new maximum.
-  Defilement_titres->definirPlage(1, nombre, position);
-  // The label counts from the list, which the scroll bar's 16-bit range cannot always hold.
-  Etiq_Position->setText(QStringLiteral("%1/%2").arg(position).arg(nombre));
-}
+void Creation::MajPosition() { ui::MajPosition(*Liste_titres, *Defilement_titres, *Etiq_Position); }
 
 void Creation::AfficherDocument() {
   if (Liste_titres->nombre() == 0) return;
@@ -520,7 +509,7 @@ void Creation::AfficherDocument() {
   if (doc.trouve) {
     for (int k = 0; k < 5; ++k) {
       definirSaisie(k, QString());
-      definirSaisie(k, DeCp1252(creation::PourAffichage(ExtraireChamp(TagsChamps[k], doc.texte))));
+      definirSaisie(k, ValeurAffichee(ExtraireChamp(TagsChamps[k], doc.texte)));
     }
   }
   enEdition_ = false;

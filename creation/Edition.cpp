@@ -21,18 +21,6 @@ std::string EnValeur(std::string_view texte) {
   return v;
 }
 
-std::string PourAffichage(std::string_view valeur) {
-  std::string t;
-  t.reserve(valeur.size());
-  for (char c : valeur) {
-    if (c == '|')
-      t.append(FinLigne);
-    else
-      t.push_back(c);
-  }
-  return t;
-}
-
 std::string ComposerDocument(const std::array<std::string, 5>& valeurs) {
   std::string t;
   std::size_t taille = 0;

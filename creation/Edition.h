@@ -21,9 +21,6 @@ namespace orv::creation {
 // theme file would otherwise take for the end of the line) becomes "|".
 std::string EnValeur(std::string_view texte);
 
-// A stored value as a box shows it: every "|" becomes CR LF.
-std::string PourAffichage(std::string_view valeur);
-
 // The TexteDocument of the five boxes (values in the order of the tags): each tag followed by its
 // value, joined by CR LF, blanks removed at both ends of the whole.
 std::string ComposerDocument(const std::array<std::string, 5>& valeurs);

@@ -83,9 +83,8 @@ TEST(ComposerDocument, UneValeurQuiContientUneEtiquetteSeRelitTelleQuelle) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ExtraireChamp(TagsChamps[i], texte), valeurs[static_cast<std::size_t>(i)]) << i;
 }
 
-TEST(Affichage, LesBarresRedeviennentDesSautsDeLigne) {
-  EXPECT_EQ(PourAffichage("a|b||c"), "a\r\nb\r\n\r\nc");
-  EXPECT_EQ(EnValeur(PourAffichage("a|b||c")), "a|b||c");
+TEST(Affichage, LesSautsDeLigneDeviennentDesBarres) {
+  EXPECT_EQ(EnValeur("a\r\nb\r\n\r\nc"), "a|b||c");
 }
 
 TEST(MotsCles, AjoutAuDocument) {

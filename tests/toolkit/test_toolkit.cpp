@@ -2,6 +2,7 @@
 // the dialog seam and the hourglass.
 #include "Controles.h"
 #include "Cp1252.h"
+#include "Navigation.h"
 #include "Dialogues.h"
 #include "Mesures.h"
 #include "Procedures.h"
@@ -17,6 +18,7 @@ class TestToolkit : public QObject {
   Q_OBJECT
 
 private slots:
+  void valeurAffichee();
   void cp1252ToutOctetFaitLAllerRetour();
   void cp1252Caracteres_data();
   void cp1252Caracteres();
@@ -48,6 +50,11 @@ private slots:
 };
 
 // ---------------------------------------------------------------------------------------------
+
+void TestToolkit::valeurAffichee() {
+  QCOMPARE(ValeurAffichee("a|b||c"), QStringLiteral("a\r\nb\r\n\r\nc"));
+  QCOMPARE(ValeurAffichee("\xE9t\xE9"), QStringLiteral("été"));
+}
 
 void TestToolkit::cp1252ToutOctetFaitLAllerRetour() {
   std::string tous;

@@ -1,0 +1,28 @@
+// What both windows do alike with a theme's documents: the title list, its scroll bar and the
+// position label kept in step, stored values shown in the boxes, names of control arrays.
+#pragma once
+
+#include "Controles.h"
+
+#include <QLabel>
+#include <QString>
+#include <string_view>
+
+namespace orv::ui {
+
+// The objectName of element i of a control array: "Saisie_2".
+QString NomIndexe(const char* tableau, int i);
+
+// A stored value (Windows-1252) as a box shows it: every line break mark "|" becomes CR LF.
+QString ValeurAffichee(std::string_view valeur);
+
+// Scroll bar and label after the selected title: minimum, maximum and value set in one step, so
+// that a shorter list does not first drag the value (and the displayed title) to its new maximum;
+// the label counts from the list, which the scroll bar's 16-bit range cannot always hold.
+void MajPosition(ListeDeroulante& titres, Defilement& defilement, QLabel& position);
+
+// The scroll bar moved: its value-th title is selected (which raises the list's click), then the
+// position is set again.
+void SuivreDefilement(ListeDeroulante& titres, Defilement& defilement, QLabel& position);
+
+} // namespace orv::ui
