@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using essais::DossierTemporaire;
 using essais::ecrire;
 using essais::lignes;
@@ -198,6 +200,7 @@ TEST(Echecs, ChaquePasEchoueLeThemeResteIntact) {
       {"mot cle", [](const fs::path& d) { return orv::RemplacerMotCle(d, "t.txt", "chien", "loup"); }},
       {"ajouter", [&](const fs::path& d) { return orv::AjouterDocument(d, "t.txt", doc); }},
       {"remplacer", [&](const fs::path& d) { return orv::RemplacerDocument(d, "t.txt", 3, "AAAA0001", doc); }},
+      {"trier", [](const fs::path& d) { return orv::TrierTheme(d, "t.txt", "Essai", {"AAAA0003", "AAAA0001", "AAAA0002"}); }},
   };
   const std::string avant = EnTete + A + B + C;
   for (const auto& op : operations) {
@@ -219,22 +222,32 @@ TEST(Echecs, ChaquePasEchoueLeThemeResteIntact) {
       for (const auto& nom : Fichiers(d())) EXPECT_NE(nom.rfind(".orv-", 0), 0u) << op.nom << " " << nom;
     }
     EXPECT_GT(pas, 3) << op.nom;
+    std::cout << op.nom << " : " << pas - 1 << " pas mis en échec\n";
   }
 }
 
-TEST(Echecs, CreationEchoueSansLaisserDeFichier) {
-  for (int pas = 1; pas <= 6; ++pas) {
-    DossierTemporaire d;
-    orv::essai::EchouerAuPas(pas);
-    const auto e = orv::CreerTheme(d(), "n.txt", "Nouveau");
-    const int comptes = orv::essai::PasComptes();
-    orv::essai::EchouerAuPas(0);
-    if (pas > comptes) {
-      EXPECT_EQ(e, orv::Erreur::Aucune);
-      break;
+TEST(Echecs, CreationEtStressTestEchouentSansLaisserDeFichier) {
+  const struct { const char* nom; std::function<orv::Erreur(const fs::path&)> operation; } operations[] = {
+      {"creer", [](const fs::path& d) { return orv::CreerTheme(d, "n.txt", "Nouveau"); }},
+      {"stress", [](const fs::path& d) { return orv::GenererStressTest(d, 300, 5000, "x").erreur; }},
+  };
+  for (const auto& op : operations) {
+    int pas = 1;
+    for (;; ++pas) {
+      DossierTemporaire d;
+      orv::essai::EchouerAuPas(pas);
+      const auto e = op.operation(d());
+      const int comptes = orv::essai::PasComptes();
+      orv::essai::EchouerAuPas(0);
+      if (pas > comptes) {
+        EXPECT_EQ(e, orv::Erreur::Aucune) << op.nom;
+        EXPECT_EQ(Fichiers(d()).size(), 1u) << op.nom;
+        break;
+      }
+      EXPECT_NE(e, orv::Erreur::Aucune) << op.nom;
+      EXPECT_TRUE(Fichiers(d()).empty()) << op.nom << " pas " << pas;
     }
-    EXPECT_NE(e, orv::Erreur::Aucune);
-    EXPECT_TRUE(Fichiers(d()).empty()) << pas;
+    std::cout << op.nom << " : " << pas - 1 << " pas mis en échec\n";
   }
 }
 
