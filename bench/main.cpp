@@ -315,6 +315,18 @@ struct Banc {
     return m;
   }
 
+  // For information: cp followed by a flush of the copy to disk, which the rewrites of the theme
+  // do and cp does not.
+  Mesure CpSync() const {
+    const fs::path copie = travail / "copie.txt";
+    Mesure m = Commande({"cp", theme().string(), copie.string()}, "/dev/null");
+    const Mesure s = Commande({"sync", copie.string()}, "/dev/null");
+    m.secondes += s.secondes;
+    m.reussi = m.reussi && s.reussi;
+    Vider(travail);
+    return m;
+  }
+
   Mesure Executer(const Operation& op) const {
     fs::path dossier = dossierTheme;
     if (op.preparation == Preparation::DossierVide) dossier = travail;
@@ -355,7 +367,7 @@ struct Banc {
 
   int Mesurer(int essais) const {
     const auto& ops = OperationsChoisies();
-    Resultat grep, cp, enfantVide;
+    Resultat grep, cp, cpSync, enfantVide;
     std::vector<Resultat> resultats(ops.size());
 
     for (int e = 1; e <= essais; ++e) {
@@ -364,6 +376,8 @@ struct Banc {
       grep.ajouter(Grep());
       PointDArret();
       cp.ajouter(Cp());
+      PointDArret();
+      cpSync.ajouter(CpSync());
       PointDArret();
       for (std::size_t i = 0; i < ops.size(); ++i) {
         std::fprintf(stderr, " %s", ops[i].nom.c_str());
@@ -378,6 +392,10 @@ struct Banc {
     std::printf("\nRéférences (%s) :\n", essais > 1 ? ("meilleur de " + std::to_string(essais)).c_str() : "une exécution");
     std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms\n", grep.meilleur->secondes * 1000);
     std::printf("  cp thème copie          : %9.1f ms\n", cp.meilleur->secondes * 1000);
+    if (cpSync.meilleur)
+      std::printf("  cp puis sync de la copie: %9.1f ms (information : les réécritures d'un thème le mettent\n"
+                  "                            sur le disque avant de le renommer, cp non)\n",
+                  cpSync.meilleur->secondes * 1000);
     std::printf("  processus enfant vide   : %9.1f ms, mémoire max %.1f Mo (héritée de fork, comprise dans\n"
                 "                            la mémoire de chaque opération)\n\n",
                 enfantVide.meilleur->secondes * 1000, enfantVide.meilleur->memoireMo);
@@ -410,6 +428,13 @@ struct Banc {
                  Colonne(memoireTenue ? "PASS" : "FAIL", l8);
       }
       std::printf("%s\n", ligne.c_str());
+    }
+    if (verdictsTemps && cpSync.meilleur) {
+      std::printf("\nRapportées à cp puis sync (information) :");
+      for (std::size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].reference == Reference::Cp && resultats[i].meilleur)
+          std::printf("%s %s %.2f", i ? "," : "", ops[i].nom.c_str(), resultats[i].meilleur->secondes / cpSync.meilleur->secondes);
+      std::printf("\n");
     }
     if (verdictsTemps) {
       std::printf("\nTemps : meilleur de %d, du fork à la fin de l'enfant.  Mémoire : pic des exécutions ; sa cible\n"
