@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -166,8 +169,21 @@ private:
       valeurs_[i + 2] = static_cast<std::uint16_t>(z >> 32);
       valeurs_[i + 3] = static_cast<std::uint16_t>(z >> 48);
     }
+    // 97 + round(k x 25 / 65536) is 97 + ((k x 50 >> 16) + 1 >> 1): eight at a time where SSE2 is.
+#if defined(__SSE2__)
+    static_assert(Taille % 16 == 0);
+    const __m128i cinquante = _mm_set1_epi16(50), un = _mm_set1_epi16(1), a = _mm_set1_epi16(97);
+    for (std::size_t i = 0; i < Taille; i += 16) {
+      const __m128i k0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(valeurs_ + i));
+      const __m128i k1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(valeurs_ + i + 8));
+      const __m128i l0 = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(k0, cinquante), un), 1), a);
+      const __m128i l1 = _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(k1, cinquante), un), 1), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lettres_ + i), _mm_packus_epi16(l0, l1));
+    }
+#else
     for (std::size_t i = 0; i < Taille; ++i)
       lettres_[i] = static_cast<char>(97 + ((std::uint32_t{valeurs_[i]} * 50 + 0x10000) >> 17));
+#endif
     pos_ = 0;
   }
   std::uint16_t valeurs_[Taille];
