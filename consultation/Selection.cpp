@@ -1,19 +1,32 @@
 #include "Selection.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ORV_AVX2_POSSIBLE 1
+#include <immintrin.h>
+// Functions compiled for AVX2 or AVX-512 (the rest of the program keeps the base instruction
+// set); they run only when the processor says it has those instructions.
+#define ORV_AVX2 __attribute__((target("avx2,popcnt")))
+#define ORV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt")))
+#else
+#define ORV_AVX2_POSSIBLE 0
 #endif
 
 namespace orv::consultation {
 
 namespace {
 
-bool CommencePar(std::string_view ligne, std::string_view tag) {
-  return ligne.size() >= tag.size() && ligne.compare(0, tag.size(), tag) == 0;
+// Byte by byte: a tag is a few bytes and most lines differ from it at the second one.
+inline bool CommencePar(std::string_view ligne, std::string_view tag) {
+  if (ligne.size() < tag.size()) return false;
+  for (std::size_t i = 0; i < tag.size(); ++i)
+    if (ligne[i] != tag[i]) return false;
+  return true;
 }
 
 void Replier(std::string_view s, std::string& r) {
@@ -32,17 +45,77 @@ std::string_view TagDuChamp(int champ) {
   }
 }
 
+void EnsembleIdentifiants::vider() {
+  cases_.clear();
+  nbCourts_ = 0;
+  longs_.clear();
+}
+
+// The identifier folded to lower case into a slot; false when it is too long for one.
+bool EnsembleIdentifiants::Plier(std::string_view identifiant, Case& c) {
+  if (identifiant.size() > LongueurCourte) return false;
+  c.longueur = static_cast<unsigned char>(identifiant.size());
+  for (std::size_t i = 0; i < identifiant.size(); ++i) c.octets[i] = MinusculeCp1252(identifiant[i]);
+  return true;
+}
+
+// The slot the identifier's hash points to.
+std::size_t EnsembleIdentifiants::debut(const Case& c) const {
+  std::uint64_t a = 0, b = 0;
+  std::memcpy(&a, c.octets, 8);
+  std::memcpy(&b, c.octets + 8, LongueurCourte - 8);
+  std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ULL) ^ c.longueur) * 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 31;
+  return static_cast<std::size_t>(h) & (cases_.size() - 1);
+}
+
+// The slot holding the identifier, or the free slot where it would go.
+std::size_t EnsembleIdentifiants::place(const Case& c) const {
+  const std::size_t masque = cases_.size() - 1;
+  for (std::size_t i = debut(c);; i = (i + 1) & masque) {
+    const Case& d = cases_[i];
+    if (d.longueur == 0 || (d.longueur == c.longueur && std::memcmp(d.octets, c.octets, c.longueur) == 0)) return i;
+  }
+}
+
+void EnsembleIdentifiants::agrandir() {
+  std::vector<Case> anciennes(std::max<std::size_t>(64, cases_.size() * 2));
+  anciennes.swap(cases_);
+  for (const Case& c : anciennes)
+    if (c.longueur != 0) cases_[place(c)] = c;
+}
+
 void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
   if (identifiant.empty()) return;
-  std::string cle;
-  Replier(identifiant, cle);
-  cles_.insert(std::move(cle));
+  Case c;
+  if (!Plier(identifiant, c)) {
+    std::string cle;
+    Replier(identifiant, cle);
+    longs_.insert(std::move(cle));
+    return;
+  }
+  if (2 * (nbCourts_ + 1) > cases_.size()) agrandir();
+  Case& d = cases_[place(c)];
+  if (d.longueur == 0) {
+    d = c;
+    ++nbCourts_;
+  }
+}
+
+void EnsembleIdentifiants::precharger(std::string_view identifiant) const {
+  Case c;
+  if (nbCourts_ != 0 && !identifiant.empty() && Plier(identifiant, c)) __builtin_prefetch(&cases_[debut(c)]);
 }
 
 bool EnsembleIdentifiants::contient(std::string_view identifiant) const {
   if (identifiant.empty()) return false;
-  Replier(identifiant, tampon_);
-  return cles_.count(tampon_) != 0;
+  Case c;
+  if (!Plier(identifiant, c)) {
+    if (longs_.empty()) return false;
+    Replier(identifiant, tampon_);
+    return longs_.count(tampon_) != 0;
+  }
+  return nbCourts_ != 0 && cases_[place(c)].longueur != 0;
 }
 
 std::string FormeRecherche(int champ, std::string_view critere) {
@@ -57,213 +130,575 @@ std::string FormeRecherche(int champ, std::string_view critere) {
 
 namespace {
 
-// What NormaliserTexte makes of each byte: 0 dropped, ' ' a word separator, otherwise the kept
-// (lower-case) character.  Taken from NormaliserTexte itself, so the two cannot disagree.
-struct TableNormalisation {
+// ---------------------------------------------------------------------------------------------
+// What the normalisation does to each byte
+// ---------------------------------------------------------------------------------------------
+
+// A value never holds a line end here (the reader cuts lines at LF), so NormaliserTexte works on
+// it byte by byte: a byte is dropped, becomes a blank, or becomes one (lower-case) character, and
+// blanks are collapsed.  The table is taken from NormaliserTexte itself, so the two cannot
+// disagree; a value that does hold a line feed is left to NormaliserTexte.
+struct Tables {
+  // 0: dropped; ' ': a blank; otherwise the character kept.
   std::array<unsigned char, 256> sortie{};
-  TableNormalisation() {
+
+  // The same table for 32 bytes at a time: class = bas[low nibble] & haut[high nibble]; 0 for a
+  // dropped byte, bit 7 for a blank, another bit for a kept character, which is then the byte
+  // with bit 5 set (lower case); a blank becomes the byte with bit 5 set and the low nibble
+  // cleared.  Built from `sortie` when that table has this shape (it does for the kept set of
+  // NormaliserTexte), and checked byte by byte; otherwise `vecteurs` is false.
+  alignas(16) std::array<unsigned char, 16> bas{};
+  alignas(16) std::array<unsigned char, 16> haut{};
+  bool vecteurs = false;
+
+  // Shuffle controls that move the bytes flagged by an 8-bit mask to the front.
+  alignas(8) std::array<std::array<unsigned char, 8>, 256> tassement{};
+
+  Tables() {
     std::string r;
     for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      NormaliserTexte(std::string{'a', c, 'a'}, r);
+      NormaliserTexte(std::string{'a', static_cast<char>(b), 'a'}, r);
+      unsigned char s = 0;
       if (r == " a a ")
-        sortie[static_cast<std::size_t>(b)] = ' ';
+        s = ' ';
       else if (r.size() == 5 && r[1] == 'a' && r[3] == 'a')
-        sortie[static_cast<std::size_t>(b)] = static_cast<unsigned char>(r[2]);
-      else
-        sortie[static_cast<std::size_t>(b)] = 0;
+        s = static_cast<unsigned char>(r[2]);
+      sortie[static_cast<std::size_t>(b)] = s;
     }
+    for (unsigned m = 0; m < 256; ++m) {
+      unsigned k = 0;
+      for (unsigned bit = 0; bit < 8; ++bit)
+        if (m & (1u << bit)) tassement[m][k++] = static_cast<unsigned char>(bit);
+      while (k < 8) tassement[m][k++] = 0x80;
+    }
+    vecteurs = ConstruireClasses();
+  }
+
+  bool ConstruireClasses() {
+    // For each high nibble, the low nibbles of its kept characters and of its blanks.
+    std::array<unsigned, 16> gardes{}, blancs{};
+    for (unsigned b = 0; b < 256; ++b) {
+      const unsigned char s = sortie[b];
+      if (s == ' ') blancs[b >> 4] |= 1u << (b & 15);
+      else if (s != 0) gardes[b >> 4] |= 1u << (b & 15);
+    }
+    // One bit per distinct set of kept low nibbles (seven at most), bit 7 for the blanks (one set).
+    std::array<unsigned, 7> ensembles{};
+    unsigned nbEnsembles = 0, ensembleBlancs = 0;
+    for (unsigned h = 0; h < 16; ++h) {
+      if (blancs[h]) {
+        if (ensembleBlancs && ensembleBlancs != blancs[h]) return false;
+        ensembleBlancs = blancs[h];
+        haut[h] |= 0x80;
+      }
+      if (!gardes[h]) continue;
+      unsigned e = 0;
+      while (e < nbEnsembles && ensembles[e] != gardes[h]) ++e;
+      if (e == nbEnsembles) {
+        if (nbEnsembles == ensembles.size()) return false;
+        ensembles[nbEnsembles++] = gardes[h];
+      }
+      haut[h] |= static_cast<unsigned char>(1u << e);
+    }
+    for (unsigned l = 0; l < 16; ++l) {
+      for (unsigned e = 0; e < nbEnsembles; ++e)
+        if (ensembles[e] & (1u << l)) bas[l] |= static_cast<unsigned char>(1u << e);
+      if (ensembleBlancs & (1u << l)) bas[l] |= 0x80;
+    }
+    // Every byte checked against the table.  The vector code also relies on byte 0 (the filler of
+    // a last short block) and the line feed being dropped.
+    for (unsigned b = 0; b < 256; ++b) {
+      const unsigned c = bas[b & 15] & haut[b >> 4];
+      const unsigned s = sortie[b];
+      unsigned attendu = 0;
+      if (c & 0x80) attendu = (b | 0x20) & 0xF0;
+      else if (c != 0) attendu = b | 0x20;
+      if (attendu != s) return false;
+    }
+    return sortie[0] == 0 && sortie['\n'] == 0;
   }
 };
 
-const TableNormalisation& Table() {
-  static const TableNormalisation t;
+const Tables& LesTables() {
+  static const Tables t;
   return t;
 }
 
-// Finds whether the normalised form of a value holds one of the search forms, without building
-// the normalised value.  A normalised value is one blank, its words joined by one blank, one blank;
-// a search form is made the same way, so it occurs in the value exactly when its words are
-// consecutive words of the value.  The value is cut into words at the separator bytes (found
-// sixteen at a time); a word is normalised and compared only when its length is that of a word of
-// the forms.
-class Chercheur {
-public:
-  explicit Chercheur(const std::vector<std::string>& formes) {
-    const auto& t = table_;
-    // Separators and the bytes that a word can keep unchanged but for the letter case (ASCII
-    // letters and digits); any other byte sends its word through the table.
-    for (int b = 0; b < 256; ++b) {
-      const unsigned char s = t[static_cast<std::size_t>(b)];
-      simple_[static_cast<std::size_t>(b)] =
-          s != 0 && s != ' ' && b < 0x80 && s == (static_cast<unsigned char>(b) | 0x20);
+// Normalises n bytes onto `out` (which holds at least the leading blank), collapsing blanks with
+// what is already there: `apresMot` is 1 when the last character written is not a blank.  Sets
+// `sauts` when a line feed is met (the caller then uses NormaliserTexte).
+char* NormaliserPortable(const char* p, std::size_t n, char* out, std::uint64_t& apresMot, std::uint64_t& sauts) {
+  const auto& sortie = LesTables().sortie;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = sortie[static_cast<unsigned char>(p[i])];
+    if (c == 0) {
+      sauts |= p[i] == '\n';
+      continue;
     }
-    std::string norme;
-    for (const std::string& f : formes) {
-      NormaliserTexte(f, norme);
-      if (norme != f) { // not a normalised form: compare the normalised values themselves
-        lent_ = true;
-        formesLentes_ = formes;
-        return;
-      }
-      std::vector<int> ids;
-      std::size_t debut = 1;
-      while (debut < f.size()) {
-        const std::size_t fin = f.find(' ', debut);
-        ids.push_back(idMot(f.substr(debut, fin - debut)));
-        debut = fin + 1;
-      }
-      if (ids.empty()) toujours_ = true; // the form " " occurs in every value
-      bool tropLong = false;
-      for (int id : ids) tropLong = tropLong || mots_[static_cast<std::size_t>(id)].size() >= LongueurMax;
-      if (ids.size() > Historique || tropLong) {
-        lent_ = true;
-        formesLentes_ = formes;
-        return;
-      }
-      formes_.push_back(std::move(ids));
+    if (c == ' ') {
+      if (!apresMot) continue;
+      apresMot = 0;
+    } else {
+      apresMot = 1;
+    }
+    *out++ = static_cast<char>(c);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search forms
+// ---------------------------------------------------------------------------------------------
+
+// How often a byte occurs in a normalised French text (rough, per thousand): the search looks for
+// the two rarest bytes of a form before comparing the whole form.
+int Frequence(unsigned char c) {
+  switch (c) {
+  case ' ': return 160;
+  case 'e': return 120;
+  case 'a': case 's': return 65;
+  case 'i': case 't': case 'n': return 60;
+  case 'r': return 55;
+  case 'u': return 50;
+  case 'l': case 'o': return 45;
+  case 'd': return 30;
+  case 'c': return 28;
+  case 'm': case 'p': return 25;
+  case 0xE9: return 18; // é
+  case 'v': return 12;
+  case 'q': case 'f': return 9;
+  case 'b': case 'g': return 8;
+  case 'h': return 7;
+  default: return c >= 'a' && c <= 'z' ? 2 : (c >= '0' && c <= '9' ? 3 : 1);
+  }
+}
+
+struct Forme {
+  std::string octets;
+  // Two positions whose bytes are looked for first (the same one for a form of one byte).
+  std::uint32_t i = 0, j = 0;
+  bool blancEnTete = false; // the form begins with a blank, looked for too
+};
+
+Forme Preparer(const std::string& f) {
+  Forme r;
+  r.octets = f;
+  r.blancEnTete = f[0] == ' ';
+  const std::size_t debut = r.blancEnTete && f.size() > 1 ? 1 : 0;
+  auto rarete = [&](std::size_t k) { return Frequence(static_cast<unsigned char>(f[k])); };
+  // The rarest byte, then the rarest one at least two places away from it (neighbouring letters
+  // go together too often), or the rarest other one.
+  std::size_t i = debut;
+  for (std::size_t k = debut; k < f.size(); ++k)
+    if (rarete(k) < rarete(i)) i = k;
+  std::size_t j = i;
+  for (int distance = 2; distance >= 1 && j == i; --distance)
+    for (std::size_t k = debut; k < f.size(); ++k)
+      if ((k >= i + distance || k + distance <= i) && (j == i || rarete(k) < rarete(j))) j = k;
+  r.i = static_cast<std::uint32_t>(std::min(i, j));
+  r.j = static_cast<std::uint32_t>(std::max(i, j));
+  return r;
+}
+
+// Whether a form begins at a position in [debut, fin) of the normalised bytes buf[0, n).
+bool ChercherPortable(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                      const std::vector<Forme>& formes, bool) {
+  for (const Forme& f : formes) {
+    const std::size_t l = f.octets.size();
+    if (debut + l > n) continue;
+    const std::string_view meule(buf + debut, std::min(n, fin - 1 + l) - debut);
+    if (meule.find(f.octets) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Raw bytes normalised at a time between two searches, so that a value found early is not read
+// to its end.
+constexpr std::size_t Morceau = 1024;
+// Room after the normalised value for the vector code's whole-block loads and stores.
+constexpr std::size_t Marge = 128;
+
+#if ORV_AVX2_POSSIBLE
+
+#define ORV_AVX2_EN_LIGNE ORV_AVX2 __attribute__((always_inline)) inline
+
+ORV_AVX2_EN_LIGNE std::uint64_t Masque(__m256i a, __m256i b) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(a)) |
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32);
+}
+
+ORV_AVX2_EN_LIGNE __m256i Charger(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// n bytes normalised onto `out`, 64 at a time; the last short block goes through a copy padded
+// with dropped bytes.  `out` needs 64 bytes of room beyond the normalised bytes.
+ORV_AVX2 char* NormaliserAvx2(const char* p, std::size_t n, char* out, std::uint64_t& apresMotEntree,
+                              std::uint64_t& sautsEntree) {
+  const Tables& t = LesTables();
+  const __m256i bas = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t.bas.data())));
+  const __m256i haut = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t.haut.data())));
+  const __m256i quinze = _mm256_set1_epi8(0x0F), bit5 = _mm256_set1_epi8(0x20), zero = _mm256_setzero_si256();
+  const __m256i blanc = _mm256_set1_epi8(' '), sautLigne = _mm256_set1_epi8('\n');
+  const auto& tassement = t.tassement;
+  std::uint64_t apresMot = apresMotEntree, sauts = 0;
+  alignas(32) char reste[64];
+  for (std::size_t i = 0; i < n; i += 64) {
+    const char* bloc = p + i;
+    if (n - i < 64) {
+      std::memset(reste, 0, sizeof reste);
+      std::memcpy(reste, bloc, n - i);
+      bloc = reste;
+    }
+    const __m256i v0 = Charger(bloc), v1 = Charger(bloc + 32);
+    const __m256i c0 = _mm256_and_si256(_mm256_shuffle_epi8(bas, _mm256_and_si256(v0, quinze)),
+                                        _mm256_shuffle_epi8(haut, _mm256_and_si256(_mm256_srli_epi16(v0, 4), quinze)));
+    const __m256i c1 = _mm256_and_si256(_mm256_shuffle_epi8(bas, _mm256_and_si256(v1, quinze)),
+                                        _mm256_shuffle_epi8(haut, _mm256_and_si256(_mm256_srli_epi16(v1, 4), quinze)));
+    const std::uint64_t blancs = Masque(c0, c1);
+    const std::uint64_t ecartes = Masque(_mm256_cmpeq_epi8(c0, zero), _mm256_cmpeq_epi8(c1, zero));
+    const std::uint64_t mots = ~(blancs | ecartes);
+    // A blank is kept when the last byte kept before it is a word character.  Adding the word
+    // characters (and the carry from the previous block) to the runs of non-blanks carries
+    // exactly into the blank that ends each run holding one.
+    const std::uint64_t gardes = mots | ((~blancs + mots + apresMot) & blancs);
+    const std::uint64_t presents = mots | blancs;
+    if (presents) apresMot = (mots >> (63 - __builtin_clzll(presents))) & 1;
+    // Kept characters in lower case (bit 5 set), blanks as " ".
+    const __m256i o0 = _mm256_blendv_epi8(_mm256_or_si256(v0, bit5), blanc, c0);
+    const __m256i o1 = _mm256_blendv_epi8(_mm256_or_si256(v1, bit5), blanc, c1);
+    if (gardes == ~std::uint64_t{0}) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), o0);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), o1);
+      out += 64;
+      continue;
+    }
+    if (ecartes) sauts |= Masque(_mm256_cmpeq_epi8(v0, sautLigne), _mm256_cmpeq_epi8(v1, sautLigne));
+    // Eight bytes at a time, the kept ones moved to the front.
+    const __m128i q[4] = {_mm256_castsi256_si128(o0), _mm256_extracti128_si256(o0, 1), _mm256_castsi256_si128(o1),
+                          _mm256_extracti128_si256(o1, 1)};
+    for (unsigned k = 0; k < 4; ++k) {
+      const unsigned m = static_cast<unsigned>(gardes >> (16 * k)) & 0xFFFFu;
+      const __m128i ctl = _mm_unpacklo_epi64(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(tassement[m & 0xFF].data())),
+          _mm_add_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tassement[m >> 8].data())), _mm_set1_epi8(8)));
+      const __m128i x = _mm_shuffle_epi8(q[k], ctl);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), x);
+      out += __builtin_popcount(m & 0xFF);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(x, x));
+      out += __builtin_popcount(m >> 8);
     }
   }
+  apresMotEntree = apresMot;
+  sautsEntree |= sauts;
+  return out;
+}
 
-  bool trouve(std::string_view v) {
-    if (toujours_) return true;
-    if (lent_) {
-      NormaliserTexte(v, tampon_);
-      for (const std::string& f : formesLentes_)
-        if (tampon_.find(f) != std::string::npos) return true;
-      return false;
+// The rare block where some form's bytes matched: each form checked where its own bytes match.
+ORV_AVX2 __attribute__((noinline)) bool CandidatsAvx2(const char* buf, std::size_t p, std::size_t fin, std::size_t n,
+                                                     const Forme* formes, int nb) {
+  const __m256i b = _mm256_cmpeq_epi8(Charger(buf + p), _mm256_set1_epi8(' '));
+  const std::uint32_t dansLaPlage = fin - p < 32 ? (std::uint32_t{1} << (fin - p)) - 1 : ~std::uint32_t{0};
+  for (int k = 0; k < nb; ++k) {
+    const Forme& f = formes[k];
+    __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(Charger(buf + f.i + p), _mm256_set1_epi8(f.octets[f.i])),
+                                 _mm256_cmpeq_epi8(Charger(buf + f.j + p), _mm256_set1_epi8(f.octets[f.j])));
+    if (f.blancEnTete) m = _mm256_and_si256(m, b);
+    std::uint32_t bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(m)) & dansLaPlage;
+    while (bits) {
+      const std::size_t q = p + static_cast<std::size_t>(__builtin_ctz(bits));
+      bits &= bits - 1;
+      if (q + f.octets.size() <= n && std::memcmp(buf + q, f.octets.data(), f.octets.size()) == 0) return true;
     }
-    if (formes_.empty()) return false;
-    nbMots_ = 0;
-    const std::size_t n = v.size();
-    const char* p = v.data();
-    std::size_t debutMot = 0;
-    bool complexe = false; // the current word holds a byte other than an ASCII letter or digit
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i espace = _mm_set1_epi8(' '), apostrophe = _mm_set1_epi8('\''), tiret = _mm_set1_epi8('-');
-    const __m128i bit5 = _mm_set1_epi8(0x20), signe = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i a = _mm_set1_epi8('a'), zero = _mm_set1_epi8('0');
-    const __m128i n26 = _mm_set1_epi8(static_cast<char>(26 ^ 0x80)), n10 = _mm_set1_epi8(static_cast<char>(10 ^ 0x80));
-    for (; i + 16 <= n; i += 16) {
-      const __m128i bloc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i sep = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bloc, espace), _mm_cmpeq_epi8(bloc, apostrophe)),
-                                       _mm_cmpeq_epi8(bloc, tiret));
-      const __m128i lettre =
-          _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(_mm_or_si128(bloc, bit5), a), signe), n26);
-      const __m128i chiffre = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(bloc, zero), signe), n10);
-      unsigned masque = static_cast<unsigned>(_mm_movemask_epi8(sep));
-      const unsigned autres =
-          ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lettre, chiffre), sep))) & 0xFFFFu;
-      while (masque) {
-        const unsigned pos = static_cast<unsigned>(__builtin_ctz(masque));
-        masque &= masque - 1;
-        const std::size_t fin = i + pos;
-        const unsigned depuis = debutMot > i ? static_cast<unsigned>(debutMot - i) : 0u;
-        const unsigned plage = ((1u << pos) - 1u) & ~((1u << depuis) - 1u);
-        if (fin > debutMot && motFini(p + debutMot, fin - debutMot, complexe || (autres & plage) != 0)) return true;
-        debutMot = fin + 1;
-        complexe = false;
+  }
+  return false;
+}
+
+// Whether a form begins at a position in [debut, fin) of the normalised bytes buf[0, n).  Reads
+// up to fin + 31 + the longest form.  `TousBlancs`: every form begins with a blank (as the
+// normalised forms do), looked for once for all of them.
+template <int N, bool TousBlancs>
+ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, std::size_t n, const Forme* formes) {
+  __m256i ci[N], cj[N], tete[N];
+  const char* pi[N];
+  const char* pj[N];
+  const __m256i blanc = _mm256_set1_epi8(' ');
+  for (int k = 0; k < N; ++k) {
+    const Forme& f = formes[k];
+    ci[k] = _mm256_set1_epi8(f.octets[f.i]);
+    cj[k] = _mm256_set1_epi8(f.octets[f.j]);
+    pi[k] = buf + f.i;
+    pj[k] = buf + f.j;
+    tete[k] = f.blancEnTete ? _mm256_setzero_si256() : _mm256_set1_epi8(-1);
+  }
+  for (std::size_t p = debut; p < fin; p += 32) {
+    const __m256i b = _mm256_cmpeq_epi8(Charger(buf + p), blanc);
+    __m256i acc = _mm256_setzero_si256();
+    for (int k = 0; k < N; ++k) {
+      __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(Charger(pi[k] + p), ci[k]), _mm256_cmpeq_epi8(Charger(pj[k] + p), cj[k]));
+      if (!TousBlancs) m = _mm256_and_si256(m, _mm256_or_si256(b, tete[k]));
+      acc = _mm256_or_si256(acc, m);
+    }
+    if (TousBlancs) acc = _mm256_and_si256(acc, b);
+    if (__builtin_expect(_mm256_testz_si256(acc, acc), 1)) continue;
+    if (CandidatsAvx2(buf, p, fin, n, formes, N)) return true;
+  }
+  return false;
+}
+
+template <bool TousBlancs>
+ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                           const std::vector<Forme>& formes) {
+  // Four forms (the criterion boxes) at a time.
+  for (std::size_t k = 0; k < formes.size(); k += 4) {
+    const Forme* f = formes.data() + k;
+    bool r = false;
+    switch (std::min<std::size_t>(4, formes.size() - k)) {
+    case 1: r = ChercherAvx2<1, TousBlancs>(buf, debut, fin, n, f); break;
+    case 2: r = ChercherAvx2<2, TousBlancs>(buf, debut, fin, n, f); break;
+    case 3: r = ChercherAvx2<3, TousBlancs>(buf, debut, fin, n, f); break;
+    default: r = ChercherAvx2<4, TousBlancs>(buf, debut, fin, n, f); break;
+    }
+    if (r) return true;
+  }
+  return false;
+}
+
+ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                           const std::vector<Forme>& formes, bool tousBlancs) {
+  return tousBlancs ? ChercherAvx2<true>(buf, debut, fin, n, formes) : ChercherAvx2<false>(buf, debut, fin, n, formes);
+}
+
+// The same with AVX-512: 64 bytes at a time, the masks in mask registers, and the kept bytes
+// moved together by one instruction (VBMI2), so that a block holding dropped bytes costs no more
+// than another.
+ORV_AVX512 char* NormaliserAvx512(const char* p, std::size_t n, char* out, std::uint64_t& apresMotEntree,
+                                  std::uint64_t& sautsEntree) {
+  const Tables& t = LesTables();
+  // (The masked form of the broadcast: the plain one trips GCC 12's uninitialised-use warning.)
+  const __m512i bas = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.bas.data())));
+  const __m512i haut = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.haut.data())));
+  const __m512i quinze = _mm512_set1_epi8(0x0F), bit5 = _mm512_set1_epi8(0x20);
+  const __m512i blanc = _mm512_set1_epi8(' '), sautLigne = _mm512_set1_epi8('\n');
+  std::uint64_t apresMot = apresMotEntree, sauts = 0;
+  for (std::size_t i = 0; i < n; i += 64) {
+    // The bytes past the end read as 0, a dropped byte (and are not read at all).
+    const __mmask64 valides = n - i >= 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
+    const __m512i v = _mm512_maskz_loadu_epi8(valides, p + i);
+    const __m512i c = _mm512_and_si512(_mm512_shuffle_epi8(bas, _mm512_and_si512(v, quinze)),
+                                       _mm512_shuffle_epi8(haut, _mm512_and_si512(_mm512_srli_epi16(v, 4), quinze)));
+    const std::uint64_t blancs = _mm512_movepi8_mask(c);
+    const std::uint64_t presents = _mm512_test_epi8_mask(c, c);
+    const std::uint64_t mots = presents & ~blancs;
+    const std::uint64_t gardes = mots | ((~blancs + mots + apresMot) & blancs);
+    if (presents) apresMot = (mots >> (63 - __builtin_clzll(presents))) & 1;
+    sauts |= _mm512_cmpeq_epi8_mask(v, sautLigne);
+    const __m512i o = _mm512_mask_blend_epi8(blancs, _mm512_or_si512(v, bit5), blanc);
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(gardes, o));
+    out += __builtin_popcountll(gardes);
+  }
+  apresMotEntree = apresMot;
+  sautsEntree |= sauts;
+  return out;
+}
+
+template <int N, bool TousBlancs>
+ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t fin, std::size_t n, const Forme* formes) {
+  __m512i ci[N], cj[N];
+  const char* pi[N];
+  const char* pj[N];
+  __mmask64 tete[N];
+  const __m512i blanc = _mm512_set1_epi8(' ');
+  for (int k = 0; k < N; ++k) {
+    const Forme& f = formes[k];
+    ci[k] = _mm512_set1_epi8(f.octets[f.i]);
+    cj[k] = _mm512_set1_epi8(f.octets[f.j]);
+    pi[k] = buf + f.i;
+    pj[k] = buf + f.j;
+    tete[k] = f.blancEnTete ? 0 : ~__mmask64{0};
+  }
+  for (std::size_t p = debut; p < fin; p += 64) {
+    const __mmask64 b = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(buf + p), blanc);
+    __mmask64 m[N];
+    __mmask64 acc = 0;
+    for (int k = 0; k < N; ++k) {
+      m[k] = _mm512_mask_cmpeq_epi8_mask(TousBlancs ? b : (b | tete[k]), _mm512_loadu_si512(pi[k] + p), ci[k]);
+      m[k] = _mm512_mask_cmpeq_epi8_mask(m[k], _mm512_loadu_si512(pj[k] + p), cj[k]);
+      acc |= m[k];
+    }
+    if (__builtin_expect(acc == 0, 1)) continue;
+    const __mmask64 dansLaPlage = fin - p < 64 ? (__mmask64{1} << (fin - p)) - 1 : ~__mmask64{0};
+    for (int k = 0; k < N; ++k) {
+      std::uint64_t bits = m[k] & dansLaPlage;
+      const std::string& f = formes[k].octets;
+      while (bits) {
+        const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        if (q + f.size() <= n && std::memcmp(buf + q, f.data(), f.size()) == 0) return true;
       }
-      const unsigned depuis = debutMot > i ? static_cast<unsigned>(debutMot - i) : 0u;
-      if (depuis < 16 && (autres & ~((1u << depuis) - 1u)) != 0) complexe = true;
     }
+  }
+  return false;
+}
+
+template <bool TousBlancs>
+ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                               const std::vector<Forme>& formes) {
+  for (std::size_t k = 0; k < formes.size(); k += 4) {
+    const Forme* f = formes.data() + k;
+    bool r = false;
+    switch (std::min<std::size_t>(4, formes.size() - k)) {
+    case 1: r = ChercherAvx512<1, TousBlancs>(buf, debut, fin, n, f); break;
+    case 2: r = ChercherAvx512<2, TousBlancs>(buf, debut, fin, n, f); break;
+    case 3: r = ChercherAvx512<3, TousBlancs>(buf, debut, fin, n, f); break;
+    default: r = ChercherAvx512<4, TousBlancs>(buf, debut, fin, n, f); break;
+    }
+    if (r) return true;
+  }
+  return false;
+}
+
+ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                               const std::vector<Forme>& formes, bool tousBlancs) {
+  return tousBlancs ? ChercherAvx512<true>(buf, debut, fin, n, formes)
+                    : ChercherAvx512<false>(buf, debut, fin, n, formes);
+}
+
 #endif
-    for (; i < n; ++i) {
-      const char c = p[i];
-      if (c == ' ' || c == '\'' || c == '-') {
-        if (i > debutMot && motFini(p + debutMot, i - debutMot, complexe)) return true;
-        debutMot = i + 1;
-        complexe = false;
-      } else if (!simple_[static_cast<unsigned char>(c)]) {
-        complexe = true;
-      }
-    }
-    return n > debutMot && motFini(p + debutMot, n - debutMot, complexe);
+
+// ---------------------------------------------------------------------------------------------
+// Which code runs
+// ---------------------------------------------------------------------------------------------
+
+CodeVectoriel Materiel() {
+  static const CodeVectoriel m = [] {
+#if ORV_AVX2_POSSIBLE
+    if (!LesTables().vecteurs || !__builtin_cpu_supports("popcnt")) return CodeVectoriel::Portable;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi2"))
+      return CodeVectoriel::Avx512;
+    if (__builtin_cpu_supports("avx2")) return CodeVectoriel::Avx2;
+#endif
+    return CodeVectoriel::Portable;
+  }();
+  return m;
+}
+
+std::atomic<int> plafond{static_cast<int>(CodeVectoriel::Avx512)};
+
+using FonctionNormaliser = char* (*)(const char*, std::size_t, char*, std::uint64_t&, std::uint64_t&);
+using FonctionChercher = bool (*)(const char*, std::size_t, std::size_t, std::size_t, const std::vector<Forme>&, bool);
+
+struct Code {
+  FonctionNormaliser normaliser;
+  FonctionChercher chercher;
+};
+
+Code CodeEnService() {
+  const int niveau = std::min(static_cast<int>(Materiel()), plafond.load(std::memory_order_relaxed));
+#if ORV_AVX2_POSSIBLE
+  if (niveau == static_cast<int>(CodeVectoriel::Avx512)) return {NormaliserAvx512, ChercherAvx512};
+  if (niveau == static_cast<int>(CodeVectoriel::Avx2)) return {NormaliserAvx2, ChercherAvx2};
+#else
+  (void)niveau;
+#endif
+  return {NormaliserPortable, ChercherPortable};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The matcher
+// ---------------------------------------------------------------------------------------------
+
+struct ChercheurFormes::Etat {
+  std::vector<Forme> formes;
+  bool toujours = false;  // a form occurs in every normalised value
+  bool tousBlancs = true; // every form begins with a blank
+  std::size_t plusCourte = 0, plusLongue = 0;
+  Code code{};
+  std::vector<char> tampon;
+  std::string secours;
+
+  // Room for the normalised value of n bytes: the leading and trailing blanks, the margin of the
+  // vector code, and the loads of the longest form past the end.
+  char* preparer(std::size_t n) {
+    const std::size_t taille = n + 2 + plusLongue + Marge;
+    if (tampon.size() < taille) tampon.resize(std::max(taille, tampon.size() * 2));
+    return tampon.data();
   }
 
-private:
-  static constexpr std::size_t Historique = 64;
-  static constexpr std::size_t LongueurMax = 64;
-
-  static std::uint64_t Cle(const char* mot, std::size_t l) {
-    std::uint64_t c = 0;
-    std::memcpy(&c, mot, l < 8 ? l : 8);
-    return c;
-  }
-
-  int idMot(std::string_view mot) {
-    for (std::size_t k = 0; k < mots_.size(); ++k)
-      if (mots_[k] == mot) return static_cast<int>(k);
-    mots_.emplace_back(mot);
-    const int id = static_cast<int>(mots_.size() - 1);
-    if (mot.size() < LongueurMax) {
-      longueurs_[mot.size()] = true;
-      parLongueur_[mot.size()].push_back({Cle(mot.data(), mot.size()), id});
-    }
-    return id;
-  }
-
-  // A run of bytes between separators: its normalised word (possibly empty, then no word at all).
-  // `complexe`: the run holds a byte that is not an ASCII letter or digit.
-  bool motFini(const char* brut, std::size_t longueur, bool complexe) {
-    std::size_t l = longueur;
-    if (complexe) {
-      // Through the table, dropping what the normalisation drops (a word never gets longer).
-      std::size_t k2 = 0;
-      for (std::size_t k = 0; k < longueur; ++k) {
-        const unsigned char s = table_[static_cast<unsigned char>(brut[k])];
-        mot_[k2 & (LongueurMax - 1)] = static_cast<char>(s);
-        k2 += s != 0;
-      }
-      l = k2;
-      if (l == 0) return false; // only dropped bytes: no word
-    }
-    int id = -1;
-    if (l < LongueurMax && longueurs_[l]) {
-      if (!complexe)
-        for (std::size_t k = 0; k < l; ++k) mot_[k] = static_cast<char>(brut[k] | 0x20);
-      const std::uint64_t cle = Cle(mot_.data(), l);
-      for (const Entree& e : parLongueur_[l])
-        if (e.cle == cle &&
-            (l <= 8 || std::memcmp(mots_[static_cast<std::size_t>(e.id)].data() + 8, mot_.data() + 8, l - 8) == 0)) {
-          id = e.id;
-          break;
-        }
-    }
-    historique_[nbMots_ % Historique] = id;
-    ++nbMots_;
-    if (id < 0) return false;
-    for (const std::vector<int>& f : formes_) {
-      if (f.back() != id || f.size() > nbMots_) continue;
-      bool egal = true;
-      for (std::size_t k = 0; k + 1 < f.size() && egal; ++k)
-        egal = historique_[(nbMots_ - f.size() + k) % Historique] == f[k];
-      if (egal) return true;
-    }
+  bool parNormaliserTexte(std::string_view v) {
+    NormaliserTexte(v, secours);
+    for (const Forme& f : formes)
+      if (secours.find(f.octets) != std::string::npos) return true;
     return false;
   }
 
-  const std::array<unsigned char, 256>& table_ = Table().sortie;
-  std::array<bool, 256> simple_{};
-  std::array<bool, LongueurMax> longueurs_{};
-  struct Entree {
-    std::uint64_t cle;
-    int id;
-  };
-  std::array<std::vector<Entree>, LongueurMax> parLongueur_;
-  std::vector<std::string> mots_;
-  std::vector<std::vector<int>> formes_;
-  std::array<int, Historique> historique_{};
-  std::size_t nbMots_ = 0;
-  std::array<char, LongueurMax> mot_{};
-  bool toujours_ = false;
-  bool lent_ = false;
-  std::vector<std::string> formesLentes_;
-  std::string tampon_;
+  // The value normalised a piece at a time, each piece searched as soon as the forms that begin
+  // in it lie within the bytes already final.
+  bool trouve(std::string_view v) {
+    char* const buf = preparer(v.size());
+    char* out = buf;
+    *out++ = ' ';
+    std::uint64_t apresMot = 0, sauts = 0;
+    std::size_t cherche = 0; // positions before this one are searched
+    for (std::size_t pos = 0; pos < v.size(); pos += Morceau) {
+      out = code.normaliser(v.data() + pos, std::min(Morceau, v.size() - pos), out, apresMot, sauts);
+      if (sauts) return parNormaliserTexte(v);
+      const std::size_t n = static_cast<std::size_t>(out - buf);
+      if (n >= plusLongue && n - plusLongue + 1 > cherche) {
+        const std::size_t fin = n - plusLongue + 1;
+        if (code.chercher(buf, cherche, fin, n, formes, tousBlancs)) return true;
+        cherche = fin;
+      }
+    }
+    if (apresMot) *out++ = ' ';
+    const std::size_t n = static_cast<std::size_t>(out - buf);
+    if (n < plusCourte || n - plusCourte + 1 <= cherche) return false;
+    return code.chercher(buf, cherche, n - plusCourte + 1, n, formes, tousBlancs);
+  }
 };
 
-} // namespace
+ChercheurFormes::ChercheurFormes(const std::vector<std::string>& formes) : etat_(std::make_unique<Etat>()) {
+  etat_->code = CodeEnService();
+  for (const std::string& f : formes) {
+    // An empty form occurs everywhere, and so does a single blank in a normalised value.
+    if (f.empty() || f == " ") etat_->toujours = true;
+    if (f.empty()) continue;
+    etat_->formes.push_back(Preparer(f));
+    etat_->tousBlancs = etat_->tousBlancs && f[0] == ' ';
+  }
+  if (etat_->formes.empty()) return;
+  etat_->plusCourte = etat_->plusLongue = etat_->formes.front().octets.size();
+  for (const Forme& f : etat_->formes) {
+    etat_->plusCourte = std::min(etat_->plusCourte, f.octets.size());
+    etat_->plusLongue = std::max(etat_->plusLongue, f.octets.size());
+  }
+}
+
+ChercheurFormes::~ChercheurFormes() = default;
+
+bool ChercheurFormes::trouve(std::string_view valeur) {
+  Etat& e = *etat_;
+  if (e.toujours) return true;
+  if (e.formes.empty()) return false;
+  return e.trouve(valeur);
+}
+
+std::string NormaliserCommeLaSelection(std::string_view valeur) {
+  std::vector<char> tampon(valeur.size() + 2 + Marge);
+  char* const buf = tampon.data();
+  char* out = buf;
+  *out++ = ' ';
+  std::uint64_t apresMot = 0, sauts = 0;
+  out = CodeEnService().normaliser(valeur.data(), valeur.size(), out, apresMot, sauts);
+  if (sauts) return NormaliserTexte(valeur);
+  if (apresMot) *out++ = ' ';
+  return std::string(buf, out);
+}
+
+CodeVectoriel CodeDisponible() { return Materiel(); }
+
+void EssaiLimiterCode(CodeVectoriel c) { plafond.store(static_cast<int>(c)); }
 
 ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
                                         const EnsembleIdentifiants& selection, int champ,
@@ -275,20 +710,46 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     return r;
   }
   const std::string_view tag = TagDuChamp(champ);
-  Chercheur chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
+  ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
   std::string identifiant, titre, valeur;
-  bool dansSelection = false;
+  // Whether the current record belongs to the selection is looked up when one of its lines first
+  // needs it, which leaves time for the lookup's memory read started at its "[ID]" line; a title
+  // read before that waits in `titreEnAttente`.
+  enum class Appartenance { Inconnue, Dedans, Dehors };
+  Appartenance appartenance = Appartenance::Dehors; // before the first "[ID]" line: never found
+  std::string titreEnAttente;
+  bool enAttente = false;
+  auto dedans = [&] {
+    if (appartenance == Appartenance::Inconnue) {
+      appartenance = selection.contient(identifiant) ? Appartenance::Dedans : Appartenance::Dehors;
+      if (enAttente && appartenance == Appartenance::Dedans) titre.swap(titreEnAttente);
+      enAttente = false;
+    }
+    return appartenance == Appartenance::Dedans;
+  };
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
     if (CommencePar(ligne, TagId)) {
+      if (enAttente) dedans(); // the record's title, when it belongs to the selection
       identifiant.assign(ligne.substr(TagId.size()));
-      // One lookup per record gives the answer of one lookup per line: the identifier only
-      // changes on "[ID]" lines.
-      dansSelection = selection.contient(identifiant);
+      // The identifier only changes on "[ID]" lines: one lookup per record gives the answer of
+      // one lookup per line.
+      selection.precharger(identifiant);
+      appartenance = identifiant.empty() ? Appartenance::Dehors : Appartenance::Inconnue;
     }
-    if (!dansSelection) continue;
-    if (CommencePar(ligne, TagTitre)) titre.assign(ligne.substr(TagTitre.size(), LongueurTitreListe));
-    if (!CommencePar(ligne, tag)) continue;
+    if (appartenance == Appartenance::Dehors) continue;
+    const bool ligneTitre = CommencePar(ligne, TagTitre);
+    if (ligneTitre) {
+      const std::string_view t = ligne.substr(TagTitre.size(), LongueurTitreListe);
+      if (appartenance == Appartenance::Dedans) {
+        titre.assign(t);
+      } else {
+        titreEnAttente.assign(t);
+        enAttente = true;
+      }
+    }
+    if (!(ligneTitre && champ == ChampTitre) && !CommencePar(ligne, tag)) continue;
+    if (!dedans()) continue;
     const std::string_view reste = ligne.substr(tag.size());
     bool trouve = false;
     if (champ == ChampMotsCles) {

@@ -4,6 +4,7 @@
 
 #include "Procedures.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -18,16 +19,33 @@ enum Champ : int { ChampTitre = 0, ChampTexte = 1, ChampAuteur = 2, ChampMotsCle
 std::string_view TagDuChamp(int champ);
 
 // The identifiers of the current selection.  An identifier is found letter case ignored, as the
-// hidden sorted list finds its items; an empty identifier is never found.
+// hidden sorted list finds its items; an empty identifier is never found.  The scan looks one up
+// per record, between long texts that have pushed the set out of the processor's caches: an
+// identifier of up to 15 characters (all those the program makes) sits in the slot its hash
+// points to, so that a lookup reads one place in memory.
 class EnsembleIdentifiants {
 public:
-  void vider() { cles_.clear(); }
+  void vider();
   void ajouter(std::string_view identifiant);
   bool contient(std::string_view identifiant) const;
-  std::size_t taille() const { return cles_.size(); }
+  // Starts bringing the identifier's slot into the cache, for a contient() a little later.
+  void precharger(std::string_view identifiant) const;
+  std::size_t taille() const { return nbCourts_ + longs_.size(); }
 
 private:
-  std::unordered_set<std::string> cles_;
+  static constexpr std::size_t LongueurCourte = 15;
+  struct Case {
+    unsigned char longueur = 0; // 0: free
+    char octets[LongueurCourte] = {};
+  };
+  static bool Plier(std::string_view identifiant, Case& c);
+  std::size_t debut(const Case& c) const;
+  std::size_t place(const Case& c) const;
+  void agrandir();
+
+  std::vector<Case> cases_; // a power of two, at most half full
+  std::size_t nbCourts_ = 0;
+  std::unordered_set<std::string> longs_;
   mutable std::string tampon_;
 };
 
@@ -40,11 +58,40 @@ struct ResultatSelection {
   Erreur erreur = Erreur::Aucune;  // LectureImpossible when the theme file cannot be read
 };
 
+// Whether the normalised form of a value (NormaliserTexte) holds at least one of a set of forms:
+// the test of the title, text and author fields.  The value is normalised piece by piece into a
+// buffer kept between calls, and the search stops at the first form found.
+class ChercheurFormes {
+public:
+  explicit ChercheurFormes(const std::vector<std::string>& formes);
+  ~ChercheurFormes();
+  ChercheurFormes(const ChercheurFormes&) = delete;
+  ChercheurFormes& operator=(const ChercheurFormes&) = delete;
+
+  bool trouve(std::string_view valeur);
+
+private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
+
 // One pass over the theme: every document of the selection whose field (title, text, author:
 // normalised value; keywords: "/" + value + "/") holds at least one of the forms gives an entry
 // made of the last title read and the document's identifier.
 ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
                                         const EnsembleIdentifiants& selection, int champ,
                                         const std::vector<std::string>& formes);
+
+// The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's.
+std::string NormaliserCommeLaSelection(std::string_view valeur);
+
+// The code that normalises and searches the values: portable, or written for the vector
+// instructions of x86-64 processors (AVX2; AVX-512 with VBMI2), chosen at run time from what the
+// processor offers.  All of them give the same answers.
+enum class CodeVectoriel { Portable = 0, Avx2 = 1, Avx512 = 2 };
+// The best code this processor runs.
+CodeVectoriel CodeDisponible();
+// Test hook: the matcher runs at most this code (CodeDisponible() lifts the limit).
+void EssaiLimiterCode(CodeVectoriel plafond);
 
 } // namespace orv::consultation

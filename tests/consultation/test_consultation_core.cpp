@@ -13,6 +13,7 @@
 namespace fs = std::filesystem;
 using namespace orv;
 using namespace orv::consultation;
+using namespace std::string_literals;
 
 namespace {
 
@@ -93,6 +94,36 @@ std::vector<std::string> SelectionDeReference(const fs::path& chemin, const std:
       }
   }
   return r;
+}
+
+// Runs the checks once with each code the matcher has on this processor (portable, AVX2,
+// AVX-512), the best one last; they must all give the reference's answers.
+template <typename F>
+void AvecChaqueCode(F verifier) {
+  for (int c = 0; c <= static_cast<int>(CodeDisponible()); ++c) {
+    EssaiLimiterCode(static_cast<CodeVectoriel>(c));
+    SCOPED_TRACE("code " + std::to_string(c));
+    verifier();
+  }
+  EssaiLimiterCode(CodeDisponible());
+}
+
+// Random Windows-1252 text drawn mostly from the bytes that matter to the normalisation: letters
+// of both cases, accented letters kept and dropped, the three separators, runs of blanks, dropped
+// punctuation, the line break "|", and now and then any byte at all.
+std::string TexteAleatoire(std::mt19937& alea, std::size_t longueur) {
+  static const std::string frequents = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                       "     '-.,;|\xE9\xE8\xEA\xE0\xE2\xEE\xF4\xFB\xFC\xEB\xC9\xC8\xC0\xDC"
+                                       "\xE7\xC7\xF9\xEF\xF6\x9C\x8C\x92\xAB\xBB\t\r";
+  std::string t;
+  t.reserve(longueur);
+  for (std::size_t i = 0; i < longueur; ++i) {
+    const unsigned tirage = alea() % 100;
+    if (tirage < 2) t.push_back(static_cast<char>(alea() % 256));
+    else if (tirage < 30) t.push_back("etaoinsrlu"[alea() % 10]);
+    else t.push_back(frequents[alea() % frequents.size()]);
+  }
+  return t;
 }
 
 } // namespace
@@ -185,55 +216,216 @@ TEST(Selection, FormesDeRecherche) {
 
 TEST(Selection, CommeLaRechercheDansLaListe) {
   Dossier d;
-  const std::string theme = "ORV2 S\r\n-----\r\n[TITRE]avant tout identifiant\r\n[TEXTE]chat\r\n-----\r\n" +
-                            Enregistrement("A", "Le chat noir", "Un chat dort.", "Anne", "animaux/nuit") +
-                            Enregistrement("b", "La souris", "Le chat chasse la souris.", "Paul", "animaux") +
-                            Enregistrement("C", "Ch\xE2teaux", "Visite des ch\xE2teaux.|chat", "Anne", "histoire") +
-                            Enregistrement("D", "Nuit d'\xE9t\xE9", "Une nuit|chaude.", "Marc", "nuit/\xE9t\xE9/") +
-                            "[ID]E\r\n[TITRE]Sans auteur\r\n[TEXTE]x\r\n[MOTS_CLES]\r\n-----\r\n" +
-                            Enregistrement("F", std::string(90, 'T'), "long titre", "Anne", "");
+  const std::string theme =
+      "ORV2 S\r\n-----\r\n[TITRE]avant tout identifiant\r\n[TEXTE]chat\r\n-----\r\n" +
+      Enregistrement("A", "Le chat noir", "Un chat dort.", "Anne", "animaux/nuit") +
+      Enregistrement("b", "La souris", "Le chat chasse la souris.", "Paul", "animaux") +
+      Enregistrement("C", "Ch\xE2teaux", "Visite des ch\xE2teaux.|chat", "Anne", "histoire") +
+      Enregistrement("D", "Nuit d'\xE9t\xE9", "Une nuit|chaude.", "Marc", "nuit/\xE9t\xE9/") +
+      "[ID]E\r\n[TITRE]Sans auteur\r\n[TEXTE]x\r\n[MOTS_CLES]\r\n-----\r\n" +
+      Enregistrement("F", std::string(90, 'T'), "long titre", "Anne", "") +
+      // Records out of the usual shape: a title that a record outside the selection reads must
+      // not become the title of the next selected record that has none; a second title, a title
+      // after the searched line, a second searched line.
+      Enregistrement("G", "Titre de G", "chat de G", "Anne", "") +
+      "[ID]H\r\n[TEXTE]chat sans titre\r\n[AUTEUR]Anne\r\n-----\r\n" +
+      "[ID]I\r\n[TITRE]Premier\r\n[TITRE]Second\r\n[TEXTE]un chat\r\n[TITRE]Tardif\r\n[TEXTE]chat encore\r\n"
+      "[AUTEUR]Anne\r\n[AUTEUR]Paul\r\n-----\r\n" +
+      "[ID]\r\n[TITRE]identifiant vide\r\n[TEXTE]chat\r\n-----\r\n" +
+      "[ID]J\r\n[TITRE]Fin sans texte";
   d.ecrire("s.txt", theme);
   struct Cas {
     std::vector<std::string> selection;
     int champ;
     std::vector<std::string> criteres;
   };
+  const std::vector<std::string> tous = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
   const std::vector<Cas> cas = {
-      {{"A", "B", "C", "D", "E", "F"}, ChampTexte, {"chat", "souris"}},
+      {tous, ChampTexte, {"chat", "souris"}},
       {{"a", "B"}, ChampMotsCles, {"nuit"}},
-      {{"A", "B", "C", "D", "E", "F"}, ChampMotsCles, {"Nuit"}},
-      {{"A", "B", "C", "D", "E", "F"}, ChampMotsCles, {"   "}},
-      {{"A", "B", "C", "D", "E", "F"}, ChampAuteur, {"anne", "", "   "}},
+      {tous, ChampMotsCles, {"Nuit"}},
+      {tous, ChampMotsCles, {"   "}},
+      {tous, ChampAuteur, {"anne", "", "   "}},
       {{"A", "C", "D", "F"}, ChampTitre, {"nuit", "t"}},
       {{"C", "D"}, ChampTexte, {"nuit chaude", "chateaux chat"}},
       {{"", "E"}, ChampAuteur, {" "}},
+      {{"F", "H", "i"}, ChampTexte, {"chat"}},
+      {{"h", "I"}, ChampAuteur, {"paul", "anne"}},
+      {{"G", "I", "J"}, ChampTitre, {"tardif", "titre", "fin"}},
+      {{"D", "E", "H"}, ChampTexte, {"x", "chat sans"}},
   };
-  for (const Cas& c : cas) {
-    EnsembleIdentifiants ens;
-    for (const std::string& id : c.selection) ens.ajouter(id);
-    std::vector<std::string> formes;
-    for (const std::string& cr : c.criteres)
-      if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
-    const ResultatSelection r = SelectionnerDocuments(d.chemin(), "s.txt", ens, c.champ, formes);
-    EXPECT_EQ(r.erreur, Erreur::Aucune);
-    EXPECT_EQ(r.titres, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
-        << "champ " << c.champ << " " << c.criteres.front();
-  }
-  // The worked example's first selection by hand: A and B in file order.
-  EnsembleIdentifiants tous;
-  for (const char* id : {"A", "B", "C", "D"}) tous.ajouter(id);
+  AvecChaqueCode([&] {
+    for (const Cas& c : cas) {
+      EnsembleIdentifiants ens;
+      for (const std::string& id : c.selection) ens.ajouter(id);
+      std::vector<std::string> formes;
+      for (const std::string& cr : c.criteres)
+        if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
+      const ResultatSelection r = SelectionnerDocuments(d.chemin(), "s.txt", ens, c.champ, formes);
+      EXPECT_EQ(r.erreur, Erreur::Aucune);
+      EXPECT_EQ(r.titres, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
+          << "champ " << c.champ << " " << c.criteres.front();
+    }
+  });
+  // By hand: the worked example's first selection (A and B in file order), and H, which has no
+  // title of its own, under the title of F, the last selected record that had one.
+  EnsembleIdentifiants ens;
+  for (const char* id : {"A", "B", "C", "D", "F", "H"}) ens.ajouter(id);
   const ResultatSelection r =
-      SelectionnerDocuments(d.chemin(), "s.txt", tous, ChampTexte, {FormeRecherche(1, "Chat"), FormeRecherche(1, "souris")});
-  ASSERT_EQ(r.titres.size(), 2u);
+      SelectionnerDocuments(d.chemin(), "s.txt", ens, ChampTexte, {FormeRecherche(1, "Chat"), FormeRecherche(1, "souris")});
+  ASSERT_EQ(r.titres.size(), 3u); // not C: its "ch\xE2teaux.|chat" reads " ch\xE2teauxchat "
   EXPECT_EQ(r.titres[0], EntreeTitre("Le chat noir", "A"));
   EXPECT_EQ(r.titres[1], EntreeTitre("La souris", "b"));
+  EXPECT_EQ(r.titres[2], EntreeTitre(std::string(90, 'T'), "H"));
 
-  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "parti.txt", tous, ChampTexte, {" x "}).erreur, Erreur::LectureImpossible);
+  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "parti.txt", ens, ChampTexte, {" x "}).erreur, Erreur::LectureImpossible);
 }
 
-// The word matcher against the normalised values, on texts built to hit its corners: letter case,
-// accents kept and dropped, separators (blank, apostrophe, hyphen) in runs, punctuation inside and
-// around words, words longer than 8 and than 64 characters, values shorter and longer than 16.
+// Themes of random lines (any tag or none, records cut short or doubled, identifiers that repeat
+// in other letter cases) against the reference scan, for every field and random selections.
+TEST(Selection, LignesDansToutOrdre) {
+  Dossier d;
+  std::mt19937 alea(77);
+  const std::vector<std::string> ids = {"B0EC12AF", "b0ec12af", "X", "\xC9t\xE9", "\xE9T\xC9", "", "tr\xE8s long identifiant"};
+  const std::vector<std::string> tags = {"[ID]", "[TITRE]", "[TEXTE]", "[AUTEUR]", "[MOTS_CLES]", "-----", "[titre]", ""};
+  const std::vector<std::string> mots = {"chat", "Chat", "noir", "n-o", "l'eau", "\xE9t\xE9", "a/b", "", " ", "chat noir"};
+  for (int theme = 0; theme < 20; ++theme) {
+    std::string contenu = "ORV2 L\r\n-----\r\n";
+    for (int l = 0; l < 120; ++l) {
+      const std::string& tag = tags[alea() % (alea() % 2 ? 2 : tags.size())];
+      std::string valeur = tag == "[ID]" ? ids[alea() % ids.size()] : mots[alea() % mots.size()];
+      if (tag != "[ID]")
+        for (int k = static_cast<int>(alea() % 4); k > 0; --k) valeur += (alea() % 2 ? " " : "/") + mots[alea() % mots.size()];
+      contenu += tag + valeur + (alea() % 10 ? "\r\n" : "\n");
+    }
+    d.ecrire("l.txt", contenu);
+    for (int essai = 0; essai < 8; ++essai) {
+      std::vector<std::string> liste;
+      for (const std::string& id : ids)
+        if (alea() % 3) liste.push_back(id);
+      EnsembleIdentifiants ens;
+      for (const std::string& id : liste) ens.ajouter(id);
+      const int champ = static_cast<int>(alea() % 4);
+      std::vector<std::string> formes;
+      for (int k = 1 + static_cast<int>(alea() % 3); k > 0; --k) formes.push_back(FormeRecherche(champ, mots[alea() % mots.size()]));
+      AvecChaqueCode([&] {
+        EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).titres,
+                  SelectionDeReference(d.chemin() / "l.txt", liste, champ, formes))
+            << "thème " << theme << " champ " << champ;
+      });
+    }
+  }
+}
+
+// The identifier set answers as ChercherExact on the list does: letter case ignored (accented
+// capitals included), the empty identifier never found, short and long identifiers, a set grown
+// well past its first size, then emptied.
+TEST(Selection, IdentifiantsCommeLaListe) {
+  std::mt19937 alea(5);
+  std::vector<std::string> liste;
+  EnsembleIdentifiants ens;
+  auto identifiant = [&] {
+    std::string id;
+    const std::size_t l = alea() % 3 == 0 ? 14 + alea() % 4 : 1 + alea() % 9; // around the 15 of a slot
+    for (std::size_t k = 0; k < l; ++k) id.push_back("aBc\xE9\xC9\xFF\x9F\x8A\x9A 0"[alea() % 11]);
+    return id;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::string id = identifiant();
+    liste.push_back(id);
+    ens.ajouter(id);
+  }
+  ens.ajouter("");
+  for (int i = 0; i < 6000; ++i) {
+    const std::string id = i % 2 ? liste[alea() % liste.size()] : identifiant();
+    std::string autreCasse = id;
+    for (char& c : autreCasse)
+      if (alea() % 2) c = MinusculeCp1252(c);
+    ASSERT_EQ(ens.contient(autreCasse), ChercherExact(liste, autreCasse) >= 0) << autreCasse;
+  }
+  EXPECT_FALSE(ens.contient(""));
+  std::vector<std::string> distincts;
+  for (const std::string& id : liste)
+    if (ChercherExact(distincts, id) < 0) distincts.push_back(id);
+  EXPECT_EQ(ens.taille(), distincts.size());
+  ens.vider();
+  EXPECT_EQ(ens.taille(), 0u);
+  EXPECT_FALSE(ens.contient(liste.front()));
+}
+
+// The selection's normalisation gives NormaliserTexte's bytes for any value: random bytes around
+// the block sizes of the vector code, runs of blanks and dropped bytes across block edges, and
+// line ends (left to NormaliserTexte itself).
+TEST(Selection, NormalisationCommeNormaliserTexte) {
+  std::mt19937 alea(99);
+  std::vector<std::string> valeurs = {"", " ", "   ", "a", "\r\n", "a\r\nb", "a\nb", "\r", "\0x"s, std::string(64, ' '),
+                                      std::string(63, 'a') + "  b", std::string(64, '.') + "a", "L'\xC9t\xE9 arrive",
+                                      "Jean-Pierre,\r\nDupont", "\xC7" "a, c'est o\xF9 ?", "No\xEBl|Paris"};
+  for (std::size_t l : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129, 1023, 1024, 1025, 5000})
+    for (int k = 0; k < 20; ++k) valeurs.push_back(TexteAleatoire(alea, l));
+  for (int k = 0; k < 200; ++k) {
+    // Blanks and dropped bytes in runs that straddle block edges.
+    std::string v;
+    while (v.size() < 300) v += std::string(alea() % 70, "  .|'-x\xC9"[alea() % 8]);
+    valeurs.push_back(v);
+  }
+  AvecChaqueCode([&] {
+    for (const std::string& v : valeurs) ASSERT_EQ(NormaliserCommeLaSelection(v), NormaliserTexte(v)) << v;
+  });
+}
+
+// The matcher against a search in the normalised value, with forms cut out of that value at
+// every kind of place (its first and last bytes, across the pieces it is normalised in, across a
+// dropped byte), forms that are not normalised, empty or longer than the value, and one to six
+// forms at a time.
+TEST(Selection, ChercheurCommeLaValeurNormalisee) {
+  std::mt19937 alea(7);
+  std::vector<std::string> valeurs;
+  for (std::size_t l : {0, 1, 5, 40, 63, 64, 65, 200, 1000, 1030, 2048, 2100, 5000, 12000})
+    for (int k = 0; k < 6; ++k) valeurs.push_back(TexteAleatoire(alea, l));
+  AvecChaqueCode([&] {
+    std::mt19937 tirages(11);
+    for (const std::string& v : valeurs) {
+      const std::string normal = NormaliserTexte(v);
+      for (int essai = 0; essai < 25; ++essai) {
+        std::vector<std::string> formes;
+        for (int k = 1 + static_cast<int>(tirages() % 6); k > 0; --k) {
+          switch (tirages() % 6) {
+          case 0: formes.push_back(FormeRecherche(ChampTexte, TexteAleatoire(tirages, 1 + tirages() % 12))); break;
+          case 1: formes.push_back(" " + std::string(1 + tirages() % 3, "aeiouz"[tirages() % 6]) + " "); break;
+          case 2: formes.push_back(TexteAleatoire(tirages, tirages() % 4)); break; // raw, maybe empty
+          case 3: formes.push_back(normal + "x"); break;
+          default: {
+            // A piece of the normalised value, often across a piece edge of the normaliser.
+            const std::size_t l = 1 + tirages() % 40;
+            std::size_t debut = tirages() % 3 == 0 ? (1024 * (1 + tirages() % 4) + normal.size()) % normal.size()
+                                                   : tirages() % normal.size();
+            debut = debut >= l / 2 ? debut - l / 2 : 0;
+            std::string f = normal.substr(debut, l);
+            if (tirages() % 2) f.back() = 'q';
+            formes.push_back(f);
+          }
+          }
+        }
+        ChercheurFormes chercheur(formes);
+        // The value, then shorter ones from its start: the matcher reuses its buffer, where the
+        // bytes of the longer value stay past the end of the shorter one.
+        for (std::size_t l = v.size();; l = l * 2 / 3) {
+          const std::string_view valeur = std::string_view(v).substr(0, l);
+          const std::string normalise = NormaliserTexte(valeur);
+          bool attendu = false;
+          for (const std::string& f : formes) attendu = attendu || normalise.find(f) != std::string::npos;
+          ASSERT_EQ(chercheur.trouve(valeur), attendu) << "valeur de " << l << " octets, forme [" << formes.front() << "]";
+          if (l == 0) break;
+        }
+      }
+    }
+  });
+}
+
+// The scan against the normalised values, on texts made of words that hit the corners of the
+// normalisation: letter case, accents kept and dropped, separators (blank, apostrophe, hyphen) in
+// runs, punctuation inside and around words, long words, values shorter and longer than a block.
 TEST(Selection, MotsCommeLesValeursNormalisees) {
   Dossier d;
   std::mt19937 alea(2024);
@@ -261,17 +453,20 @@ TEST(Selection, MotsCommeLesValeursNormalisees) {
   d.ecrire("m.txt", theme);
   EnsembleIdentifiants tous;
   for (const std::string& id : ids) tous.ajouter(id);
+  std::vector<std::pair<int, std::vector<std::string>>> selections;
   for (int essai = 0; essai < 60; ++essai) {
     const int champ = static_cast<int>(alea() % 3);
     std::vector<std::string> formes;
     const int n = 1 + static_cast<int>(alea() % 4);
     for (int k = 0; k < n; ++k) formes.push_back(FormeRecherche(champ, texte(1 + alea() % 3)));
-    const ResultatSelection r = SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes);
-    ASSERT_EQ(r.titres, SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
-        << "champ " << champ << " forme [" << formes.front() << "]";
+    selections.emplace_back(champ, formes);
   }
   // Forms that are not normalised are compared as they are.
-  const std::vector<std::string> brutes = {"chat", " CHAT ", "t n"};
-  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, ChampTexte, brutes).titres,
-            SelectionDeReference(d.chemin() / "m.txt", ids, ChampTexte, brutes));
+  selections.emplace_back(ChampTexte, std::vector<std::string>{"chat", " CHAT ", "t n"});
+  AvecChaqueCode([&] {
+    for (const auto& [champ, formes] : selections)
+      ASSERT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes).titres,
+                SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
+          << "champ " << champ << " forme [" << formes.front() << "]";
+  });
 }
