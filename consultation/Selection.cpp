@@ -29,9 +29,23 @@ inline bool CommencePar(std::string_view ligne, std::string_view tag) {
   return true;
 }
 
+// MinusculeCp1252 as a table, for the identifier of every record.
+struct TableMinuscules {
+  std::array<char, 256> m{};
+  TableMinuscules() {
+    for (int b = 0; b < 256; ++b) m[static_cast<std::size_t>(b)] = MinusculeCp1252(static_cast<char>(b));
+  }
+};
+
+const TableMinuscules& Minuscules() {
+  static const TableMinuscules t;
+  return t;
+}
+
 void Replier(std::string_view s, std::string& r) {
+  const auto& m = Minuscules().m;
   r.resize(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) r[i] = MinusculeCp1252(s[i]);
+  for (std::size_t i = 0; i < s.size(); ++i) r[i] = m[static_cast<unsigned char>(s[i])];
 }
 
 } // namespace
@@ -49,73 +63,110 @@ void EnsembleIdentifiants::vider() {
   cases_.clear();
   nbCourts_ = 0;
   longs_.clear();
+  filtre_.clear();
 }
 
 // The identifier folded to lower case into a slot; false when it is too long for one.
 bool EnsembleIdentifiants::Plier(std::string_view identifiant, Case& c) {
   if (identifiant.size() > LongueurCourte) return false;
+  const auto& m = Minuscules().m;
   c.longueur = static_cast<unsigned char>(identifiant.size());
-  for (std::size_t i = 0; i < identifiant.size(); ++i) c.octets[i] = MinusculeCp1252(identifiant[i]);
+  for (std::size_t i = 0; i < identifiant.size(); ++i) c.octets[i] = m[static_cast<unsigned char>(identifiant[i])];
   return true;
 }
 
-// The slot the identifier's hash points to.
-std::size_t EnsembleIdentifiants::debut(const Case& c) const {
+std::uint64_t EnsembleIdentifiants::Hacher(const Case& c) {
   std::uint64_t a = 0, b = 0;
   std::memcpy(&a, c.octets, 8);
   std::memcpy(&b, c.octets + 8, LongueurCourte - 8);
-  std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ULL) ^ c.longueur) * 0xBF58476D1CE4E5B9ULL;
-  h ^= h >> 31;
-  return static_cast<std::size_t>(h) & (cases_.size() - 1);
+  // Every byte moves every bit (the finaliser of splitmix64): identifiers that share their first
+  // characters, as those of one day do, must not share their slots.
+  std::uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ULL) ^ c.longueur;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+  return h ^ (h >> 31);
+}
+
+std::uint64_t EnsembleIdentifiants::hacherLong(std::string_view identifiant) const {
+  Replier(identifiant, tampon_);
+  std::uint64_t h = std::hash<std::string>{}(tampon_);
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+  return h ^ (h >> 31);
 }
 
 // The slot holding the identifier, or the free slot where it would go.
-std::size_t EnsembleIdentifiants::place(const Case& c) const {
+std::size_t EnsembleIdentifiants::place(const Case& c, std::uint64_t h) const {
   const std::size_t masque = cases_.size() - 1;
-  for (std::size_t i = debut(c);; i = (i + 1) & masque) {
+  for (std::size_t i = static_cast<std::size_t>(h) & masque;; i = (i + 1) & masque) {
     const Case& d = cases_[i];
     if (d.longueur == 0 || (d.longueur == c.longueur && std::memcmp(d.octets, c.octets, c.longueur) == 0)) return i;
   }
 }
 
+// The bitmap uses the high bits of the hash, the slot its low bits.
+void EnsembleIdentifiants::marquer(std::uint64_t h) {
+  const std::uint64_t bit = (h >> 40) & (filtre_.size() * 64 - 1);
+  filtre_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+bool EnsembleIdentifiants::marque(std::uint64_t h) const {
+  if (filtre_.empty()) return false;
+  const std::uint64_t bit = (h >> 40) & (filtre_.size() * 64 - 1);
+  return (filtre_[bit / 64] >> (bit % 64)) & 1;
+}
+
 void EnsembleIdentifiants::agrandir() {
   std::vector<Case> anciennes(std::max<std::size_t>(64, cases_.size() * 2));
   anciennes.swap(cases_);
+  filtre_.assign(cases_.size() * 4 / 64, 0);
   for (const Case& c : anciennes)
-    if (c.longueur != 0) cases_[place(c)] = c;
+    if (c.longueur != 0) {
+      const std::uint64_t h = Hacher(c);
+      cases_[place(c, h)] = c;
+      marquer(h);
+    }
+  for (const std::string& l : longs_) marquer(hacherLong(l));
 }
 
 void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
   if (identifiant.empty()) return;
+  if (filtre_.empty()) agrandir();
   Case c;
   if (!Plier(identifiant, c)) {
-    std::string cle;
-    Replier(identifiant, cle);
-    longs_.insert(std::move(cle));
+    const std::uint64_t h = hacherLong(identifiant);
+    if (longs_.insert(tampon_).second) marquer(h);
     return;
   }
   if (2 * (nbCourts_ + 1) > cases_.size()) agrandir();
-  Case& d = cases_[place(c)];
+  const std::uint64_t h = Hacher(c);
+  Case& d = cases_[place(c, h)];
   if (d.longueur == 0) {
     d = c;
     ++nbCourts_;
+    marquer(h);
   }
 }
 
-void EnsembleIdentifiants::precharger(std::string_view identifiant) const {
+bool EnsembleIdentifiants::peutContenir(std::string_view identifiant) const {
+  if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
-  if (nbCourts_ != 0 && !identifiant.empty() && Plier(identifiant, c)) __builtin_prefetch(&cases_[debut(c)]);
+  if (!Plier(identifiant, c)) return marque(hacherLong(identifiant));
+  const std::uint64_t h = Hacher(c);
+  if (!marque(h)) return false;
+  __builtin_prefetch(&cases_[static_cast<std::size_t>(h) & (cases_.size() - 1)]);
+  return true;
 }
 
 bool EnsembleIdentifiants::contient(std::string_view identifiant) const {
-  if (identifiant.empty()) return false;
+  if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
   if (!Plier(identifiant, c)) {
     if (longs_.empty()) return false;
     Replier(identifiant, tampon_);
     return longs_.count(tampon_) != 0;
   }
-  return nbCourts_ != 0 && cases_[place(c)].longueur != 0;
+  return cases_[place(c, Hacher(c))].longueur != 0;
 }
 
 std::string FormeRecherche(int champ, std::string_view critere) {
@@ -712,9 +763,10 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
   const std::string_view tag = TagDuChamp(champ);
   ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
   std::string identifiant, titre, valeur;
-  // Whether the current record belongs to the selection is looked up when one of its lines first
-  // needs it, which leaves time for the lookup's memory read started at its "[ID]" line; a title
-  // read before that waits in `titreEnAttente`.
+  // Whether the current record belongs to the selection: at its "[ID]" line the set's bitmap
+  // tells whether it can; the exact answer is read only when a line needs it, and for the
+  // searched line after the value is tested, so that the memory read started at the "[ID]" line
+  // has the time of the test to arrive.  A title read before the answer waits in `titreEnAttente`.
   enum class Appartenance { Inconnue, Dedans, Dehors };
   Appartenance appartenance = Appartenance::Dehors; // before the first "[ID]" line: never found
   std::string titreEnAttente;
@@ -732,10 +784,9 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     if (CommencePar(ligne, TagId)) {
       if (enAttente) dedans(); // the record's title, when it belongs to the selection
       identifiant.assign(ligne.substr(TagId.size()));
-      // The identifier only changes on "[ID]" lines: one lookup per record gives the answer of
-      // one lookup per line.
-      selection.precharger(identifiant);
-      appartenance = identifiant.empty() ? Appartenance::Dehors : Appartenance::Inconnue;
+      // The identifier only changes on "[ID]" lines: one answer per record is the answer of one
+      // lookup per line.
+      appartenance = selection.peutContenir(identifiant) ? Appartenance::Inconnue : Appartenance::Dehors;
     }
     if (appartenance == Appartenance::Dehors) continue;
     const bool ligneTitre = CommencePar(ligne, TagTitre);
@@ -749,7 +800,6 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
       }
     }
     if (!(ligneTitre && champ == ChampTitre) && !CommencePar(ligne, tag)) continue;
-    if (!dedans()) continue;
     const std::string_view reste = ligne.substr(tag.size());
     bool trouve = false;
     if (champ == ChampMotsCles) {
@@ -764,7 +814,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     } else {
       trouve = chercheur.trouve(reste);
     }
-    if (trouve) r.titres.push_back(EntreeTitre(titre, identifiant));
+    if (dedans() && trouve) r.titres.push_back(EntreeTitre(titre, identifiant));
   }
   if (lecteur.erreur()) {
     r.titres.clear();

@@ -22,14 +22,16 @@ std::string_view TagDuChamp(int champ);
 // hidden sorted list finds its items; an empty identifier is never found.  The scan looks one up
 // per record, between long texts that have pushed the set out of the processor's caches: an
 // identifier of up to 15 characters (all those the program makes) sits in the slot its hash
-// points to, so that a lookup reads one place in memory.
+// points to, so that a lookup reads one place in memory; and a bitmap small enough to stay in the
+// cache answers first whether the identifier can be in the set at all.
 class EnsembleIdentifiants {
 public:
   void vider();
   void ajouter(std::string_view identifiant);
   bool contient(std::string_view identifiant) const;
-  // Starts bringing the identifier's slot into the cache, for a contient() a little later.
-  void precharger(std::string_view identifiant) const;
+  // False when the identifier is certainly not in the set; true when it may be, contient() then
+  // tells.  Also starts bringing its slot into the cache for that contient().
+  bool peutContenir(std::string_view identifiant) const;
   std::size_t taille() const { return nbCourts_ + longs_.size(); }
 
 private:
@@ -39,13 +41,17 @@ private:
     char octets[LongueurCourte] = {};
   };
   static bool Plier(std::string_view identifiant, Case& c);
-  std::size_t debut(const Case& c) const;
-  std::size_t place(const Case& c) const;
+  static std::uint64_t Hacher(const Case& c);
+  std::uint64_t hacherLong(std::string_view identifiant) const;
+  std::size_t place(const Case& c, std::uint64_t h) const;
+  void marquer(std::uint64_t h);
+  bool marque(std::uint64_t h) const;
   void agrandir();
 
   std::vector<Case> cases_; // a power of two, at most half full
   std::size_t nbCourts_ = 0;
   std::unordered_set<std::string> longs_;
+  std::vector<std::uint64_t> filtre_; // one bit per hash value, four bits per slot
   mutable std::string tampon_;
 };
 
