@@ -1,6 +1,9 @@
 // Arbitrary bytes as a theme file, given to every reader and rewriter of the store.
+#include "Export.h"
 #include "Procedures.h"
+#include "Selection.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -56,6 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)orv::ExtraireChamp(octets.substr(0, 16), octets.substr(0, 4096));
   (void)orv::NomFichierTheme(octets.substr(0, 256));
   (void)orv::LireNombre(octets.substr(0, 64));
+
+  // The selection's scan on every field, with criteria taken from the input, and both exports.
+  {
+    namespace c = orv::consultation;
+    c::EnsembleIdentifiants selection;
+    for (const auto& i : ids) selection.ajouter(i);
+    const std::string critere(octets.substr(0, std::min<size_t>(octets.size(), 12)));
+    for (int champ = 0; champ < 4; ++champ) {
+      const std::vector<std::string> formes = {c::FormeRecherche(champ, critere), c::FormeRecherche(champ, "a")};
+      (void)c::SelectionnerDocuments(d, "t.txt", selection, champ, formes);
+    }
+    (void)c::NormaliserCommeLaSelection(octets.substr(0, 8192));
+    (void)c::EcrireDocumentsMultiples(d, "t.txt", ids);
+    (void)c::EcrireDocumentUnique(d, doc.texte, octets.substr(0, 64), "");
+  }
 
   // The rewriters, each on the file as the previous one left it.
   const auto moitie = octets.substr(0, octets.size() / 2).substr(0, 32);
