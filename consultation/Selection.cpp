@@ -521,34 +521,61 @@ ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, 
 // The same with AVX-512: 64 bytes at a time, the masks in mask registers, and the kept bytes
 // moved together by one instruction (VBMI2), so that a block holding dropped bytes costs no more
 // than another.
+#define ORV_AVX512_EN_LIGNE ORV_AVX512 __attribute__((always_inline)) inline
+
+ORV_AVX512_EN_LIGNE char* Bloc512(__m512i v, char* out, std::uint64_t& apresMot, __mmask64& sauts, __m512i bas,
+                                  __m512i haut) {
+  const __m512i quinze = _mm512_set1_epi8(0x0F);
+  const __m512i c = _mm512_and_si512(_mm512_shuffle_epi8(bas, _mm512_and_si512(v, quinze)),
+                                     _mm512_shuffle_epi8(haut, _mm512_and_si512(_mm512_srli_epi16(v, 4), quinze)));
+  const std::uint64_t blancs = _mm512_movepi8_mask(c);
+  const std::uint64_t presents = _mm512_test_epi8_mask(c, c);
+  const std::uint64_t mots = presents & ~blancs;
+  const std::uint64_t gardes = mots | ((~blancs + mots + apresMot) & blancs);
+  if (presents) apresMot = (mots >> (63 - __builtin_clzll(presents))) & 1;
+  sauts = _kor_mask64(sauts, _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')));
+  const __m512i o = _mm512_mask_blend_epi8(blancs, _mm512_or_si512(v, _mm512_set1_epi8(0x20)), _mm512_set1_epi8(' '));
+  _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(gardes, o));
+  return out + __builtin_popcountll(gardes);
+}
+
 ORV_AVX512 char* NormaliserAvx512(const char* p, std::size_t n, char* out, std::uint64_t& apresMotEntree,
                                   std::uint64_t& sautsEntree) {
   const Tables& t = LesTables();
   // (The masked form of the broadcast: the plain one trips GCC 12's uninitialised-use warning.)
   const __m512i bas = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.bas.data())));
   const __m512i haut = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.haut.data())));
-  const __m512i quinze = _mm512_set1_epi8(0x0F), bit5 = _mm512_set1_epi8(0x20);
-  const __m512i blanc = _mm512_set1_epi8(' '), sautLigne = _mm512_set1_epi8('\n');
-  std::uint64_t apresMot = apresMotEntree, sauts = 0;
-  for (std::size_t i = 0; i < n; i += 64) {
-    // The bytes past the end read as 0, a dropped byte (and are not read at all).
-    const __mmask64 valides = n - i >= 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
-    const __m512i v = _mm512_maskz_loadu_epi8(valides, p + i);
-    const __m512i c = _mm512_and_si512(_mm512_shuffle_epi8(bas, _mm512_and_si512(v, quinze)),
-                                       _mm512_shuffle_epi8(haut, _mm512_and_si512(_mm512_srli_epi16(v, 4), quinze)));
-    const std::uint64_t blancs = _mm512_movepi8_mask(c);
-    const std::uint64_t presents = _mm512_test_epi8_mask(c, c);
-    const std::uint64_t mots = presents & ~blancs;
-    const std::uint64_t gardes = mots | ((~blancs + mots + apresMot) & blancs);
-    if (presents) apresMot = (mots >> (63 - __builtin_clzll(presents))) & 1;
-    sauts |= _mm512_cmpeq_epi8_mask(v, sautLigne);
-    const __m512i o = _mm512_mask_blend_epi8(blancs, _mm512_or_si512(v, bit5), blanc);
-    _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(gardes, o));
-    out += __builtin_popcountll(gardes);
-  }
+  std::uint64_t apresMot = apresMotEntree;
+  __mmask64 sauts = 0;
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) out = Bloc512(_mm512_loadu_si512(p + i), out, apresMot, sauts, bas, haut);
+  // The bytes past the end read as 0, a dropped byte (and are not read at all).
+  if (i < n)
+    out = Bloc512(_mm512_maskz_loadu_epi8((__mmask64{1} << (n - i)) - 1, p + i), out, apresMot, sauts, bas, haut);
   apresMotEntree = apresMot;
   sautsEntree |= sauts;
   return out;
+}
+
+// The rare block where some form's bytes matched: each form checked where its own bytes match.
+ORV_AVX512 __attribute__((noinline)) bool CandidatsAvx512(const char* buf, std::size_t p, std::size_t fin,
+                                                         std::size_t n, const Forme* formes, int nb) {
+  const __mmask64 b = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(buf + p), _mm512_set1_epi8(' '));
+  const __mmask64 dansLaPlage = fin - p < 64 ? (__mmask64{1} << (fin - p)) - 1 : ~__mmask64{0};
+  for (int k = 0; k < nb; ++k) {
+    const Forme& f = formes[k];
+    const __mmask64 m = _mm512_mask_cmpeq_epi8_mask(
+        _mm512_mask_cmpeq_epi8_mask(f.blancEnTete ? b : ~__mmask64{0}, _mm512_loadu_si512(buf + f.i + p),
+                                    _mm512_set1_epi8(f.octets[f.i])),
+        _mm512_loadu_si512(buf + f.j + p), _mm512_set1_epi8(f.octets[f.j]));
+    std::uint64_t bits = m & dansLaPlage;
+    while (bits) {
+      const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(bits));
+      bits &= bits - 1;
+      if (q + f.octets.size() <= n && std::memcmp(buf + q, f.octets.data(), f.octets.size()) == 0) return true;
+    }
+  }
+  return false;
 }
 
 template <int N, bool TousBlancs>
@@ -568,24 +595,14 @@ ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t f
   }
   for (std::size_t p = debut; p < fin; p += 64) {
     const __mmask64 b = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(buf + p), blanc);
-    __mmask64 m[N];
     __mmask64 acc = 0;
-    for (int k = 0; k < N; ++k) {
-      m[k] = _mm512_mask_cmpeq_epi8_mask(TousBlancs ? b : (b | tete[k]), _mm512_loadu_si512(pi[k] + p), ci[k]);
-      m[k] = _mm512_mask_cmpeq_epi8_mask(m[k], _mm512_loadu_si512(pj[k] + p), cj[k]);
-      acc |= m[k];
-    }
-    if (__builtin_expect(acc == 0, 1)) continue;
-    const __mmask64 dansLaPlage = fin - p < 64 ? (__mmask64{1} << (fin - p)) - 1 : ~__mmask64{0};
-    for (int k = 0; k < N; ++k) {
-      std::uint64_t bits = m[k] & dansLaPlage;
-      const std::string& f = formes[k].octets;
-      while (bits) {
-        const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(bits));
-        bits &= bits - 1;
-        if (q + f.size() <= n && std::memcmp(buf + q, f.data(), f.size()) == 0) return true;
-      }
-    }
+    for (int k = 0; k < N; ++k)
+      acc = _kor_mask64(acc, _mm512_mask_cmpeq_epi8_mask(
+                                 _mm512_mask_cmpeq_epi8_mask(TousBlancs ? b : _kor_mask64(b, tete[k]),
+                                                             _mm512_loadu_si512(pi[k] + p), ci[k]),
+                                 _mm512_loadu_si512(pj[k] + p), cj[k]));
+    if (__builtin_expect(_kortestz_mask64_u8(acc, acc), 1)) continue;
+    if (CandidatsAvx512(buf, p, fin, n, formes, N)) return true;
   }
   return false;
 }
