@@ -389,6 +389,9 @@ ORV_AVX2 char* NormaliserAvx2(const char* p, std::size_t n, char* out, std::uint
   const __m256i haut = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(t.haut.data())));
   const __m256i quinze = _mm256_set1_epi8(0x0F), bit5 = _mm256_set1_epi8(0x20), zero = _mm256_setzero_si256();
   const __m256i blanc = _mm256_set1_epi8(' '), sautLigne = _mm256_set1_epi8('\n');
+  const __m256i rang0 = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                         23, 24, 25, 26, 27, 28, 29, 30, 31);
+  const __m256i rang1 = _mm256_add_epi8(rang0, _mm256_set1_epi8(32));
   const auto& tassement = t.tassement;
   std::uint64_t apresMot = apresMotEntree, sauts = 0;
   alignas(32) char reste[64];
@@ -416,13 +419,22 @@ ORV_AVX2 char* NormaliserAvx2(const char* p, std::size_t n, char* out, std::uint
     // Kept characters in lower case (bit 5 set), blanks as " ".
     const __m256i o0 = _mm256_blendv_epi8(_mm256_or_si256(v0, bit5), blanc, c0);
     const __m256i o1 = _mm256_blendv_epi8(_mm256_or_si256(v1, bit5), blanc, c1);
-    if (gardes == ~std::uint64_t{0}) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), o0);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), o1);
-      out += 64;
+    const std::uint64_t retires = ~gardes;
+    if (__builtin_expect((retires & (retires - 1)) == 0, 1)) {
+      // No byte or a single one to take out (most blocks): the bytes after it move down by one,
+      // with no branch between the two cases.
+      const int k = retires ? __builtin_ctzll(retires) : 64;
+      sauts |= retires & static_cast<std::uint64_t>(bloc[k & 63] == '\n');
+      const __m256i s0 = _mm256_alignr_epi8(_mm256_permute2x128_si256(o0, o1, 0x21), o0, 1);
+      const __m256i s1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(o1, o1, 0x81), o1, 1);
+      const __m256i avant = _mm256_set1_epi8(static_cast<char>(k - 1));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(o0, s0, _mm256_cmpgt_epi8(rang0, avant)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                          _mm256_blendv_epi8(o1, s1, _mm256_cmpgt_epi8(rang1, avant)));
+      out += 64 - (retires != 0);
       continue;
     }
-    if (ecartes) sauts |= Masque(_mm256_cmpeq_epi8(v0, sautLigne), _mm256_cmpeq_epi8(v1, sautLigne));
+    sauts |= Masque(_mm256_cmpeq_epi8(v0, sautLigne), _mm256_cmpeq_epi8(v1, sautLigne));
     // Eight bytes at a time, the kept ones moved to the front.
     const __m128i q[4] = {_mm256_castsi256_si128(o0), _mm256_extracti128_si256(o0, 1), _mm256_castsi256_si128(o1),
                           _mm256_extracti128_si256(o1, 1)};

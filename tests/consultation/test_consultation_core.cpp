@@ -361,6 +361,11 @@ TEST(Selection, NormalisationCommeNormaliserTexte) {
   std::vector<std::string> valeurs = {"", " ", "   ", "a", "\r\n", "a\r\nb", "a\nb", "\r", "\0x"s, std::string(64, ' '),
                                       std::string(63, 'a') + "  b", std::string(64, '.') + "a", "L'\xC9t\xE9 arrive",
                                       "Jean-Pierre,\r\nDupont", "\xC7" "a, c'est o\xF9 ?", "No\xEBl|Paris"};
+  // A CR LF (one blank) split between two blocks, each then holding a single dropped byte.
+  for (std::size_t avant = 60; avant < 70; ++avant) {
+    valeurs.push_back(std::string(avant, 'a') + "\r\n" + std::string(70, 'b'));
+    valeurs.push_back(std::string(avant, 'a') + "\r\n" + std::string(70, 'b') + "\r\n" + std::string(avant, 'c'));
+  }
   for (std::size_t l : {1, 31, 32, 33, 63, 64, 65, 127, 128, 129, 1023, 1024, 1025, 5000})
     for (int k = 0; k < 20; ++k) valeurs.push_back(TexteAleatoire(alea, l));
   for (int k = 0; k < 200; ++k) {
