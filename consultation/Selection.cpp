@@ -280,20 +280,20 @@ const Tables& LesTables() {
 // `sauts` when a line feed is met (the caller then uses NormaliserTexte).
 char* NormaliserPortable(const char* p, std::size_t n, char* out, std::uint64_t& apresMot, std::uint64_t& sauts) {
   const auto& sortie = LesTables().sortie;
+  // Without branches: whether a byte is kept depends on the text, which no prediction follows.
+  // A blank is kept when the last byte not dropped before it is a word character (the one kept
+  // last is then that character), so the state does not wait for the decision.
+  if (std::memchr(p, '\n', n) != nullptr) sauts = 1;
+  std::uint64_t apres = apresMot;
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char c = sortie[static_cast<unsigned char>(p[i])];
-    if (c == 0) {
-      sauts |= p[i] == '\n';
-      continue;
-    }
-    if (c == ' ') {
-      if (!apresMot) continue;
-      apresMot = 0;
-    } else {
-      apresMot = 1;
-    }
-    *out++ = static_cast<char>(c);
+    const std::uint64_t present = c != 0;
+    const std::uint64_t mot = (c & ~0x20) != 0; // a kept character other than the blank
+    *out = static_cast<char>(c);
+    out += mot | (present & apres);
+    apres = present ? mot : apres;
   }
+  apresMot = apres;
   return out;
 }
 
@@ -329,6 +329,7 @@ struct Forme {
   // Two positions whose bytes are looked for first (the same one for a form of one byte).
   std::uint32_t i = 0, j = 0;
   bool blancEnTete = false; // the form begins with a blank, looked for too
+  std::uint64_t huitI = 0, huitJ = 0; // the two bytes repeated eight times (portable search)
 };
 
 Forme Preparer(const std::string& f) {
@@ -348,17 +349,33 @@ Forme Preparer(const std::string& f) {
       if ((k >= i + distance || k + distance <= i) && (j == i || rarete(k) < rarete(j))) j = k;
   r.i = static_cast<std::uint32_t>(std::min(i, j));
   r.j = static_cast<std::uint32_t>(std::max(i, j));
+  r.huitI = 0x0101010101010101ULL * static_cast<unsigned char>(f[r.i]);
+  r.huitJ = 0x0101010101010101ULL * static_cast<unsigned char>(f[r.j]);
   return r;
 }
 
-// Whether a form begins at a position in [debut, fin) of the normalised bytes buf[0, n).
+std::uint64_t Huit(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// Whether a form begins at a position in [debut, fin) of the normalised bytes buf[0, n), eight
+// positions at a time in 64-bit words: a zero byte of (bytes ^ anchor) | (bytes ^ anchor) marks
+// a position where both anchors of a form match.  Reads up to fin + 7 + the longest form.
 bool ChercherPortable(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
                       const std::vector<Forme>& formes, bool) {
-  for (const Forme& f : formes) {
-    const std::size_t l = f.octets.size();
-    if (debut + l > n) continue;
-    const std::string_view meule(buf + debut, std::min(n, fin - 1 + l) - debut);
-    if (meule.find(f.octets) != std::string_view::npos) return true;
+  constexpr std::uint64_t Uns = 0x0101010101010101ULL, Hauts = 0x8080808080808080ULL;
+  const std::uint64_t blancs = Uns * ' ';
+  for (std::size_t p = debut; p < fin; p += 8) {
+    const std::uint64_t tete = Huit(buf + p) ^ blancs;
+    for (const Forme& f : formes) {
+      std::uint64_t x = (Huit(buf + p + f.i) ^ f.huitI) | (Huit(buf + p + f.j) ^ f.huitJ);
+      if (f.blancEnTete) x |= tete;
+      if (((x - Uns) & ~x & Hauts) == 0) continue; // no zero byte
+      for (std::size_t q = p; q < p + 8 && q < fin; ++q)
+        if (q + f.octets.size() <= n && std::memcmp(buf + q, f.octets.data(), f.octets.size()) == 0) return true;
+    }
   }
   return false;
 }
