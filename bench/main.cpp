@@ -431,9 +431,12 @@ struct Banc {
     }
     if (verdictsTemps && cpSync.meilleur) {
       std::printf("\nRapportées à cp puis sync (information) :");
+      const char* separateur = "";
       for (std::size_t i = 0; i < ops.size(); ++i)
-        if (ops[i].reference == Reference::Cp && resultats[i].meilleur)
-          std::printf("%s %s %.2f", i ? "," : "", ops[i].nom.c_str(), resultats[i].meilleur->secondes / cpSync.meilleur->secondes);
+        if (ops[i].reference == Reference::Cp && resultats[i].meilleur) {
+          std::printf("%s %s %.2f", separateur, ops[i].nom.c_str(), resultats[i].meilleur->secondes / cpSync.meilleur->secondes);
+          separateur = ",";
+        }
       std::printf("\n");
     }
     if (verdictsTemps) {
