@@ -168,17 +168,8 @@ void Consultation::construire() {
   Liste_titres->setObjectName(QStringLiteral("Liste_titres"));
   Placer(Liste_titres, 3900, 2400, 9915, 375);
   Liste_titres->setFont(Police(Courier, 11.25));
-  Defilement_titres = new Defilement(this);
-  Defilement_titres->setObjectName(QStringLiteral("Defilement_titres"));
-  Placer(Defilement_titres, 3900, 2880, 8175, 315);
-  Defilement_titres->definirPas(1, 10);
-  Defilement_titres->definirValeur(1);
-  Etiq_Position = new QLabel(this);
-  Etiq_Position->setObjectName(QStringLiteral("Etiq_Position"));
-  Placer(Etiq_Position, 12300, 2880, 1515, 315);
-  Etiq_Position->setFont(Police(Arial, 12));
-  Etiq_Position->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  FondOpaque(Etiq_Position, palette().color(QPalette::Button));
+  Defilement_titres = CreerDefilementTitres(this, 3900, 2880, 8175, 315);
+  Etiq_Position = CreerEtiquettePosition(this, 12300, 2880, 1515, 315);
 
   // The document: one row per field, its option button on the left.
   const struct {

@@ -207,17 +207,8 @@ void Creation::construire() {
                      QStringLiteral("Trier le fichier dans l'ordre des titres pour une recherche plus rapide"));
   Btn_DocumentSupprimer = bouton(Support, "Btn_DocumentSupprimer", QStringLiteral("X"), 3240, 1740, 375, 315, croix,
                                  QStringLiteral("Supprimer le document"));
-  Defilement_titres = new Defilement(Support);
-  Defilement_titres->setObjectName(QStringLiteral("Defilement_titres"));
-  Placer(Defilement_titres, 3660, 1740, 8175, 315);
-  Defilement_titres->definirPas(1, 10);
-  Defilement_titres->definirValeur(1);
-  Etiq_Position = new QLabel(Support);
-  Etiq_Position->setObjectName(QStringLiteral("Etiq_Position"));
-  Placer(Etiq_Position, 11940, 1740, 1515, 315);
-  Etiq_Position->setFont(Police(Arial, 12));
-  Etiq_Position->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  FondOpaque(Etiq_Position, palette().color(QPalette::Button));
+  Defilement_titres = CreerDefilementTitres(Support, 3660, 1740, 8175, 315);
+  Etiq_Position = CreerEtiquettePosition(Support, 11940, 1740, 1515, 315);
   CouleurTexte(Etiq_Position, palette().color(QPalette::WindowText));
 
   // The document.

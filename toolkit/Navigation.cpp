@@ -1,6 +1,7 @@
 #include "Navigation.h"
 
 #include "Cp1252.h"
+#include "Mesures.h"
 
 namespace orv::ui {
 
@@ -10,6 +11,25 @@ QString ValeurAffichee(std::string_view valeur) {
   QString t = DeCp1252(valeur);
   t.replace(u'|', QStringLiteral("\r\n"));
   return t;
+}
+
+Defilement* CreerDefilementTitres(QWidget* parent, int gauche, int haut, int largeur, int hauteur) {
+  auto* d = new Defilement(parent);
+  d->setObjectName(QStringLiteral("Defilement_titres"));
+  Placer(d, gauche, haut, largeur, hauteur);
+  d->definirPas(1, 10);
+  d->definirValeur(1);
+  return d;
+}
+
+QLabel* CreerEtiquettePosition(QWidget* parent, int gauche, int haut, int largeur, int hauteur) {
+  auto* e = new QLabel(parent);
+  e->setObjectName(QStringLiteral("Etiq_Position"));
+  Placer(e, gauche, haut, largeur, hauteur);
+  e->setFont(Police(QStringLiteral("Arial"), 12));
+  e->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  FondOpaque(e, e->palette().color(QPalette::Button));
+  return e;
 }
 
 void MajPosition(ListeDeroulante& titres, Defilement& defilement, QLabel& position) {
