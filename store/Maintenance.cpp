@@ -1,6 +1,7 @@
 // Sorting a theme by its title list, and generating large test themes.
 #include "Interne.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -71,9 +72,9 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
   if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
   const fs::path chemin = dossier / fichier;
 
-  // 1. Where each record lies, and the records of each identifier in file order.
+  // 1. Where each record lies, and its identifier.
   std::vector<Etendue> etendues;
-  std::unordered_map<std::string, std::vector<std::uint32_t>> parIdentifiant;
+  std::vector<std::string> ids; // short identifiers stay inside the strings: no allocation
   {
     LecteurLignes lecteur(chemin);
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
@@ -86,7 +87,7 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
         dedans = false;
       }
       if (id) {
-        parIdentifiant[std::string(l.substr(TagId.size()))].push_back(static_cast<std::uint32_t>(etendues.size()));
+        ids.emplace_back(l.substr(TagId.size()));
         etendues.push_back({lecteur.position(), 0, false});
         dedans = true;
       }
@@ -99,19 +100,26 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string
     }
   }
 
-  // 2. The order: the list's, each entry taking the next record of its identifier; then the rest.
+  // 2. The order: the list's, each entry taking the next record of its identifier in file order;
+  //    then the records that no entry took.  The records sorted by identifier (ties in file
+  //    order) let each entry find its run by a binary search.
   std::vector<std::uint32_t> ordre;
   ordre.reserve(etendues.size());
   {
-    std::unordered_map<std::string_view, std::size_t> suivant;
+    std::vector<std::uint32_t> parId(etendues.size());
+    for (std::uint32_t i = 0; i < parId.size(); ++i) parId[i] = i;
+    std::stable_sort(parId.begin(), parId.end(), [&](std::uint32_t a, std::uint32_t b) { return ids[a] < ids[b]; });
+    std::vector<std::uint32_t> curseur(parId.size()); // at a run's first place: its next record
+    for (std::uint32_t i = 0; i < curseur.size(); ++i) curseur[i] = i;
     for (const auto& id : identifiants) {
-      const auto it = parIdentifiant.find(id);
-      if (it == parIdentifiant.end()) continue;
-      std::size_t& k = suivant[it->first];
-      if (k >= it->second.size()) continue;
-      const auto index = it->second[k++];
-      etendues[index].ecrit = true;
-      ordre.push_back(index);
+      const auto it = std::lower_bound(parId.begin(), parId.end(), id,
+                                       [&](std::uint32_t a, const std::string& v) { return ids[a] < v; });
+      if (it == parId.end() || ids[*it] != id) continue;
+      std::uint32_t& k = curseur[static_cast<std::size_t>(it - parId.begin())];
+      if (k >= parId.size() || ids[parId[k]] != id) continue; // every record of it already taken
+      etendues[parId[k]].ecrit = true;
+      ordre.push_back(parId[k]);
+      ++k;
     }
     for (std::uint32_t i = 0; i < etendues.size(); ++i)
       if (!etendues[i].ecrit) ordre.push_back(i);
