@@ -5,7 +5,11 @@
 // whatever stops the program.
 #include "Interne.h"
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,14 +24,16 @@ namespace orv {
 namespace interne {
 
 namespace {
-int pasCompte = 0;
-int pasEchec = 0;
+// Atomic: a large file's buffers are written by a thread of their own.
+std::atomic<int> pasCompte{0};
+std::atomic<int> pasEchec{0};
 } // namespace
 
 // True when the step may go on; false (errno EIO) when a test asked this step to fail.
 bool Pas() {
-  ++pasCompte;
-  if (pasEchec > 0 && pasCompte == pasEchec) {
+  const int n = ++pasCompte;
+  const int echec = pasEchec.load();
+  if (echec > 0 && n == echec) {
     errno = EIO;
     return false;
   }
@@ -138,7 +144,46 @@ EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fic
 
 EcrivainAtomique::~EcrivainAtomique() { abandonner(); }
 
+// The thread that writes full buffers while the next one fills.
+struct EcrivainAtomique::Fil {
+  std::thread fil;
+  std::mutex verrou;
+  std::condition_variable signal;
+  std::string enVol;
+  bool aEcrire = false, arret = false, echec = false;
+
+  void attendre() {
+    std::unique_lock<std::mutex> v(verrou);
+    signal.wait(v, [&] { return !aEcrire; });
+  }
+  void arreter() {
+    {
+      std::lock_guard<std::mutex> v(verrou);
+      arret = true;
+    }
+    signal.notify_all();
+    if (fil.joinable()) fil.join();
+  }
+};
+
+bool EcrivainAtomique::ecrireMaintenant(const std::string& octets) {
+  if (!EcrireTout(fd_, octets.data(), octets.size())) return false;
+  ecrits_ += octets.size();
+  // Start the write-back of what is written as it goes, so that the final flush has little
+  // left to wait for.
+  constexpr std::uint64_t Tranche = 8u << 20;
+  if (durable_ && ecrits_ - lances_ >= Tranche) {
+    ::sync_file_range(fd_, static_cast<off_t>(lances_), static_cast<off_t>(ecrits_ - lances_), SYNC_FILE_RANGE_WRITE);
+    lances_ = ecrits_;
+  }
+  return true;
+}
+
 void EcrivainAtomique::abandonner() {
+  if (fil_) {
+    fil_->arreter();
+    fil_.reset();
+  }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
@@ -146,17 +191,45 @@ void EcrivainAtomique::abandonner() {
   erreur_ = true;
 }
 
-bool EcrivainAtomique::vider() {
+bool EcrivainAtomique::vider(bool plein) {
   if (erreur_) return false;
-  if (!tampon_.empty() && !EcrireTout(fd_, tampon_.data(), tampon_.size())) erreur_ = true;
-  ecrits_ += tampon_.size();
-  tampon_.clear();
-  // Start the write-back of what is written as it goes, so that the final flush has little
-  // left to wait for.
-  constexpr std::uint64_t Tranche = 8u << 20;
-  if (durable_ && !erreur_ && ecrits_ - lances_ >= Tranche) {
-    ::sync_file_range(fd_, static_cast<off_t>(lances_), static_cast<off_t>(ecrits_ - lances_), SYNC_FILE_RANGE_WRITE);
-    lances_ = ecrits_;
+  if (!fil_ && plein) {
+    // A large file: from now on full buffers are written by a thread of their own.
+    fil_ = std::make_unique<Fil>();
+    Fil* f = fil_.get();
+    f->fil = std::thread([this, f] {
+      std::unique_lock<std::mutex> v(f->verrou);
+      for (;;) {
+        f->signal.wait(v, [&] { return f->aEcrire || f->arret; });
+        if (!f->aEcrire) return;
+        v.unlock();
+        const bool ok = ecrireMaintenant(f->enVol);
+        v.lock();
+        f->echec = f->echec || !ok;
+        f->aEcrire = false;
+        f->signal.notify_all();
+      }
+    });
+  }
+  if (!fil_) {
+    if (!tampon_.empty() && !ecrireMaintenant(tampon_)) erreur_ = true;
+    tampon_.clear();
+    return !erreur_;
+  }
+  fil_->attendre();
+  if (!tampon_.empty()) {
+    {
+      std::lock_guard<std::mutex> v(fil_->verrou);
+      fil_->enVol.swap(tampon_);
+      fil_->aEcrire = true;
+    }
+    fil_->signal.notify_all();
+    tampon_.clear();
+  }
+  if (!plein) fil_->attendre();
+  {
+    std::lock_guard<std::mutex> v(fil_->verrou);
+    if (fil_->echec) erreur_ = true;
   }
   return !erreur_;
 }
@@ -164,11 +237,13 @@ bool EcrivainAtomique::vider() {
 void EcrivainAtomique::ecrire(std::string_view octets) {
   if (erreur_) return;
   if (tampon_.size() + octets.size() > TailleTampon) {
-    if (!vider()) return;
     if (octets.size() > TailleTampon) {
+      // Larger than a buffer: written at once, after everything before it.
+      if (!vider()) return;
       if (!EcrireTout(fd_, octets.data(), octets.size())) erreur_ = true;
       return;
     }
+    if (!vider(true)) return;
   }
   tampon_.append(octets);
 }

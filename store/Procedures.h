@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -327,7 +328,10 @@ public:
   void abandonner();
 
 private:
-  bool vider();
+  // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
+  // goes on beside the filling of the next buffer).  vider(false) waits for everything.
+  bool vider(bool plein = false);
+  bool ecrireMaintenant(const std::string& octets);
   bool DonnerAussiLeNom(std::string_view nom);
   fs::path dossier_, final_, temporaire_;
   int fd_ = -1;
@@ -335,6 +339,8 @@ private:
   std::string tampon_;
   std::uint64_t ecrits_ = 0, lances_ = 0;
   bool durable_ = true;
+  struct Fil;
+  std::unique_ptr<Fil> fil_;
 };
 
 // Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none.

@@ -125,29 +125,37 @@ TEST(Interruption, ChaqueOperationTueeAuHasard) {
 }
 
 TEST(Interruption, CreationEtStressTest) {
+  const Operation operations[] = {
+      {"creer", [](const fs::path& d) { orv::CreerTheme(d, "n.txt", "Nouveau"); }, nullptr},
+      {"stress", [](const fs::path& d) { orv::GenererStressTest(d, 400, 5000, "x"); }, nullptr},
+  };
   std::mt19937 hasard(54321);
-  int interrompus = 0;
-  for (int k = 0; k < TueursParOperation; ++k) {
-    DossierTemporaire d;
-    const Operation creer{"creer", [](const fs::path& dd) { orv::CreerTheme(dd, "n.txt", "Nouveau"); }, nullptr};
-    interrompus += Tuer(d(), creer, std::chrono::microseconds(hasard() % 3000));
-    if (fs::exists(d / "n.txt")) {
-      EXPECT_EQ(lire(d / "n.txt"), lignes({"ORV2 Nouveau", "-----"}));
+  for (const auto& op : operations) {
+    std::chrono::microseconds duree = std::chrono::hours(1);
+    for (int essai = 0; essai < 3; ++essai) {
+      DossierTemporaire d;
+      const auto t0 = std::chrono::steady_clock::now();
+      op.faire(d());
+      duree = std::min(duree, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0));
     }
-    orv::NettoyerFichiersTemporaires(d());
-    EXPECT_LE(std::distance(fs::directory_iterator(d()), fs::directory_iterator()), 1);
-  }
-  std::cout << "creer: " << interrompus << " interruptions sur " << TueursParOperation << "\n";
-  interrompus = 0;
-  for (int k = 0; k < TueursParOperation; ++k) {
-    DossierTemporaire d;
-    const Operation stress{"stress", [](const fs::path& dd) { orv::GenererStressTest(dd, 200, 2000, "x"); }, nullptr};
-    interrompus += Tuer(d(), stress, std::chrono::microseconds(hasard() % 20000));
-    orv::NettoyerFichiersTemporaires(d());
-    for (const auto& e : fs::directory_iterator(d())) {
-      // Only a whole theme can be there: every record with its six lines.
-      EXPECT_EQ(orv::ListerTitres(d(), e.path().filename().string()).size(), 200u);
+    int interrompus = 0;
+    for (int k = 0; k < TueursParOperation; ++k) {
+      DossierTemporaire d;
+      interrompus += Tuer(d(), op, std::chrono::microseconds(hasard() % (duree.count() * 8 / 10 + 20)));
+      orv::NettoyerFichiersTemporaires(d());
+      // Nothing, or a whole theme: the header, then every record with its six lines.
+      for (const auto& e : fs::directory_iterator(d())) {
+        const auto nom = e.path().filename().string();
+        if (nom == "n.txt") {
+          EXPECT_EQ(lire(e.path()), lignes({"ORV2 Nouveau", "-----"}));
+        } else {
+          EXPECT_EQ(orv::ListerTitres(d(), nom).size(), 400u) << nom;
+        }
+      }
+      EXPECT_LE(std::distance(fs::directory_iterator(d()), fs::directory_iterator()), 1);
     }
+    EXPECT_GE(interrompus, TueursParOperation / 4) << op.nom;
+    std::cout << op.nom << ": " << interrompus << " interruptions sur " << TueursParOperation << " (durée "
+              << duree.count() << " µs)\n";
   }
-  std::cout << "stress: " << interrompus << " interruptions sur " << TueursParOperation << "\n";
 }
