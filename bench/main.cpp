@@ -76,7 +76,7 @@ const char* const Usage =
     "($TMPDIR ou /tmp, supprimé à la fin) et compare chaque temps à sa référence, mesurée dans la\n"
     "même exécution : grep -c '^\\[ID\\]' pour les lectures, cp pour les réécritures.\n"
     "\n"
-    "  (défaut)              30000 documents de 5000 caractères (environ 150 Mo), meilleur de 3\n"
+    "  (défaut)              30000 documents de 5000 caractères (environ 150 Mo), meilleur de 5\n"
     "  --quick               un dixième : 3000 documents\n"
     "  --memoire             textes de 65000 caractères (environ 2 Go) : mémoire maximale de chaque\n"
     "                        opération, une seule exécution ; lent, demande environ 8 Go libres\n"
@@ -453,7 +453,7 @@ struct Banc {
 int Lancer(const Options& options) {
   const std::size_t nbDocuments = options.verifierSeulement ? 50 : options.rapide ? 3000 : 30000;
   const std::size_t longueurTexte = options.memoire ? 65000 : 5000;
-  const int essais = (options.verifierSeulement || options.memoire) ? 1 : 3;
+  const int essais = (options.verifierSeulement || options.memoire) ? 1 : 5;
 
   // During a rewrite the folders hold the theme, its fresh copy (which becomes the backup),
   // Temp.dat and the new content: four times the theme.
