@@ -419,7 +419,7 @@ void TestConsultation::casDeSelection() {
   QTemporaryDir d;
   // "Leçon" has no author line: it never enters a selection on the author field.
   QByteArray theme = Theme("Bord", ExempleAD());
-  theme += Octets("[ID]L\r\n[TITRE]Leçon\r\n[TEXTE]Le chat, puis|noir.\r\n[MOTS_CLES]\r\n-----\r\n");
+  theme += Cp("[ID]L\r\n[TITRE]Leçon\r\n[TEXTE]Le chat, puis|noir.\r\n[MOTS_CLES]\r\n-----\r\n");
   QVERIFY(Ecrire(Chemin(d, "a.txt"), theme));
   Fenetre f(d.path());
   f.option(champ)->setChecked(true);
@@ -468,7 +468,7 @@ void TestConsultation::exportDocumentUnique() {
   f.cliquer("Btn_ImprimerCourant");
   const QString chemin = d.path() + "/Sortie_document_unique.txt";
   QCOMPARE(f.ouverts, QStringList{chemin});
-  QCOMPARE(Lire(chemin), Octets(long80) + "\r\n\r\nLigne 1\r\nLigne 2\r\n\r\nAu\r\nteur\r\n\r\n");
+  QCOMPARE(Lire(chemin), Cp(long80) + "\r\n\r\nLigne 1\r\nLigne 2\r\n\r\nAu\r\nteur\r\n\r\n");
   f.defilement()->definirValeur(2);
   f.cliquer("Btn_ImprimerCourant");
   QCOMPARE(Lire(chemin), QByteArray("Beta\r\n\r\n\xC9taler la p\xE2te.\r\n\r\nMoi\r\n\r\n"));
@@ -500,14 +500,14 @@ void TestConsultation::exportDocumentsMultiples() {
   QCOMPARE(f.ouverts, QStringList{chemin});
   const QByteArray tirets(20, '-');
   const QByteArray attendu = "Alpha|bis\r\nLigne 1\r\nLigne 2\r\nAu|teur\r\n" + tirets + "\r\n" +
-                             "Beta\r\n\xC9taler la p\xE2te.\r\n\r\n" + tirets + "\r\n" + Octets(long80) +
+                             "Beta\r\n\xC9taler la p\xE2te.\r\n\r\n" + tirets + "\r\n" + Cp(long80) +
                              "\r\ng\r\nTrois\r\n" + tirets + "\r\n";
   QCOMPARE(Lire(chemin), attendu);
 
   // A document removed from the file since the list was made is left out.
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X3", long80, "g", "Trois", ""}, {"X2", "Beta", "b", "", ""}})));
   f.cliquer("Btn_ImprimerSelectionnes");
-  QCOMPARE(Lire(chemin), "Beta\r\nb\r\n\r\n" + tirets + "\r\n" + Octets(long80) + "\r\ng\r\nTrois\r\n" + tirets + "\r\n");
+  QCOMPARE(Lire(chemin), "Beta\r\nb\r\n\r\n" + tirets + "\r\n" + Cp(long80) + "\r\ng\r\nTrois\r\n" + tirets + "\r\n");
   QCOMPARE(f.titres()->nombre(), 3);
 }
 

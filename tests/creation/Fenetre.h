@@ -4,7 +4,7 @@
 #include "Controles.h"
 #include "Creation.h"
 #include "Dialogues.h"
-#include "Outils.h"
+#include "Themes.h"
 #include "Procedures.h"
 #include "Sablier.h"
 

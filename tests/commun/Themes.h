@@ -1,31 +1,22 @@
-// Helpers of the editing window's tests: theme files in Windows-1252 with CR LF, fresh folders.
+// Theme files for the window tests: documents written in Windows-1252 with CR LF, whole files
+// read and written.
 #pragma once
+
+#include "Cp1252.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <filesystem>
-#include <initializer_list>
-#include <string>
 #include <vector>
 
 namespace essais {
 
-// UTF-8 source text to Windows-1252 bytes (Latin-1 range and the few extra characters used here).
+// Text as the theme files hold it (Windows-1252 bytes).
 inline QByteArray Cp(const QString& s) {
-  QByteArray r;
-  for (QChar c : s) {
-    const char16_t u = c.unicode();
-    if (u < 0x100) r.append(static_cast<char>(u));
-    else if (u == 0x0153) r.append('\x9C');
-    else if (u == 0x20AC) r.append('\x80');
-    else if (u == 0x2019) r.append('\x92');
-    else r.append('?');
-  }
-  return r;
+  const std::string b = orv::ui::VersCp1252(s);
+  return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
 }
 
 struct Doc {
