@@ -393,52 +393,65 @@ namespace interne {
 
 namespace {
 
-// Finds the record to remove: line `ligne` when it is the "[ID]" line of `identifiant` and a whole
-// six-line record follows, else the first such record, else 0.
-std::int64_t TrouverEnregistrement(const fs::path& chemin, std::int64_t ligne, std::string_view identifiant,
-                                   bool& lisible) {
+// Whether line k (0 to 5) of a record of `identifiant` can be `l`: "[ID]" + identifier, the four
+// field tags in order, the separator.
+bool LigneDuRecord(std::string_view l, int k, std::string_view identifiant) {
   static constexpr std::string_view suite[] = {TagTitre, TagTexte, TagAuteur, TagMotsCles};
+  if (k == 0)
+    return l.size() == TagId.size() + identifiant.size() && CommencePar(l, TagId) && l.substr(TagId.size()) == identifiant;
+  return k <= 4 ? CommencePar(l, suite[k - 1]) : l == Separateur;
+}
+
+// The "[ID]" line of the first whole six-line record of `identifiant`, or 0.
+std::int64_t TrouverEnregistrement(const fs::path& chemin, std::string_view identifiant, bool& lisible) {
   LecteurLignes lecteur(chemin);
   lisible = lecteur.ouvert();
-  std::int64_t premier = 0;
   std::int64_t candidat = 0; // "[ID]" line being checked
   std::string_view l;
   while (lecteur.lire(l)) {
     const std::int64_t n = lecteur.numero();
-    if (candidat > 0) {
-      const std::int64_t k = n - candidat; // 1..5
-      const bool conforme = k <= 4 ? CommencePar(l, suite[k - 1]) : l == Separateur;
-      if (!conforme) {
-        candidat = 0;
-      } else if (k == 5) {
-        if (candidat == ligne) return candidat;
-        if (premier == 0) premier = candidat;
-        candidat = 0;
-        if (ligne <= 0 || n > ligne) return premier;
-      }
-    }
-    if (candidat == 0 && l.size() == TagId.size() + identifiant.size() && CommencePar(l, TagId) &&
-        l.substr(TagId.size()) == identifiant)
-      candidat = n;
+    if (candidat > 0 && !LigneDuRecord(l, static_cast<int>(n - candidat), identifiant)) candidat = 0;
+    else if (candidat > 0 && n - candidat == 5) return candidat;
+    if (candidat == 0 && LigneDuRecord(l, 0, identifiant)) candidat = n;
   }
   lisible = lisible && !lecteur.erreur();
-  return premier;
+  return 0;
 }
 
-// The theme without lines [retirer, retirer + 5] (none when retirer is 0), with the record `ajout`
-// at the end when it is not empty, installed in the theme's place.
-Erreur ReecrireSans(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
-                    std::string_view ajout) {
+// The theme without the six-line record of `identifiant` whose "[ID]" line is line `retirer`
+// (nothing is left out when retirer is 0), with the record `ajout` at the end when it is not
+// empty, installed in the theme's place.  One pass: the lines from `retirer` on are held back while
+// they are checked, and written after all when they are not that record; then nothing is
+// installed and the answer is DocumentIntrouvable.
+Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
+                std::string_view ajout) {
   LecteurLignes lecteur(dossier / fichier);
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique nouveau(dossier, fichier);
+  const bool demande = retirer > 0;
+  std::vector<std::string> retenues;
+  bool retire = false;
   std::string_view l;
   while (lecteur.lire(l) && nouveau.ok()) {
     const std::int64_t n = lecteur.numero();
-    if (retirer > 0 && n >= retirer && n <= retirer + 5) continue;
+    if (retirer > 0 && !retire && n >= retirer) {
+      const int k = static_cast<int>(n - retirer);
+      if (k == static_cast<int>(retenues.size()) && LigneDuRecord(l, k, identifiant)) {
+        retenues.emplace_back(l);
+        if (k < 5) continue;
+        retenues.clear(); // the whole record: left out
+        retire = true;
+        continue;
+      }
+      retirer = 0; // not the record: what was held back goes out as it was
+      for (const auto& r : retenues) nouveau.ligne(r);
+      retenues.clear();
+    }
     nouveau.ligne(l);
   }
   if (lecteur.erreur()) return Erreur::LectureImpossible;
+  if (!nouveau.ok()) return Erreur::EcritureImpossible;
+  if (demande && !retire) return Erreur::DocumentIntrouvable; // not there, or the file ends inside it
   if (!ajout.empty()) {
     nouveau.ligne(ajout);
     nouveau.ligne(Separateur);
@@ -512,15 +525,16 @@ Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std:
                          std::string_view identifiant, std::string_view texteDocument) {
   Attente attente;
   if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  std::int64_t retirer = 0;
-  if (ligne > 0) {
-    bool lisible = false;
-    retirer = TrouverEnregistrement(dossier / fichier, ligne, identifiant, lisible);
-    if (!lisible) return Erreur::LectureImpossible;
-    if (retirer == 0 && texteDocument.empty()) return Erreur::DocumentIntrouvable;
-  }
-  if (retirer == 0 && texteDocument.empty()) return Erreur::Aucune;
-  return ReecrireSans(dossier, fichier, retirer, texteDocument);
+  if (ligne <= 0) return texteDocument.empty() ? Erreur::Aucune : Reecrire(dossier, fichier, 0, {}, texteDocument);
+  const Erreur e = Reecrire(dossier, fichier, ligne, identifiant, texteDocument);
+  if (e != Erreur::DocumentIntrouvable) return e;
+  // The record is no longer at that line (the file changed since it was displayed): its first
+  // whole record elsewhere, or none.
+  bool lisible = false;
+  const std::int64_t ailleurs = TrouverEnregistrement(dossier / fichier, identifiant, lisible);
+  if (!lisible) return Erreur::LectureImpossible;
+  if (ailleurs > 0) return Reecrire(dossier, fichier, ailleurs, identifiant, texteDocument);
+  return texteDocument.empty() ? Erreur::DocumentIntrouvable : Reecrire(dossier, fichier, 0, {}, texteDocument);
 }
 
 Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,

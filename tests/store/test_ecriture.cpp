@@ -168,6 +168,14 @@ TEST(Remplacer, SauvegardeDUnDocumentModifie) {
   ASSERT_EQ(orv::RemplacerDocument(d(), "t.txt", 3, "AAAA0001", doc), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "t.txt"), EnTete + B + doc + "\r\n-----\r\n");
   EXPECT_EQ(lire(d / "t.old"), EnTete + A + B);
+  // The record moved since it was displayed (line 3 is now B's): it is found and replaced once.
+  ecrire(d / "t.txt", EnTete + B + A + C);
+  ASSERT_EQ(orv::RemplacerDocument(d(), "t.txt", 3, "AAAA0001", doc), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), EnTete + B + C + doc + "\r\n-----\r\n");
+  // Gone altogether: the new version is still saved.
+  ecrire(d / "t.txt", EnTete + B);
+  ASSERT_EQ(orv::RemplacerDocument(d(), "t.txt", 3, "AAAA0001", doc), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), EnTete + B + doc + "\r\n-----\r\n");
 }
 
 TEST(Creer, NouveauThemeSansJamaisRemplacer) {
