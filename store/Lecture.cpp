@@ -245,55 +245,57 @@ std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view 
 }
 
 namespace {
-// Case-folded copy, for the sets that stand in for a sorted list's exact search.
-void Plier(std::string_view s, std::string& cle) {
-  cle.resize(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) cle[i] = MinusculeCp1252(s[i]);
-}
+// The items a sorted list would hold after adding each text unless ChercherExact finds it there:
+// distinct when letter case is ignored, in the order first seen; an empty text is never found, so
+// every empty one goes in.
+class ListeSansDoublons {
+public:
+  void ajouter(std::string_view texte) {
+    if (!texte.empty()) {
+      cle_.resize(texte.size());
+      for (std::size_t i = 0; i < texte.size(); ++i) cle_[i] = MinusculeCp1252(texte[i]);
+      if (!vus_.insert(cle_).second) return;
+    }
+    items_.emplace_back(texte);
+  }
+  std::vector<std::string> items() { return std::move(items_); }
+
+private:
+  std::vector<std::string> items_;
+  std::unordered_set<std::string> vus_;
+  std::string cle_;
+};
 } // namespace
 
 std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier) {
   Attente attente;
-  std::vector<std::string> mots;
-  std::unordered_set<std::string> vus;
-  std::string cle;
+  ListeSansDoublons mots;
   LecteurLignes lecteur(dossier / fichier);
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
     if (!CommencePar(ligne, TagMotsCles)) continue;
     std::string_view reste = ligne.substr(TagMotsCles.size());
-    if (reste.empty()) continue;
-    for (;;) {
-      const auto p = reste.find('/');
-      const std::string_view piece = reste.substr(0, p);
-      if (piece.empty()) {
-        mots.emplace_back(); // an empty text is never found, so every empty piece goes in
-      } else {
-        Plier(piece, cle);
-        if (vus.insert(cle).second) mots.emplace_back(piece);
-      }
-      if (p == std::string_view::npos) break;
+    if (reste.empty()) continue; // an empty value gives no piece; "a/" gives a and an empty one
+    for (auto p = reste.find('/'); p != std::string_view::npos; p = reste.find('/')) {
+      mots.ajouter(reste.substr(0, p));
       reste.remove_prefix(p + 1);
     }
+    mots.ajouter(reste);
   }
-  return mots;
+  return mots.items();
 }
 
 std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier) {
   Attente attente;
-  std::vector<std::string> auteurs;
-  std::unordered_set<std::string> vus;
-  std::string cle;
+  ListeSansDoublons auteurs;
   LecteurLignes lecteur(dossier / fichier);
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
     if (!CommencePar(ligne, TagAuteur)) continue;
     const std::string_view auteur = ligne.substr(TagAuteur.size());
-    if (SansBlancs(auteur).empty()) continue;
-    Plier(auteur, cle);
-    if (vus.insert(cle).second) auteurs.emplace_back(auteur);
+    if (!SansBlancs(auteur).empty()) auteurs.ajouter(auteur);
   }
-  return auteurs;
+  return auteurs.items();
 }
 
 // ---------------------------------------------------------------------------------------------
