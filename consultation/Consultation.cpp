@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
-#include <QShowEvent>
 
 namespace orv {
 
@@ -71,6 +70,7 @@ void Consultation::construire() {
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   FondOpaque(this, Blanc);
   TailleFixeTwips(this, 14010, 9570);
+  CentrerALOuverture(this);
   // The window's default font, which the controls without a font of their own take.
   setFont(Police(QStringLiteral("MS Sans Serif"), 8.25));
 
@@ -233,13 +233,6 @@ void Consultation::construire() {
   connect(Btn_ImprimerSelectionnes, &QPushButton::clicked, this, &Consultation::imprimerSelectionnes);
 }
 
-void Consultation::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (!centre_ && !e->spontaneous()) {
-    centre_ = true;
-    Centrer(this);
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Helpers

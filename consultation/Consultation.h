@@ -47,9 +47,6 @@ public:
   int PremiereCaseLibre() const;
   void MemoriserSelection();
 
-protected:
-  void showEvent(QShowEvent* e) override;
-
 private:
   void construire();
   void charger();
@@ -73,7 +70,6 @@ private:
 
   QString cheminApplication_;
   QString fichierTheme_;
-  bool centre_ = false;
   consultation::EnsembleIdentifiants selection_; // the identifiers of Liste_sel, for lookups
 
   QPushButton* Btn_Edition = nullptr;

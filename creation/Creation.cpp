@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QProgressDialog>
-#include <QShowEvent>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -141,6 +140,7 @@ void Creation::construire() {
   setModal(true);
   FondOpaque(this, Blanc);
   TailleFixeTwips(this, 14010, 9570);
+  CentrerALOuverture(this);
 
   const QFont fleche = Police(PoliceFleches, 12);
   const QFont croix = Police(Arial, 12, true);
@@ -325,13 +325,6 @@ void Creation::construire() {
   connect(Btn_StressTest, &QPushButton::clicked, this, &Creation::stressTest);
 }
 
-void Creation::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!centre_ && !e->spontaneous()) {
-    centre_ = true;
-    Centrer(this);
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Busy state, closing

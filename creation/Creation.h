@@ -65,7 +65,6 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
@@ -132,7 +131,6 @@ private:
   QString motCleEnCours_;
   int occupe_ = 0;
   int delaiProgression_ = 1000;
-  bool centre_ = false;
 
   QFrame* Support = nullptr;
   QPushButton* btn_Consultation = nullptr;

@@ -1,5 +1,7 @@
 #include "Mesures.h"
 
+#include <QEvent>
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -58,6 +60,8 @@ void TailleFixeTwips(QWidget* fenetre, int largeur, int hauteur) {
   fenetre->setFixedSize(Px(largeur), Px(hauteur));
 }
 
+namespace {
+
 void Centrer(QWidget* fenetre) {
   QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
   if (!ecran) return;
@@ -66,5 +70,23 @@ void Centrer(QWidget* fenetre) {
   cadre.moveCenter(zone.center());
   fenetre->move(cadre.topLeft());
 }
+
+// Centres its window when the program first shows it, then goes away.
+class CentrageALOuverture : public QObject {
+public:
+  explicit CentrageALOuverture(QWidget* fenetre) : QObject(fenetre) { fenetre->installEventFilter(this); }
+  bool eventFilter(QObject* objet, QEvent* e) override {
+    if (e->type() == QEvent::Show && !e->spontaneous()) {
+      Centrer(static_cast<QWidget*>(objet));
+      objet->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+} // namespace
+
+void CentrerALOuverture(QWidget* fenetre) { new CentrageALOuverture(fenetre); }
 
 } // namespace orv::ui

@@ -38,9 +38,10 @@ void CouleurFond(QWidget* w, const QColor& c);
 // Opaque background in the given colour (autoFillBackground).
 void FondOpaque(QWidget* w, const QColor& c);
 
-// The window's placement: fixed client size in twips, centred on the screen that holds it.
+// The window's placement: fixed client size in twips, centred on the screen that holds it when it
+// is first shown.
 void TailleFixeTwips(QWidget* fenetre, int largeur, int hauteur);
-void Centrer(QWidget* fenetre);
+void CentrerALOuverture(QWidget* fenetre);
 
 } // namespace orv::ui
 

@@ -9,6 +9,7 @@
 #include "Sablier.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +20,7 @@ class TestToolkit : public QObject {
 
 private slots:
   void valeurAffichee();
+  void centreeALOuverture();
   void cp1252ToutOctetFaitLAllerRetour();
   void cp1252Caracteres_data();
   void cp1252Caracteres();
@@ -50,6 +52,16 @@ private slots:
 };
 
 // ---------------------------------------------------------------------------------------------
+
+void TestToolkit::centreeALOuverture() {
+  QWidget fenetre;
+  TailleFixeTwips(&fenetre, 3000, 1500);
+  CentrerALOuverture(&fenetre);
+  fenetre.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+  const QPoint centre = fenetre.screen()->availableGeometry().center();
+  QVERIFY((fenetre.frameGeometry().center() - centre).manhattanLength() <= 2);
+}
 
 void TestToolkit::valeurAffichee() {
   QCOMPARE(ValeurAffichee("a|b||c"), QStringLiteral("a\r\nb\r\n\r\nc"));
