@@ -104,9 +104,7 @@ void Consultation::construire() {
     return b;
   };
   auto liste = [this](const char* nom, int g, int h, int l, int ht, const QFont& f) {
-    auto* li = new ListeTriee(this);
-    li->setObjectName(QLatin1String(nom));
-    Placer(li, g, h, l, ht);
+    auto* li = Creer<ListeTriee>(this, QLatin1String(nom), g, h, l, ht);
     li->setFont(f);
     return li;
   };
@@ -133,9 +131,7 @@ void Consultation::construire() {
 
   const int gaucheCritere[5] = {3900, 5820, 7680, 9600, 10980};
   for (int i = 0; i < 5; ++i) {
-    auto* z = new ZoneTexte(this);
-    z->setObjectName(Nom("Saisie_Critere", i));
-    Placer(z, gaucheCritere[i], 1500, i < 4 ? 1335 : 195, 345);
+    auto* z = Creer<ZoneTexte>(this, Nom("Saisie_Critere", i), gaucheCritere[i], 1500, i < 4 ? 1335 : 195, 345);
     if (i < 4) {
       z->setFont(Police(Arial, 9.75));
       CouleurTexte(z, Bleu);
@@ -152,9 +148,7 @@ void Consultation::construire() {
   }
   btn_Selectionner = bouton("btn_Selectionner", QStringLiteral("Selectionner"), 11220, 1500, 1095, 375);
   Btn_Deselectionner = bouton("Btn_Deselectionner", QStringLiteral("Tout"), 12360, 1500, 615, 375);
-  LogoAuteur = new Image(this);
-  LogoAuteur->setObjectName(QStringLiteral("LogoAuteur"));
-  Placer(LogoAuteur, 13560, 1440, 180, 600);
+  LogoAuteur = Creer<Image>(this, QStringLiteral("LogoAuteur"), 13560, 1440, 180, 600);
   LogoAuteur->setPixmap(DessinerLogo(LogoAuteur->size()));
 
   Etiq_Sel = new QLabel(Indication, this);
@@ -164,9 +158,7 @@ void Consultation::construire() {
   Etiq_Sel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
   etiquette(7, QStringLiteral("Documents :"), 2460, 2460, 1095, 255, 9.75, Qt::AlignRight);
-  Liste_titres = new ListeDeroulante(this);
-  Liste_titres->setObjectName(QStringLiteral("Liste_titres"));
-  Placer(Liste_titres, 3900, 2400, 9915, 375);
+  Liste_titres = Creer<ListeDeroulante>(this, QStringLiteral("Liste_titres"), 3900, 2400, 9915, 375);
   Liste_titres->setFont(Police(Courier, 11.25));
   Defilement_titres = CreerDefilementTitres(this, 3900, 2880, 8175, 315);
   Etiq_Position = CreerEtiquettePosition(this, 12300, 2880, 1515, 315);
@@ -204,9 +196,7 @@ void Consultation::construire() {
     Placer(boite, 3900, lignes[i].haut, lignes[i].largeur, lignes[i].hauteur);
     boite->setFont(Police(Arial, 9.75));
   }
-  auto* id = new ZoneTexte(this);
-  id->setObjectName(QStringLiteral("Saisie_0"));
-  Placer(id, 12720, 3240, 1155, 375);
+  auto* id = Creer<ZoneTexte>(this, QStringLiteral("Saisie_0"), 12720, 3240, 1155, 375);
   id->setFont(Police(QStringLiteral("MS Sans Serif"), 9.75));
   id->setReadOnly(true);
   id->hide();

@@ -175,30 +175,22 @@ void Creation::construire() {
   btn_Consultation = bouton(Support, "btn_Consultation", SymboleWingdings(0xE7), 180, 120, 375, 315, fleche,
                             QStringLiteral("Retour à la consultation"));
   etiquette(Support, 6, QStringLiteral("Thèmes"), 1080, 240, 975, 255, arial, Qt::AlignLeft);
-  Saisie_Theme = new ZoneTexte(Support);
-  Saisie_Theme->setObjectName(QStringLiteral("Saisie_Theme"));
-  Placer(Saisie_Theme, 120, 600, 3015, 315);
+  Saisie_Theme = Creer<ZoneTexte>(Support, QStringLiteral("Saisie_Theme"), 120, 600, 3015, 315);
   Saisie_Theme->setToolTip(QStringLiteral("Saisir Le titre d'un nouveau thème"));
   Btn_ThemeSupprimer = bouton(Support, "Btn_ThemeSupprimer", QStringLiteral("X"), 3240, 120, 375, 315, croix,
                               QStringLiteral("Supprimer le thème"));
   Btn_ThemeNouveau = bouton(Support, "Btn_ThemeNouveau", SymboleWingdings(0xE8), 3240, 600, 375, 315, fleche,
                             QStringLiteral("Ajouter le thème"));
-  Liste_themes = new ListeTriee(Support);
-  Liste_themes->setObjectName(QStringLiteral("Liste_themes"));
-  Placer(Liste_themes, 3720, 120, 9795, 1050);
+  Liste_themes = Creer<ListeTriee>(Support, QStringLiteral("Liste_themes"), 3720, 120, 9795, 1050);
   Liste_themes->setFont(Police(Courier, 11.25));
   CouleurFond(Liste_themes, Blanc);
   etiquette(Support, 8, QStringLiteral("Ajoutez ici un nouveau titre"), 120, 960, 3015, 255,
             Police(Arial, 8.25, false, true), Qt::AlignLeft);
-  Saisie_Titre = new ZoneTexte(Support);
-  Saisie_Titre->setObjectName(QStringLiteral("Saisie_Titre"));
-  Placer(Saisie_Titre, 120, 1260, 3015, 315);
+  Saisie_Titre = Creer<ZoneTexte>(Support, QStringLiteral("Saisie_Titre"), 120, 1260, 3015, 315);
   Saisie_Titre->setToolTip(QStringLiteral("Saisir le titre d'un nouveau document"));
   Btn_DocumentNouveau = bouton(Support, "Btn_DocumentNouveau", SymboleWingdings(0xE8), 3240, 1260, 375, 315, fleche,
                                QStringLiteral("Nouveau document"));
-  Liste_titres = new ListeDeroulante(Support);
-  Liste_titres->setObjectName(QStringLiteral("Liste_titres"));
-  Placer(Liste_titres, 3660, 1260, 9855, 375);
+  Liste_titres = Creer<ListeDeroulante>(Support, QStringLiteral("Liste_titres"), 3660, 1260, 9855, 375);
   Liste_titres->setFont(Police(Courier, 11.25));
   etiquette(Support, 7, QStringLiteral("Documents du thème"), 1080, 1680, 1995, 255, arial, Qt::AlignLeft);
   Btn_StressTest = bouton(Support, "Btn_StressTest", QStringLiteral("S"), 180, 1740, 375, 315, croix,
@@ -241,9 +233,7 @@ void Creation::construire() {
                              QStringLiteral("Copier le document dans le presse-papier"));
   Btn_CollerInterne = bouton(this, "Btn_CollerInterne", QStringLiteral("Coller"), 420, 4140, 735, 315, arial,
                              QStringLiteral("Insérer le document depuis le presse-papier"));
-  PPapierInterne = new QLabel(this);
-  PPapierInterne->setObjectName(QStringLiteral("PPapierInterne"));
-  Placer(PPapierInterne, 360, 4860, 855, 495);
+  PPapierInterne = Creer<QLabel>(this, QStringLiteral("PPapierInterne"), 360, 4860, 855, 495);
   PPapierInterne->hide();
   Btn_MotCleSupprimer = bouton(this, "Btn_MotCleSupprimer", QStringLiteral("X"), 1440, 8400, 375, 375, croix,
                                QStringLiteral("Supprimer tous les mots clés de ce document"));
@@ -253,9 +243,7 @@ void Creation::construire() {
 
   // The keyword vocabulary.
   etiquette(this, 5, QStringLiteral("Mots clés"), 12360, 2340, 975, 255, arial, Qt::AlignRight);
-  Saisie_MotCle = new ZoneTexte(this);
-  Saisie_MotCle->setObjectName(QStringLiteral("Saisie_MotCle"));
-  Placer(Saisie_MotCle, 12000, 2580, 1815, 375);
+  Saisie_MotCle = Creer<ZoneTexte>(this, QStringLiteral("Saisie_MotCle"), 12000, 2580, 1815, 375);
   Saisie_MotCle->setFont(arial);
   Saisie_MotCle->setToolTip(QStringLiteral("Saisir un mot clé à ajouter à la liste"));
   Btn_ListeMotsClesAjouter = bouton(this, "Btn_ListeMotsClesAjouter", SymboleWingdings(0xEA), 12300, 3060, 375, 375,
@@ -267,9 +255,7 @@ void Creation::construire() {
   Btn_ListeMotsClesAjouter->setEnabled(false);
   Btn_ListeMotsClesSupprimer->setEnabled(false);
   Btn_ListeMotsClesModifier->setEnabled(false);
-  Liste_MotsCles = new ListeTriee(this);
-  Liste_MotsCles->setObjectName(QStringLiteral("Liste_MotsCles"));
-  Placer(Liste_MotsCles, 12000, 3540, 1815, 5700);
+  Liste_MotsCles = Creer<ListeTriee>(this, QStringLiteral("Liste_MotsCles"), 12000, 3540, 1815, 5700);
   Liste_MotsCles->setFont(Police(Arial, 8.25));
 
   // The foot of the window.
@@ -283,9 +269,7 @@ void Creation::construire() {
   CouleurFond(Btn_DocumentEnregistrer, Vert);
   Btn_DocumentAnnuler =
       bouton(this, "Btn_DocumentAnnuler", QStringLiteral("Annuler"), 6600, 8880, 2055, 435, arial, QString());
-  Etiq_LienSite = new Image(this);
-  Etiq_LienSite->setObjectName(QStringLiteral("Etiq_LienSite"));
-  Placer(Etiq_LienSite, 9240, 8940, 2115, 255);
+  Etiq_LienSite = Creer<Image>(this, QStringLiteral("Etiq_LienSite"), 9240, 8940, 2115, 255);
   Etiq_LienSite->setText(AdresseAffichee(QString::fromLatin1(AdresseSiteAuteur)));
   Etiq_LienSite->setFont(Police(Arial, 9.75, false, true));
   Etiq_LienSite->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -8,8 +8,8 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
 
 namespace orv::ui {
 
@@ -37,6 +37,16 @@ void CouleurTexte(QWidget* w, const QColor& c);
 void CouleurFond(QWidget* w, const QColor& c);
 // Opaque background in the given colour (autoFillBackground).
 void FondOpaque(QWidget* w, const QColor& c);
+
+// A control of the window: created on its parent, named (the names tests find it by), placed in
+// twips.
+template <class Controle>
+Controle* Creer(QWidget* parent, const QString& nom, int gauche, int haut, int largeur, int hauteur) {
+  auto* c = new Controle(parent);
+  c->setObjectName(nom);
+  Placer(c, gauche, haut, largeur, hauteur);
+  return c;
+}
 
 // The window's placement: fixed client size in twips, centred on the screen that holds it when it
 // is first shown.
