@@ -99,6 +99,17 @@ public:
     QTest::keyClick(z, Qt::Key_Delete);
   }
   void maj() const { w->MajEtat(); }
+  // Takes the index-th keyword of the vocabulary out for modification.
+  void modifierMotCle(int index) const {
+    cliquerItem(motsCles(), index);
+    maj();
+    cliquer("Btn_ListeMotsClesModifier");
+  }
+  // Replaces the text of the keyword entry box.
+  void saisirMotCle(const QString& texte) const {
+    effacer(zone("Saisie_MotCle"));
+    taper(zone("Saisie_MotCle"), texte);
+  }
   bool edition() const { return w->enEdition(); }
   bool boutonsEdition() const {
     return bouton("Btn_DocumentEnregistrer")->isVisible() && bouton("Btn_DocumentAnnuler")->isVisible();

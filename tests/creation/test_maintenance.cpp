@@ -124,9 +124,7 @@ void TestMaintenance::vocabulaireModification() {
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
   Fenetre f(d.path());
   f.choisirTitre(2); // Un chat
-  f.cliquerItem(f.motsCles(), 1); // chien
-  f.maj();
-  f.cliquer("Btn_ListeMotsClesModifier");
+  f.modifierMotCle(1); // chien
   QCOMPARE(f.zone("Saisie_MotCle")->texte(), QStringLiteral("chien"));
   QCOMPARE(f.w->motCleEnCours(), QStringLiteral("chien"));
   QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "loup", "oiseau"}));
@@ -134,19 +132,16 @@ void TestMaintenance::vocabulaireModification() {
   QVERIFY(f.bouton("Btn_ListeMotsClesAjouter")->isEnabled());
   QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", Animaux()));
   // The new text goes back into the list and, on OK, into every document.
-  f.effacer(f.zone("Saisie_MotCle"));
-  f.taper(f.zone("Saisie_MotCle"), "renard");
+  f.saisirMotCle("renard");
   f.cliquer("Btn_ListeMotsClesAjouter");
   QCOMPARE(Textes(), QStringList{"On modifie également toutes les occurrences de ce mot clé dans les mots clés des textes ?"});
   QCOMPARE(QuestionsPosees().back().icone, Icone::Question);
   QCOMPARE(QuestionsPosees().back().boutons, Boutons::OkAnnuler);
   QCOMPARE(QuestionsPosees().back().titre, Caption);
   std::vector<Doc> docs = Animaux();
-  const QByteArray avant = Lire(Chemin(d, "a.txt"));
   docs[0].mots = "chat/renard/oiseau";
   QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
   QCOMPARE(Lire(Chemin(d, "a.old")), Theme("Animaux", Animaux()));
-  Q_UNUSED(avant);
   QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "loup", "oiseau", "renard"}));
   QCOMPARE(f.motsCles()->index(), 3);
   QCOMPARE(f.w->motCleEnCours(), QString());
@@ -159,9 +154,7 @@ void TestMaintenance::vocabulaireModification() {
   QCOMPARE(f.saisie(4), QStringLiteral("chat/renard/oiseau"));
   // Modified and added back unchanged: the question is asked and the documents rewritten alike.
   OublierQuestions();
-  f.cliquerItem(f.motsCles(), 0); // chat
-  f.maj();
-  f.cliquer("Btn_ListeMotsClesModifier");
+  f.modifierMotCle(0); // chat
   f.cliquer("Btn_ListeMotsClesAjouter");
   QCOMPARE(Textes().size(), 1);
   QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
@@ -172,11 +165,8 @@ void TestMaintenance::vocabulaireModificationSansPropagation() {
   QTemporaryDir d;
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
   Fenetre f(d.path());
-  f.cliquerItem(f.motsCles(), 3); // oiseau
-  f.maj();
-  f.cliquer("Btn_ListeMotsClesModifier");
-  f.effacer(f.zone("Saisie_MotCle"));
-  f.taper(f.zone("Saisie_MotCle"), "merle");
+  f.modifierMotCle(3); // oiseau
+  f.saisirMotCle("merle");
   reponses = {Reponse::Annuler};
   f.cliquer("Btn_ListeMotsClesAjouter");
   QCOMPARE(Textes().size(), 1);
@@ -187,9 +177,7 @@ void TestMaintenance::vocabulaireModificationSansPropagation() {
   f.w->ChoisirTheme();
   QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup", "oiseau"}));
   // A pending modification is dropped by loading a theme.
-  f.cliquerItem(f.motsCles(), 1);
-  f.maj();
-  f.cliquer("Btn_ListeMotsClesModifier");
+  f.modifierMotCle(1);
   QCOMPARE(f.w->motCleEnCours(), QStringLiteral("chien"));
   f.w->ChoisirTheme();
   QCOMPARE(f.w->motCleEnCours(), QString());
@@ -200,11 +188,8 @@ void TestMaintenance::vocabulaireModificationVersMotExistant() {
   QTemporaryDir d;
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
   Fenetre f(d.path());
-  f.cliquerItem(f.motsCles(), 3); // oiseau
-  f.maj();
-  f.cliquer("Btn_ListeMotsClesModifier");
-  f.effacer(f.zone("Saisie_MotCle"));
-  f.taper(f.zone("Saisie_MotCle"), "Chat");
+  f.modifierMotCle(3); // oiseau
+  f.saisirMotCle("Chat");
   f.cliquer("Btn_ListeMotsClesAjouter");
   // Not added (chat is there) but the documents receive the text as typed.
   QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup"}));
