@@ -60,15 +60,6 @@ template <class Liste> int IndexExact(const Liste* liste, const QString& texte) 
   return -1;
 }
 
-// Removes one item; the list is left without a selection and raises nothing.
-template <class Liste> void RetirerEntree(Liste* liste, int i) {
-  QStringList items = liste->modele()->items();
-  if (i < 0 || i >= items.size()) return;
-  items.removeAt(i);
-  liste->vider();
-  liste->ajouterTous(items);
-}
-
 // The progress of a long maintenance operation: a dialog that shows once the work has run for
 // the given time, and the running of pending events so that the window stays painted.
 class SuiviProgression {
@@ -564,7 +555,7 @@ void Creation::supprimerTheme() {
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
-  RetirerEntree(Liste_themes, choisi);
+  Liste_themes->retirer(choisi);
   if (Liste_themes->nombre() > 0) {
     Liste_themes->definirIndex(0);
   } else {
@@ -653,7 +644,7 @@ void Creation::annulerDocument() {
 void Creation::etapesAnnulation() {
   const int choisi = Liste_titres->index();
   ViderEdition();
-  if (choisi >= 0) RetirerEntree(Liste_titres, choisi);
+  if (choisi >= 0) Liste_titres->retirer(choisi);
   if (choisi > 0)
     Liste_titres->definirIndex(choisi - 1);
   else if (choisi == 0 && Liste_titres->nombre() > 0)
@@ -746,7 +737,7 @@ void Creation::modifierMotCleListe() {
   if (i < 0) return;
   Saisie_MotCle->definirTexte(Liste_MotsCles->texte(i));
   motCleEnCours_ = Saisie_MotCle->texte();
-  RetirerEntree(Liste_MotsCles, i);
+  Liste_MotsCles->retirer(i);
 }
 
 void Creation::supprimerMotCleListe() {
@@ -757,7 +748,7 @@ void Creation::supprimerMotCleListe() {
                   Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
     return;
   motCleEnCours_ = mot;
-  RetirerEntree(Liste_MotsCles, i);
+  Liste_MotsCles->retirer(i);
   Btn_ListeMotsClesSupprimer->setEnabled(false);
   if (ui::Message(this,
                   QStringLiteral("On supprime également toutes les occurrences de ce mot clé dans les mots clés des "

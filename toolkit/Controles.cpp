@@ -51,6 +51,13 @@ void ModeleTrie::vider() {
   endResetModel();
 }
 
+void ModeleTrie::retirer(int i) {
+  if (i < 0 || i >= nombre()) return;
+  beginRemoveRows(QModelIndex(), i, i);
+  items_.removeAt(i);
+  endRemoveRows();
+}
+
 int ModeleTrie::ajouter(const QString& texte) {
   // Upper bound: after every item that sorts before or equal.
   int bas = 0, haut = static_cast<int>(items_.size());
@@ -163,6 +170,14 @@ void ListeTriee::vider() {
   connu_ = -1;
 }
 
+void ListeTriee::retirer(int i) {
+  enCode_ = true;
+  selectionModel()->clear();
+  modele_->retirer(i);
+  enCode_ = false;
+  connu_ = -1;
+}
+
 void ListeTriee::ajouter(const QString& texte) {
   enCode_ = true;
   modele_->ajouter(texte);
@@ -252,6 +267,15 @@ void ListeDeroulante::retablirAucun(bool aucunAvant) {
 void ListeDeroulante::vider() {
   enCode_ = true;
   modele_->vider();
+  setCurrentIndex(-1);
+  enCode_ = false;
+  connu_ = -1;
+}
+
+void ListeDeroulante::retirer(int i) {
+  enCode_ = true;
+  setCurrentIndex(-1);
+  modele_->retirer(i);
   setCurrentIndex(-1);
   enCode_ = false;
   connu_ = -1;

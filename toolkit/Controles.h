@@ -42,6 +42,7 @@ public:
   const QStringList& items() const { return items_; }
 
   void vider();
+  void retirer(int i);
   // Inserts at the sorted place, after the items that sort equal; answers the index.
   int ajouter(const QString& texte);
   // Adds many items in one go: one sort, one model reset.  Items that sort equal keep the order
@@ -75,6 +76,8 @@ public:
   // Guarded: raises clic() when the index changes.  An index out of range is ignored.
   void definirIndex(int i);
   void vider();
+  // Removes one item; the list is left without a selection and raises nothing.
+  void retirer(int i);
   void ajouter(const QString& texte);
   void ajouterTous(const QStringList& textes);
   int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }
@@ -102,6 +105,8 @@ public:
   int index() const { return currentIndex(); }
   void definirIndex(int i);
   void vider();
+  // Removes one item; the list is left without a selection and raises nothing.
+  void retirer(int i);
   void ajouter(const QString& texte);
   void ajouterTous(const QStringList& textes);
   int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }

@@ -21,6 +21,7 @@ class TestToolkit : public QObject {
 private slots:
   void valeurAffichee();
   void centreeALOuverture();
+  void retirerUnElement();
   void cp1252ToutOctetFaitLAllerRetour();
   void cp1252Caracteres_data();
   void cp1252Caracteres();
@@ -52,6 +53,28 @@ private slots:
 };
 
 // ---------------------------------------------------------------------------------------------
+
+// Removing one item keeps the others in order, leaves no selection and raises nothing; the
+// selected index then follows what the code sets.
+template <class Liste> void RetirerDansUneListe() {
+  Liste l;
+  l.ajouterTous({"d", "b", "a", "c"});
+  l.definirIndex(2);
+  QSignalSpy clics(&l, &Liste::clic);
+  l.retirer(1);
+  l.retirer(9); // out of range: ignored
+  QCOMPARE(l.modele()->items(), (QStringList{"a", "c", "d"}));
+  QCOMPARE(l.index(), -1);
+  QCOMPARE(clics.count(), 0);
+  l.definirIndex(1);
+  QCOMPARE(clics.count(), 1);
+  QCOMPARE(l.texte(l.index()), QStringLiteral("c"));
+}
+
+void TestToolkit::retirerUnElement() {
+  RetirerDansUneListe<ListeTriee>();
+  RetirerDansUneListe<ListeDeroulante>();
+}
 
 void TestToolkit::centreeALOuverture() {
   QWidget fenetre;
