@@ -254,9 +254,7 @@ int Consultation::champCherche() const {
 // ---------------------------------------------------------------------------------------------
 
 void Consultation::charger() {
-  QStringList themes;
-  for (const std::string& e : ListerThemes(dossier())) themes.append(DeCp1252(e));
-  Liste_themes->ajouterTous(themes);
+  Liste_themes->ajouterTous(DeCp1252(ListerThemes(dossier())));
   // Selecting the first theme raises the list's click, which loads it.
   if (Liste_themes->nombre() > 0) Liste_themes->definirIndex(0);
 }
@@ -272,9 +270,7 @@ void Consultation::ChoisirTheme() {
   fichierTheme_ = entree.mid(entree.lastIndexOf(u'|') + 1);
 
   // A theme file that vanished since it was listed reads as an empty theme.
-  QStringList titres;
-  for (const std::string& t : ListerTitres(dossier(), fichierOctets())) titres.append(DeCp1252(t));
-  Liste_titres->ajouterTous(titres);
+  Liste_titres->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
   MemoriserSelection();
   Option_Sel[1]->setChecked(true);
   Etiq_Sel->setText(Indication);
@@ -289,12 +285,8 @@ void Consultation::ChoisirTheme() {
   Defilement_titres->definirMin(1);
   Liste_titres->definirIndex(0);
   MajPosition();
-  QStringList mots;
-  for (const std::string& m : ListerMotsCles(dossier(), fichierOctets())) mots.append(DeCp1252(m));
-  Liste_MotsCles->ajouterTous(mots);
-  QStringList auteurs;
-  for (const std::string& a : ListerAuteurs(dossier(), fichierOctets())) auteurs.append(DeCp1252(a));
-  Liste_Auteurs->ajouterTous(auteurs);
+  Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+  Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
   ViderCriteres();
 }
 
@@ -438,10 +430,7 @@ void Consultation::selectionner() {
     ui::Message(this, QStringLiteral("Aucun document trouvé :"), Boutons::Ok, Icone::Exclamation, windowTitle());
     ChoisirTheme();
   } else {
-    QStringList titres;
-    titres.reserve(static_cast<qsizetype>(resultat.titres.size()));
-    for (const std::string& t : resultat.titres) titres.append(DeCp1252(t));
-    Liste_titres->ajouterTous(titres);
+    Liste_titres->ajouterTous(DeCp1252(resultat.titres));
     Liste_titres->definirIndex(0);
     MemoriserSelection();
     Btn_ImprimerSelectionnes->setEnabled(true);

@@ -387,9 +387,7 @@ void Creation::definirSaisie(int i, const QString& texte) {
 
 void Creation::listerTitres() {
   Liste_titres->vider();
-  QStringList titres;
-  for (const std::string& t : ListerTitres(dossier(), fichierOctets())) titres.append(DeCp1252(t));
-  Liste_titres->ajouterTous(titres);
+  Liste_titres->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
 }
 
 void Creation::selectionnerIdentifiant(const QString& identifiant) {
@@ -410,9 +408,7 @@ void Creation::signalerErreur(Erreur erreur) {
 // ---------------------------------------------------------------------------------------------
 
 void Creation::charger() {
-  QStringList themes;
-  for (const std::string& e : ListerThemes(dossier())) themes.append(DeCp1252(e));
-  Liste_themes->ajouterTous(themes);
+  Liste_themes->ajouterTous(DeCp1252(ListerThemes(dossier())));
   // Selecting the first theme raises the list's click, which loads it.
   if (Liste_themes->nombre() > 0) Liste_themes->definirIndex(0);
 }
@@ -438,9 +434,7 @@ void Creation::ChoisirTheme() {
     Defilement_titres->definirMin(1);
     Liste_titres->definirIndex(0);
     MajPosition();
-    QStringList mots;
-    for (const std::string& m : ListerMotsCles(dossier(), fichierOctets())) mots.append(DeCp1252(m));
-    Liste_MotsCles->ajouterTous(mots);
+    Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
   }
   motCleEnCours_.clear();
 }
@@ -855,9 +849,7 @@ void Creation::stressTest() {
   ui::Message(this, QStringLiteral("Terminé - vous pouvez accéder au fichier"), Boutons::Ok, Icone::Information,
               windowTitle());
   Liste_themes->vider();
-  QStringList themes;
-  for (const std::string& e : ListerThemes(dossier())) themes.append(DeCp1252(e));
-  Liste_themes->ajouterTous(themes);
+  Liste_themes->ajouterTous(DeCp1252(ListerThemes(dossier())));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,4 +47,11 @@ bool RepresentableCp1252(const QString& texte) {
   return true;
 }
 
+QStringList DeCp1252(const std::vector<std::string>& entrees) {
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(entrees.size()));
+  for (const std::string& e : entrees) items.append(DeCp1252(e));
+  return items;
+}
+
 } // namespace orv::ui

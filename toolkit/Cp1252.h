@@ -7,12 +7,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace orv::ui {
 
 QString DeCp1252(std::string_view octets);
+// The store's entries as list items.
+QStringList DeCp1252(const std::vector<std::string>& entrees);
 std::string VersCp1252(const QString& texte);
 // The byte for one character, or '?' when the code page has none.
 char OctetCp1252(char16_t c);
