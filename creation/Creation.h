@@ -119,7 +119,7 @@ private:
   void definirSaisie(int i, const QString& texte);
   void listerTitres();
   void selectionnerIdentifiant(const QString& identifiant);
-  void signalerErreur(Erreur erreur);
+  void signalerErreur(Erreur erreur, Action action = Action::Modification);
   std::string composerOctets() const;
   QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, int g, int h, int l, int ht,
                       const QFont& police, const QString& bulle);

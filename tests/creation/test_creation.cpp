@@ -996,7 +996,8 @@ void TestCreation::themeDisparu() {
   f.taper(1, "!");
   f.maj();
   f.cliquer("Btn_DocumentEnregistrer");
-  QCOMPARE(Textes(), QStringList{QStringLiteral("Le fichier du thème est introuvable ou ne peut pas être lu.")});
+  QCOMPARE(Textes(), QStringList{QStringLiteral(
+                         "Le fichier du thème est introuvable ou ne peut pas être lu. Le thème n'a pas été modifié.")});
   QVERIFY(!QFile::exists(Chemin(d, "r.txt")));
   QCOMPARE(f.saisie(1), QStringLiteral("Gratin dauphinois!"));
   QVERIFY(f.edition());

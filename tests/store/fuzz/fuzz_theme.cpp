@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto moitie = octets.substr(0, octets.size() / 2).substr(0, 32);
   (void)orv::RemplacerMotCle(d, "t.txt", moitie.empty() ? std::string_view("a") : moitie, "b/c");
   (void)orv::RetirerDocument(d, "t.txt", doc.ligne, id);
-  (void)orv::TrierTheme(d, "t.txt", octets.substr(0, 80), ids);
+  (void)orv::TrierTheme(d, "t.txt", orv::ListerTitres(d, "t.txt"));
   (void)orv::RemplacerDocument(d, "t.txt", 3, id, "[ID]A\r\n[TITRE]t");
   (void)orv::ListerTitres(d, "t.txt");
   orv::NettoyerFichiersTemporaires(d);
