@@ -115,6 +115,7 @@ private slots:
   void exportDocumentUnique();
   void exportDocumentsMultiples();
   void exportEchecEcriture();
+  void exportSurUnTheme();
   void themeDisparu();
   void aPropos();
 };
@@ -535,6 +536,19 @@ void TestConsultation::exportEchecEcriture() {
   QVERIFY(!QFile::exists(Chemin(d, "Sortie_documents_multiples.txt")));
   QVERIFY(DerniereQuestion().contains(QStringLiteral("Sortie_documents_multiples.txt")));
   QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 2); // no temporary file left
+}
+
+// A theme standing at an export's name is never replaced: the export is refused with a message.
+void TestConsultation::exportSurUnTheme() {
+  QTemporaryDir d;
+  const QByteArray theme = Theme("Sortie", ExempleAD());
+  QVERIFY(Ecrire(Chemin(d, "Sortie_document_unique.txt"), theme));
+  Fenetre f(d.path());
+  f.cliquer("Btn_ImprimerCourant");
+  QCOMPARE(f.ouverts, QStringList{});
+  QCOMPARE(Lire(Chemin(d, "Sortie_document_unique.txt")), theme);
+  QCOMPARE(QuestionsPosees().size(), 1);
+  QVERIFY(DerniereQuestion().contains(QStringLiteral("Un thème porte le nom du fichier d'export")));
 }
 
 void TestConsultation::themeDisparu() {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 using essais::DossierTemporaire;
+using essais::LignesDeReference;
 using essais::ecrire;
 using essais::lignes;
 using essais::lire;
@@ -19,26 +20,6 @@ namespace {
 
 std::string Rec(std::string_view id, std::string_view titre) {
   return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]t", "[AUTEUR]a", "[MOTS_CLES]", "-----"});
-}
-
-// The plain definition of a line: up to CR LF, LF or CR.
-std::vector<std::string> LignesDeReference(std::string_view s) {
-  std::vector<std::string> r;
-  std::string courante;
-  bool ouverte = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' || s[i] == '\n') {
-      r.push_back(courante);
-      courante.clear();
-      ouverte = false;
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else {
-      courante.push_back(s[i]);
-      ouverte = true;
-    }
-  }
-  if (ouverte) r.push_back(courante);
-  return r;
 }
 
 } // namespace

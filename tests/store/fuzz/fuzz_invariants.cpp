@@ -2,72 +2,20 @@
 // keyword renaming, sort); afterwards every line outside the record acted on is still in the file,
 // in the same order for all but the sort, which keeps every line too in another order.
 //
-// The expected lines come from a plain reading of the format written here, independent of the
-// store's reader: a line ends at CR LF, LF or CR; a record runs from an "[ID]" line (not the first
-// line of the file) to its separator line, or to the next "[ID]" line or the end.
+// The expected lines come from a plain reading of the format, independent of the store's reader:
+// a line ends at CR LF, LF or CR (the tests' reference); a record runs from an "[ID]" line (not the
+// first line of the file) to its separator line, or to the next "[ID]" line or the end.
+#include "../Outils.h"
+#include "Commun.h"
 #include "Procedures.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-const orv::fs::path& Dossier() {
-  static const orv::fs::path dossier = [] {
-    std::string modele = "/dev/shm/orv-invariants-XXXXXX";
-    if (!::mkdtemp(modele.data())) {
-      modele = "/tmp/orv-invariants-XXXXXX";
-      if (!::mkdtemp(modele.data())) std::abort();
-    }
-    return orv::fs::path(modele);
-  }();
-  return dossier;
-}
-
-void Ecrire(const orv::fs::path& chemin, std::string_view octets) {
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) std::abort();
-  for (size_t fait = 0; fait < octets.size();) {
-    const ssize_t n = ::write(fd, octets.data() + fait, octets.size() - fait);
-    if (n <= 0) std::abort();
-    fait += static_cast<size_t>(n);
-  }
-  ::close(fd);
-}
-
-std::string Lire(const orv::fs::path& chemin) {
-  std::string r;
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) std::abort();
-  char tampon[65536];
-  for (ssize_t n; (n = ::read(fd, tampon, sizeof tampon)) > 0;) r.append(tampon, static_cast<size_t>(n));
-  ::close(fd);
-  return r;
-}
-
-std::vector<std::string> Lignes(std::string_view s) {
-  std::vector<std::string> r;
-  std::string courante;
-  bool ouverte = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' || s[i] == '\n') {
-      r.push_back(courante);
-      courante.clear();
-      ouverte = false;
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else {
-      courante.push_back(s[i]);
-      ouverte = true;
-    }
-  }
-  if (ouverte) r.push_back(courante);
-  return r;
-}
 
 bool EstId(const std::vector<std::string>& l, size_t i) { return i > 0 && l[i].rfind("[ID]", 0) == 0; }
 
@@ -92,18 +40,18 @@ void Verifier(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  const auto& d = Dossier();
+  const auto& d = fuzz::Dossier();
   const int operation = data[0] % 5;
   const unsigned choix = data[1];
   const std::string avant(reinterpret_cast<const char*>(data + 2), size - 2);
   const auto fichier = d / "t.txt";
   orv::NettoyerFichiersTemporaires(d);
-  Ecrire(fichier, avant);
+  fuzz::Ecrire(fichier, avant);
 
-  const std::vector<std::string> lignes = Lignes(avant);
+  const std::vector<std::string> lignes = essais::LignesDeReference(avant);
   const auto enregistrements = Enregistrements(lignes);
   const std::string nouveau = "[ID]NOUVEAU1\r\n[TITRE]n\r\n[TEXTE]t|u\r\n[AUTEUR]\r\n[MOTS_CLES]k";
-  const std::vector<std::string> lignesNouveau = Lignes(nouveau + "\r\n-----\r\n");
+  const std::vector<std::string> lignesNouveau = essais::LignesDeReference(nouveau + "\r\n-----\r\n");
 
   std::vector<std::string> attendu;
   orv::Erreur e = orv::Erreur::Aucune;
@@ -131,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   case 3: { // keyword renaming: one line for each line, only keyword lines change
     e = orv::RemplacerMotCle(d, "t.txt", choix % 2 ? "a" : "k", choix % 4 >= 2 ? "" : "b/c");
     if (e != orv::Erreur::Aucune) break;
-    const auto apres = Lignes(Lire(fichier));
+    const auto apres = essais::LignesDeReference(fuzz::Lire(fichier));
     Verifier(apres.size() == lignes.size());
     for (size_t i = 0; i < lignes.size(); ++i) {
       const bool motsCles = lignes[i].rfind("[MOTS_CLES]", 0) == 0;
@@ -151,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::sort(l.begin(), l.end());
       return l;
     };
-    const auto apres = Lignes(Lire(fichier));
+    const auto apres = essais::LignesDeReference(fuzz::Lire(fichier));
     Verifier(sansSeparateurs(apres) == sansSeparateurs(lignes));
     Verifier(apres.size() >= 2 && apres[1] == "-----");
     return 0;
@@ -159,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (e != orv::Erreur::Aucune) {
     // A rewrite that could not be done leaves the file exactly as it was.
-    Verifier(Lire(fichier) == avant);
+    Verifier(fuzz::Lire(fichier) == avant);
     return 0;
   }
-  Verifier(Lignes(Lire(fichier)) == attendu);
+  Verifier(essais::LignesDeReference(fuzz::Lire(fichier)) == attendu);
   return 0;
 }
