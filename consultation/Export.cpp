@@ -73,10 +73,9 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
       if (!ecrivain.ok()) break;
       if (!p) continue;
       if (!lecteur.lire(p->debut, p->fin, octets)) return Erreur::LectureImpossible;
-      const std::string texte = TexteDeLEnregistrement(octets);
-      ecrivain.ligne(ExtraireChamp(TagTitre, texte));
-      EcrireTexte(ecrivain, ExtraireChamp(TagTexte, texte));
-      ecrivain.ligne(ExtraireChamp(TagAuteur, texte));
+      ecrivain.ligne(ChampDeLEnregistrement(octets, TagTitre));
+      EcrireTexte(ecrivain, ChampDeLEnregistrement(octets, TagTexte));
+      ecrivain.ligne(ChampDeLEnregistrement(octets, TagAuteur));
       ecrivain.ligne(tirets);
     }
   }

@@ -79,20 +79,18 @@ Decoupage DecouperTheme(const fs::path& chemin) {
   return d;
 }
 
-std::string TexteDeLEnregistrement(std::string_view octets) {
-  std::string texte;
-  texte.reserve(octets.size());
-  bool fini = false;
-  PourChaqueLigne(octets, [&](std::string_view ligne) {
-    if (fini || ligne == Separateur) {
-      fini = true;
-      return;
-    }
-    texte.append(ligne);
-    texte.append(FinLigne);
-  });
-  if (!texte.empty()) texte.resize(texte.size() - FinLigne.size());
-  return texte;
+std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag) {
+  const char* p = octets.data();
+  const char* const fin = p + octets.size();
+  while (p < fin) {
+    const char* q = ChercherFinDeLigne(p, fin);
+    const std::string_view ligne(p, static_cast<std::size_t>(q - p));
+    if (ligne == Separateur) break;
+    if (ligne.starts_with(tag)) return ligne.substr(tag.size());
+    if (q == fin) break;
+    p = q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
+  }
+  return {};
 }
 
 } // namespace orv

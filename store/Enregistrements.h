@@ -97,8 +97,8 @@ struct Decoupage {
 };
 Decoupage DecouperTheme(const fs::path& chemin);
 
-// The record's TexteDocument from its bytes: its lines up to its separator line (excluded),
-// joined by CR LF, without a final line end.
-std::string TexteDeLEnregistrement(std::string_view octets);
+// The value of the record's first line that begins with the tag (letter case significant), up to its
+// separator line; empty when there is none.  A TexteDocument is a record's bytes as well.
+std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag);
 
 } // namespace orv

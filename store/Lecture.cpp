@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace orv {
@@ -97,39 +97,60 @@ namespace {
 constexpr std::size_t TailleTampon = 1 << 20;
 } // namespace
 
-// Lines end at a CR or a LF, so the search looks for both at once, sixteen bytes at a time where
-// SSE2 is (every x86-64 processor): one pass over the text, as a search for LF alone would make.
-const char* ChercherFinDeLigne(const char* p, const char* fin) {
-#if defined(__SSE2__)
+// Lines end at a CR or a LF, so the search looks for both at once: one pass over the text, as a
+// search for LF alone would make.  Sixteen bytes at a time where SSE2 is (every x86-64
+// processor), thirty-two where the processor has AVX2, chosen once at run time.
+namespace {
+
+const char* FinDeLigneOctetParOctet(const char* p, const char* fin) {
+  for (; p < fin; ++p)
+    if (*p == '\r' || *p == '\n') return p;
+  return fin;
+}
+
+#if defined(__x86_64__)
+const char* FinDeLigneSse2(const char* p, const char* fin) {
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  while (fin - p >= 64) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-    const __m128i ma = _mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf));
-    const __m128i mb = _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf));
-    const __m128i mc = _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf));
-    const __m128i md = _mm_or_si128(_mm_cmpeq_epi8(d, cr), _mm_cmpeq_epi8(d, lf));
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(ma, mb), _mm_or_si128(mc, md))) != 0) {
-      const std::uint64_t masque = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ma))) |
-                                   static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mb))) << 16 |
-                                   static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mc))) << 32 |
-                                   static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(md))) << 48;
-      return p + std::countr_zero(masque);
-    }
-    p += 64;
-  }
   while (fin - p >= 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf)));
     if (m != 0) return p + std::countr_zero(static_cast<unsigned>(m));
     p += 16;
   }
+  return FinDeLigneOctetParOctet(p, fin);
+}
+
+__attribute__((target("avx2"))) const char* FinDeLigneAvx2(const char* p, const char* fin) {
+  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+  while (fin - p >= 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i ma = _mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, lf));
+    const __m256i mb = _mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, lf));
+    if (!_mm256_testz_si256(_mm256_or_si256(ma, mb), _mm256_or_si256(ma, mb))) {
+      const std::uint64_t masque = static_cast<std::uint32_t>(_mm256_movemask_epi8(ma)) |
+                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mb))) << 32;
+      return p + std::countr_zero(masque);
+    }
+    p += 64;
+  }
+  return FinDeLigneSse2(p, fin);
+}
+
 #endif
-  for (; p < fin; ++p)
-    if (*p == '\r' || *p == '\n') return p;
-  return fin;
+
+} // namespace
+
+const char* ChercherFinDeLigne(const char* p, const char* fin) {
+#if defined(__x86_64__)
+  static const auto chercheur = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? FinDeLigneAvx2 : FinDeLigneSse2;
+  }();
+  return chercheur(p, fin);
+#else
+  return FinDeLigneOctetParOctet(p, fin);
+#endif
 }
 
 
@@ -428,12 +449,7 @@ std::size_t LigneDuTag(std::string_view texte, std::string_view tag) {
 } // namespace
 
 std::string ExtraireChamp(std::string_view tag, std::string_view texte) {
-  const std::string t = TagComplet(tag);
-  const auto debut = LigneDuTag(texte, t);
-  if (debut == std::string_view::npos) return {};
-  const auto valeur = debut + t.size();
-  const auto fin = texte.find(FinLigne, valeur);
-  return std::string(texte.substr(valeur, fin == std::string_view::npos ? std::string_view::npos : fin - valeur));
+  return std::string(ChampDeLEnregistrement(texte, TagComplet(tag)));
 }
 
 std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::string_view valeur) {
