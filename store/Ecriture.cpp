@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <optional>
 #include <fcntl.h>
+#include <chrono>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,19 +78,37 @@ void SynchroniserDossier(const fs::path& dossier) {
 constexpr std::string_view PrefixeTemporaire = ".orv-";
 constexpr std::string_view SuffixeTemporaire = ".tmp";
 
+constexpr std::size_t TailleTampon = 1 << 20;
+
+} // namespace
+
+namespace interne {
+
 fs::path NomTemporaire(const fs::path& dossier) {
   static constexpr char hex[] = "0123456789abcdef";
+  unsigned char hasard[8] = {};
+  for (std::size_t lu = 0; lu < sizeof hasard;) {
+    const ssize_t n = ::getrandom(hasard + lu, sizeof hasard - lu, 0);
+    if (n > 0) lu += static_cast<std::size_t>(n);
+    else if (errno != EINTR) break; // the clock below still makes the name differ
+  }
+  const auto horloge = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   std::string nom(PrefixeTemporaire);
-  nom += std::to_string(::getpid());
-  nom += '-';
-  for (int i = 0; i < 12; ++i) nom.push_back(hex[static_cast<int>(Aleatoire() * 16) & 15]);
+  for (int i = 0; i < 8; ++i) {
+    const unsigned octet = hasard[i] ^ static_cast<unsigned char>(horloge >> (8 * i));
+    nom.push_back(hex[octet >> 4]);
+    nom.push_back(hex[octet & 15]);
+  }
   nom += SuffixeTemporaire;
   return dossier / nom;
 }
 
-constexpr std::size_t TailleTampon = 1 << 20;
+bool EstTemporaire(std::string_view nom) {
+  return nom.starts_with(PrefixeTemporaire) && nom.size() > PrefixeTemporaire.size() + SuffixeTemporaire.size() &&
+         nom.ends_with(SuffixeTemporaire);
+}
 
-} // namespace
+} // namespace interne
 
 namespace essai {
 void EchouerAuPas(int n) {
@@ -143,6 +163,8 @@ void EcrivainAtomique::ouvrir() {
     fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd_ < 0 && errno != EEXIST) break;
   }
+  // Held until the file has its final name: a clean-up meanwhile leaves it alone.
+  if (fd_ >= 0) MarquerEnCours(fd_);
   if (fd_ < 0) {
     erreur_ = true;
     temporaire_.clear();
@@ -309,12 +331,6 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) 
     abandonner();
     return Erreur::EcritureImpossible;
   }
-  const bool ferme = ::close(fd_) == 0;
-  fd_ = -1;
-  if (!ferme) {
-    abandonner();
-    return Erreur::EcritureImpossible;
-  }
   if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
     abandonner();
     return Erreur::EcritureImpossible;
@@ -334,9 +350,103 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) 
     abandonner();
     return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
   }
+  return terminer();
+}
+
+Erreur EcrivainAtomique::terminer() {
+  // The file keeps its lock until it has its final name; it is on disk already.
+  const bool ferme = ::close(fd_) == 0;
+  fd_ = -1;
   temporaire_.clear();
   SynchroniserDossier(dossier_);
-  return Erreur::Aucune;
+  return ferme || !durable_ ? Erreur::Aucune : Erreur::EcritureImpossible;
+}
+
+namespace {
+
+bool MemeContenu(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`.
+bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string tampon(1 << 16, '\0');
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::pread(source, tampon.data(), tampon.size(), static_cast<off_t>(depuis));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!EcrireTout(fd, tampon.data(), static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+    depuis += static_cast<std::uint64_t>(n);
+  }
+  ok = ::fdatasync(fd) == 0 && ok;
+  ::close(fd);
+  return ok;
+}
+
+} // namespace
+
+Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, const fs::path& aussiSous) {
+  if (!vider() || (durable_ && !Synchroniser(fd_))) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  // The new content and the theme swap names in one step; what now bears the temporary name is
+  // then checked: still the file that was read, unchanged?  If not, another program changed the
+  // theme meanwhile without taking the lock, and the swap is undone: its change stays.
+  if (!Pas()) {
+    abandonner();
+    return Erreur::InstallationImpossible;
+  }
+  if (::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE) == 0) {
+    struct stat ancien {}, apres {};
+    const bool inchange = ::lstat(temporaire_.c_str(), &ancien) == 0 && ::fstat(fdLu, &apres) == 0 &&
+                          ancien.st_dev == lu.st_dev && ancien.st_ino == lu.st_ino && MemeContenu(apres, lu);
+    if (inchange) {
+      ::unlink(temporaire_.c_str());
+      return terminer();
+    }
+    ::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE);
+    // A program that appended to the theme between the two swaps wrote into the new content:
+    // those bytes go back to the theme.
+    struct stat nous {};
+    if (::fstat(fd_, &nous) == 0 && static_cast<std::uint64_t>(nous.st_size) > ecrits_)
+      ReporterLaFin(fd_, ecrits_, final_);
+    abandonner();
+    return Erreur::ModifieAilleurs;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    const int cause = errno;
+    abandonner();
+    return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
+  }
+  // A file system that cannot swap two names (some network ones): the check comes just before the
+  // rename, and bytes appended to the former content in the instant between go after the new one.
+  struct stat present {};
+  if (::stat(final_.c_str(), &present) != 0 || !MemeContenu(present, lu)) {
+    abandonner();
+    return Erreur::ModifieAilleurs;
+  }
+  if (!Renommer(temporaire_, final_)) {
+    abandonner();
+    return Erreur::InstallationImpossible;
+  }
+  struct stat apres {};
+  if (::fstat(fdLu, &apres) == 0 && apres.st_size > lu.st_size) ReporterLaFin(fdLu, static_cast<std::uint64_t>(lu.st_size), final_);
+  return terminer();
 }
 
 bool EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
@@ -372,15 +482,31 @@ void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accor
 
 namespace interne {
 
+Cible::~Cible() {
+  if (fd >= 0) ::close(fd);
+}
+
+fs::path Cible::lecture() const { return fs::path("/proc/self/fd") / std::to_string(fd); }
+
 Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible) {
   if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
   cible.nom = dossier / fichier;
+  // From before the theme is read until its new content is in place, no other writer runs.
+  cible.verrou = std::make_unique<VerrouTheme>(dossier, fichier);
+  if (!cible.verrou->obtenu()) return Erreur::ThemeOccupe;
   // A theme that is a symbolic link is rewritten where its content lives: the link stays a link.
   char* reel = ::realpath(cible.nom.c_str(), nullptr);
   if (!reel) return Erreur::LectureImpossible;
   cible.reel = reel;
   std::free(reel);
-  if (::stat(cible.reel.c_str(), &cible.st) != 0 || !S_ISREG(cible.st.st_mode)) return Erreur::LectureImpossible;
+  cible.fd = OuvrirTheme(cible.reel);
+  if (cible.fd < 0 || ::fstat(cible.fd, &cible.st) != 0) return Erreur::LectureImpossible;
+  // A shared lock on the content read keeps a clean-up from taking the backup's temporary name,
+  // which is a second name of this file.
+  struct flock partage {};
+  partage.l_type = F_RDLCK;
+  partage.l_whence = SEEK_SET;
+  (void)::fcntl(cible.fd, F_OFD_SETLK, &partage);
   if (cible.st.st_nlink > 1) {
     // The new content replaces the file by a rename: other names (hard links) would keep the
     // former content.  The program's own second name, Temp.dat, is not one of them.
@@ -429,22 +555,21 @@ std::optional<bool> FinitParFinDeLigne(int fd) {
 } // namespace
 
 Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument) {
-  Cible cible;
-  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-  const int source = OuvrirTheme(cible.reel);
-  if (source < 0) return Erreur::LectureImpossible;
-  EcrivainAtomique e(cible.reel);
-  cible.droits(e);
-  e.copierDe(source);
-  // A file whose last line lost its line end still gets the record on a line of its own.
-  const std::optional<bool> finie = FinitParFinDeLigne(source);
-  ::close(source);
-  if (!finie) return Erreur::LectureImpossible;
-  if (!*finie) e.ecrire(FinLigne);
-  e.ligne(texteDocument);
-  e.ligne(Separateur);
-  if (!e.ok()) return Erreur::EcritureImpossible;
-  return e.valider();
+  return Recommencer([&] {
+    Cible cible;
+    if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+    EcrivainAtomique e(cible.reel);
+    cible.droits(e);
+    e.copierDe(cible.fd);
+    // A file whose last line lost its line end still gets the record on a line of its own.
+    const std::optional<bool> finie = FinitParFinDeLigne(cible.fd);
+    if (!finie) return Erreur::LectureImpossible;
+    if (!*finie) e.ecrire(FinLigne);
+    e.ligne(texteDocument);
+    e.ligne(Separateur);
+    if (!e.ok()) return Erreur::EcritureImpossible;
+    return e.remplacerSiInchange(cible.st, cible.fd, {});
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,7 +588,7 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
                 std::string_view ajout, std::int64_t* ailleurs) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-  LecteurEnregistrements lecteur(cible.reel);
+  LecteurEnregistrements lecteur(cible.lecture());
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique nouveau(cible.reel);
   cible.droits(nouveau);
@@ -498,13 +623,17 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
 // content is never changed in place), or a copy where the file system has no hard links.
 Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path& temporaire) {
   temporaire = NomTemporaire(dossier);
-  if (Lier(cible.reel, temporaire)) return Erreur::Aucune;
+  if (Lier(cible.reel, temporaire)) {
+    // The name must still have led to the content that was read.
+    struct stat lie {};
+    if (::lstat(temporaire.c_str(), &lie) == 0 && lie.st_dev == cible.st.st_dev && lie.st_ino == cible.st.st_ino)
+      return Erreur::Aucune;
+    ::unlink(temporaire.c_str());
+    return Erreur::ModifieAilleurs;
+  }
   if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return Erreur::SauvegardeImpossible;
-  const int t = OuvrirTheme(cible.reel);
-  if (t < 0) return Erreur::SauvegardeImpossible;
   EcrivainAtomique copie(temporaire);
-  copie.copierDe(t);
-  ::close(t);
+  copie.copierDe(cible.fd);
   return copie.ok() && copie.valider() == Erreur::Aucune ? Erreur::Aucune : Erreur::SauvegardeImpossible;
 }
 
@@ -513,14 +642,17 @@ Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path&
 namespace interne {
 
 Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
-                        EcrivainAtomique& nouveau) {
+                        EcrivainAtomique& nouveau, bool aussiTempDat) {
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
   // 1. The present content, kept under a temporary name first: the backup of the previous
   //    rewrite stays as it is until the new content is in place.
   fs::path sauvegarde;
   if (const Erreur e = PreparerSauvegarde(dossier, cible, sauvegarde); e != Erreur::Aucune) return e;
-  // 2. The new content on disk, also under the name Temp.dat, then renamed over the theme.
-  if (const Erreur e = nouveau.valider(false, dossier / NomFichierScratch); e != Erreur::Aucune) {
+  // 2. The new content on disk, also under the name Temp.dat, then put at the theme's name if the
+  //    theme is still what was read.
+  if (const Erreur e =
+          nouveau.remplacerSiInchange(cible.st, cible.fd, aussiTempDat ? dossier / NomFichierScratch : fs::path());
+      e != Erreur::Aucune) {
     ::unlink(sauvegarde.c_str());
     return e;
   }
@@ -534,40 +666,36 @@ Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const
 } // namespace interne
 
 Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier) {
-  Cible cible;
-  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-  const int source = OuvrirTheme(dossier / NomFichierScratch);
-  if (source < 0) return Erreur::LectureImpossible;
-  // A copy of Temp.dat, complete and on disk under a temporary name, then renamed over the theme.
-  EcrivainAtomique nouveau(cible.reel);
-  cible.droits(nouveau);
-  nouveau.copierDe(source);
-  ::close(source);
-  if (!nouveau.ok()) return Erreur::EcritureImpossible;
-  fs::path sauvegarde;
-  if (const Erreur e = PreparerSauvegarde(dossier, cible, sauvegarde); e != Erreur::Aucune) return e;
-  if (const Erreur e = nouveau.valider(); e != Erreur::Aucune) {
-    ::unlink(sauvegarde.c_str());
-    return e;
-  }
-  if (!Renommer(sauvegarde, dossier / NomSauvegarde(fichier))) ::unlink(sauvegarde.c_str());
-  SynchroniserDossier(dossier);
-  return Erreur::Aucune;
+  return Recommencer([&] {
+    Cible cible;
+    if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+    const int source = OuvrirTheme(dossier / NomFichierScratch);
+    if (source < 0) return Erreur::LectureImpossible;
+    // A copy of Temp.dat, complete and on disk under a temporary name, then put in the theme's place.
+    EcrivainAtomique nouveau(cible.reel);
+    cible.droits(nouveau);
+    nouveau.copierDe(source);
+    ::close(source);
+    if (!nouveau.ok()) return Erreur::EcritureImpossible;
+    return InstallerContenu(dossier, fichier, cible, nouveau, false);
+  });
 }
 
 Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
                          std::string_view identifiant, std::string_view texteDocument) {
   Attente attente;
-  if (ligne <= 0)
-    return texteDocument.empty() ? Erreur::Aucune : Reecrire(dossier, fichier, 0, {}, texteDocument, nullptr);
-  std::int64_t ailleurs = 0;
-  const Erreur e = Reecrire(dossier, fichier, ligne, identifiant, texteDocument, &ailleurs);
-  if (e != Erreur::DocumentIntrouvable) return e;
-  // The record is no longer at that line (the file changed since it was displayed): the first
-  // record of its identifier, as a display would find it now, or none.
-  if (ailleurs > 0) return Reecrire(dossier, fichier, ailleurs, identifiant, texteDocument, nullptr);
-  return texteDocument.empty() ? Erreur::DocumentIntrouvable
-                               : Reecrire(dossier, fichier, 0, {}, texteDocument, nullptr);
+  return Recommencer([&] {
+    if (ligne <= 0)
+      return texteDocument.empty() ? Erreur::Aucune : Reecrire(dossier, fichier, 0, {}, texteDocument, nullptr);
+    std::int64_t ailleurs = 0;
+    const Erreur e = Reecrire(dossier, fichier, ligne, identifiant, texteDocument, &ailleurs);
+    if (e != Erreur::DocumentIntrouvable) return e;
+    // The record is no longer at that line (the file changed since it was displayed): the first
+    // record of its identifier, as a display would find it now, or none.
+    if (ailleurs > 0) return Reecrire(dossier, fichier, ailleurs, identifiant, texteDocument, nullptr);
+    return texteDocument.empty() ? Erreur::DocumentIntrouvable
+                                 : Reecrire(dossier, fichier, 0, {}, texteDocument, nullptr);
+  });
 }
 
 Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
@@ -618,40 +746,42 @@ std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view 
 Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::string_view ancien,
                        std::string_view nouveau) {
   Attente attente;
-  Cible cible;
-  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-  LecteurLignes lecteur(cible.reel);
-  if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-  EcrivainAtomique contenu(cible.reel);
-  cible.droits(contenu);
-  std::string ligneModifiee;
-  std::string_view l;
-  while (lecteur.lire(l) && contenu.ok()) {
-    if (l.starts_with(TagMotsCles)) {
-      ligneModifiee.assign(TagMotsCles);
-      ligneModifiee.append(RemplacerMotCleDansValeur(l.substr(TagMotsCles.size()), ancien, nouveau));
-      contenu.ligne(ligneModifiee);
-    } else {
-      contenu.ligne(l);
+  return Recommencer([&] {
+    Cible cible;
+    if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+    LecteurLignes lecteur(cible.lecture());
+    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    EcrivainAtomique contenu(cible.reel);
+    cible.droits(contenu);
+    std::string ligneModifiee;
+    std::string_view l;
+    while (lecteur.lire(l) && contenu.ok()) {
+      if (l.starts_with(TagMotsCles)) {
+        ligneModifiee.assign(TagMotsCles);
+        ligneModifiee.append(RemplacerMotCleDansValeur(l.substr(TagMotsCles.size()), ancien, nouveau));
+        contenu.ligne(ligneModifiee);
+      } else {
+        contenu.ligne(l);
+      }
     }
-  }
-  if (lecteur.erreur()) return Erreur::LectureImpossible;
-  return InstallerContenu(dossier, fichier, cible, contenu);
+    if (lecteur.erreur()) return Erreur::LectureImpossible;
+    return InstallerContenu(dossier, fichier, cible, contenu);
+  });
 }
 
 void NettoyerFichiersTemporaires(const fs::path& dossier) {
-  ::unlink((dossier / NomFichierScratch).c_str());
+  // Temp.dat and the backups belong to the editing windows open on the folder: they go when the
+  // last one closes.  A temporary file goes when no live process holds it any more.
+  const bool derniere = AucuneAutreSession(dossier);
+  if (derniere) ::unlink((dossier / NomFichierScratch).c_str());
   std::error_code ec;
   std::vector<fs::path> aSupprimer;
   for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
     const std::string nom = it->path().filename().string();
     std::error_code ec2;
     if (nom.empty() || !it->is_regular_file(ec2)) continue;
-    const bool temporaire = nom.rfind(PrefixeTemporaire, 0) == 0 && nom.size() > SuffixeTemporaire.size() &&
-                            nom.compare(nom.size() - SuffixeTemporaire.size(), SuffixeTemporaire.size(),
-                                        SuffixeTemporaire) == 0;
     const bool sauvegarde = nom[0] != '.' && nom.size() > 4 && EgalSansCasse(std::string_view(nom).substr(nom.size() - 4), ".old");
-    if (temporaire || sauvegarde) aSupprimer.push_back(it->path());
+    if ((EstTemporaire(nom) && Abandonne(it->path())) || (sauvegarde && derniere)) aSupprimer.push_back(it->path());
   }
   for (const auto& p : aSupprimer) ::unlink(p.c_str());
 }

@@ -18,6 +18,8 @@ enum class Erreur {
   DossierALaPlace,        // a folder (or another non-file) stands at the file's name
   ExportSurUnTheme,       // an export would replace a theme file standing at its name
   LiensMultiples,         // the theme has other names (hard links) and separating them was refused
+  ThemeOccupe,            // another program is rewriting the theme and did not finish in time
+  ModifieAilleurs,        // another program kept changing the theme while it was being rewritten
 };
 
 // What the user asked for when a failure stopped it: the message ends by saying what was left

@@ -3,6 +3,9 @@
 
 #include "Procedures.h"
 
+#include "Verrous.h"
+
+#include <memory>
 #include <sys/stat.h>
 
 namespace orv::interne {
@@ -24,6 +27,11 @@ inline std::uint64_t TirageBrut() {
 // 24 random bits as a value uniform on [0, 1): exactly representable, below 1.
 inline float UniformeDe(std::uint64_t bits24) { return static_cast<float>(bits24 & 0xFFFFFF) * 0x1p-24f; }
 
+// A name for a temporary file of the folder, ".orv-" and random letters from the system's
+// generator: neither predictable nor shared with another process.
+fs::path NomTemporaire(const fs::path& dossier);
+bool EstTemporaire(std::string_view nom);
+
 // One file-system step; false when a test asked this step to fail (errno EIO).
 bool Pas();
 // Writes everything or fails.
@@ -31,21 +39,40 @@ bool EcrireTout(int fd, const char* p, std::size_t n);
 // Opens a regular file for reading, or -1.
 int OuvrirTheme(const fs::path& chemin);
 
-// The theme a rewrite replaces: its name in the folder, the file its content lives in (the
-// target of a symbolic link, or the same), and that file's permissions.
+// The theme a rewrite replaces, from before it is read until its new content is in place: its
+// name in the folder, the file its content lives in (the target of a symbolic link, or the same),
+// that file open as it was read (so that a change by another program meanwhile can be seen), its
+// identity and permissions at that moment, and the theme's lock.
 struct Cible {
   fs::path nom, reel;
   struct ::stat st {};
+  int fd = -1;
+  std::unique_ptr<VerrouTheme> verrou;
+  Cible() = default;
+  Cible(const Cible&) = delete;
+  Cible& operator=(const Cible&) = delete;
+  ~Cible();
+  // The content as it was opened, for the readers (the same file even if renamed meanwhile).
+  fs::path lecture() const;
   // The new content gets the same permissions.
   void droits(EcrivainAtomique& e) const;
 };
-// Finds where the theme's content lives; a theme with other names (hard links) is rewritten only
-// with the user's agreement (LiensMultiples otherwise).
+// Takes the theme's lock (ThemeOccupe when another writer keeps it), finds where its content
+// lives and opens it; a theme with other names (hard links) is rewritten only with the user's
+// agreement (LiensMultiples otherwise).
 Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible);
-// Puts the content written so far in the theme's place: the present content kept under a
-// temporary name, the new content flushed to disk, given the name Temp.dat too and renamed over
-// the theme; then the kept content becomes the backup.
+// Puts the content written so far in the theme's place, provided the theme is still the file that
+// was read: the present content kept under a temporary name, the new content flushed to disk,
+// given the name Temp.dat too and put at the theme's name; then the kept content becomes the
+// backup.  ModifieAilleurs, with nothing installed, when another program changed the theme since
+// it was read: the caller reads it again and redoes its work.
 Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
-                        EcrivainAtomique& nouveau);
+                        EcrivainAtomique& nouveau, bool aussiTempDat = true);
+// Runs a rewrite again, a few times, while another program changes the theme under it.
+template <class F> Erreur Recommencer(F&& reecriture) {
+  Erreur e = Erreur::ModifieAilleurs;
+  for (int essai = 0; essai < 5 && e == Erreur::ModifieAilleurs; ++essai) e = reecriture();
+  return e;
+}
 
 } // namespace orv::interne

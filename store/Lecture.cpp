@@ -45,6 +45,12 @@ std::string MessageErreur(Erreur e, Action action) {
   case Erreur::LiensMultiples:
     cause = "Le fichier du thème a d'autres noms (liens physiques) qui seraient séparés de lui.";
     break;
+  case Erreur::ThemeOccupe:
+    cause = "Le thème est en cours de modification par un autre programme : réessayez dans un instant.";
+    break;
+  case Erreur::ModifieAilleurs:
+    cause = "Un autre programme modifiait le thème en même temps : réessayez dans un instant.";
+    break;
   }
   switch (action) {
   case Action::Modification: cause += " Le thème n'a pas été modifié."; break;

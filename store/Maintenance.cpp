@@ -45,9 +45,10 @@ void EcrirePiece(EcrivainAtomique& scratch, std::string_view octets) {
 
 } // namespace
 
-Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
-                  const Progression& progression) {
-  Attente attente;
+namespace {
+
+Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+                    const Progression& progression) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
 
@@ -56,7 +57,7 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::
   std::vector<std::string> cles; // per piece: EntreeTitre of a whole record, else empty
   std::string enTete;
   {
-    LecteurEnregistrements lecteur(cible.reel);
+    LecteurEnregistrements lecteur(cible.lecture());
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
     std::string_view l;
     std::string titre;
@@ -105,7 +106,7 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::
   }
 
   // 3. Temp.dat: the header with the theme's own title, then each piece once.
-  LecteurPlages lecteur(cible.reel);
+  LecteurPlages lecteur(cible.lecture());
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique scratch(cible.reel);
   cible.droits(scratch);
@@ -130,6 +131,14 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::
     if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
   }
   return InstallerContenu(dossier, fichier, cible, scratch);
+}
+
+} // namespace
+
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+                  const Progression& progression) {
+  Attente attente;
+  return Recommencer([&] { return TrierUneFois(dossier, fichier, entrees, progression); });
 }
 
 // ---------------------------------------------------------------------------------------------

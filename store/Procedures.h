@@ -16,6 +16,9 @@
 
 #include "Erreurs.h"
 #include "Enregistrements.h"
+#include "Verrous.h"
+
+struct stat;
 
 namespace orv {
 
@@ -331,6 +334,10 @@ public:
   // `aussiSous`: a second path (in the same file system when possible) given to the same content
   // before the final one.
   Erreur valider(bool sansRemplacer = false, const fs::path& aussiSous = {});
+  // Puts the new content at the final name only if the file there is still the one `fdLu` holds
+  // open, as `lu` describes it (same file, size and time of change); ModifieAilleurs otherwise,
+  // the file there left as it is.
+  Erreur remplacerSiInchange(const struct ::stat& lu, int fdLu, const fs::path& aussiSous);
   void abandonner();
 
 private:
@@ -340,6 +347,7 @@ private:
   bool vider(bool plein = false);
   bool ecrireMaintenant(const std::string& octets);
   bool DonnerAussiLeNom(const fs::path& chemin);
+  Erreur terminer();
   fs::path dossier_, final_, temporaire_;
   int fd_ = -1;
   bool erreur_ = false;

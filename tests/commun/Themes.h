@@ -46,9 +46,12 @@ inline QByteArray Lire(const QString& chemin) {
   return f.readAll();
 }
 
-// The names of the files of a folder, sorted.
+// The names of the files of a folder, sorted; the folder's lock file, always there once a theme
+// has been written, is left out.
 inline QStringList Fichiers(const QString& dossier) {
-  return QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  QStringList noms = QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  noms.removeAll(QStringLiteral(".orv2-verrous"));
+  return noms;
 }
 
 } // namespace essais

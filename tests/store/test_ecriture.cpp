@@ -29,7 +29,9 @@ const std::string C = Enregistrement("AAAA0003", "Dernier");
 
 std::vector<std::string> Fichiers(const fs::path& d) {
   std::vector<std::string> noms;
-  for (const auto& e : fs::directory_iterator(d)) noms.push_back(e.path().filename().string());
+  // The folder's lock file is always there once a theme has been written.
+  for (const auto& e : fs::directory_iterator(d))
+    if (e.path().filename() != orv::NomFichierVerrous) noms.push_back(e.path().filename().string());
   std::sort(noms.begin(), noms.end());
   return noms;
 }

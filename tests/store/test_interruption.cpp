@@ -114,7 +114,10 @@ TEST(Interruption, ChaqueOperationTueeAuHasard) {
       const std::string apres = lire(d / "t.txt");
       ASSERT_TRUE(op.acceptable(avant, apres, fini)) << op.nom << " tué après " << delai.count() << " µs";
       orv::NettoyerFichiersTemporaires(d());
-      for (const auto& e : fs::directory_iterator(d())) EXPECT_EQ(e.path().filename(), "t.txt") << op.nom;
+      for (const auto& e : fs::directory_iterator(d())) {
+        const auto nom = e.path().filename();
+        EXPECT_TRUE(nom == "t.txt" || nom == orv::NomFichierVerrous) << op.nom << " " << nom;
+      }
       ASSERT_EQ(orv::ListerThemes(d()).size(), 1u);
     }
     // Many kills must have landed before the end, or the test proves nothing.
