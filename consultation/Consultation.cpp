@@ -7,6 +7,7 @@
 #include "Fic_LanceurApplications.h"
 #include "Mesures.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -268,6 +269,7 @@ void Consultation::ChoisirTheme() {
   Liste_Auteurs->vider();
   const QString entree = Liste_themes->texte(choisi);
   fichierTheme_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
+  surveillerTheme();
 
   // A theme file that vanished since it was listed reads as an empty theme.
   Liste_titres->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
@@ -288,6 +290,54 @@ void Consultation::ChoisirTheme() {
   Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
   Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
   ViderCriteres();
+}
+
+void Consultation::surveillerTheme() {
+  if (!surveillance_) {
+    surveillance_ = new QFileSystemWatcher(this);
+    connect(surveillance_, &QFileSystemWatcher::fileChanged, this, &Consultation::themeChange);
+  }
+  if (!surveillance_->files().isEmpty()) surveillance_->removePaths(surveillance_->files());
+  const QString chemin = cheminApplication_ + fichierTheme_;
+  surveillance_->addPath(chemin);
+  empreinte_ = EmpreinteDe(dossier() / fichierOctets());
+}
+
+void Consultation::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) themeChange();
+}
+
+void Consultation::themeChange() {
+  if (fichierTheme_.isEmpty()) return;
+  // A file replaced by a rename is no longer watched under its name.
+  const QString chemin = cheminApplication_ + fichierTheme_;
+  if (surveillance_ && !surveillance_->files().contains(chemin)) surveillance_->addPath(chemin);
+  const Empreinte maintenant = EmpreinteDe(dossier() / fichierOctets());
+  if (maintenant == empreinte_ || Etiq_Sel->text() != Indication) return;
+  empreinte_ = maintenant;
+  const QString affiche = texteSaisie(0);
+  Liste_titres->vider();
+  Liste_MotsCles->vider();
+  Liste_Auteurs->vider();
+  Liste_titres->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
+  MemoriserSelection();
+  if (Liste_titres->nombre() == 0) {
+    ViderDocument();
+    Defilement_titres->definirMax(0);
+    Defilement_titres->definirMin(0);
+    return;
+  }
+  int index = 0;
+  for (int i = 0; i < Liste_titres->nombre(); ++i)
+    if (Liste_titres->texte(i).mid(Liste_titres->texte(i).lastIndexOf(u' ') + 1) == affiche) {
+      index = i;
+      break;
+    }
+  Liste_titres->definirIndex(index);
+  MajPosition();
+  Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+  Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
 }
 
 void Consultation::ViderDocument() {

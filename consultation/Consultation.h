@@ -12,6 +12,7 @@
 #include "Controles.h"
 #include "Selection.h"
 
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,8 +48,16 @@ public:
   int PremiereCaseLibre() const;
   void MemoriserSelection();
 
+protected:
+  void changeEvent(QEvent* e) override;
+
 private:
   void construire();
+  // Another program may change the current theme (a shared folder): when its file changes, or
+  // when the user comes back to the window, the whole theme is shown again as the file now holds
+  // it, the displayed document kept; a chain of selections in progress is left as it is.
+  void surveillerTheme();
+  void themeChange();
   void charger();
 
   void clicTitre();
@@ -71,6 +80,8 @@ private:
   QString cheminApplication_;
   QString fichierTheme_;
   consultation::EnsembleIdentifiants selection_; // the identifiers of Liste_sel, for lookups
+  QFileSystemWatcher* surveillance_ = nullptr;
+  Empreinte empreinte_;
 
   QPushButton* Btn_Edition = nullptr;
   QPushButton* Btn_ImprimerCourant = nullptr;

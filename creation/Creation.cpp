@@ -99,6 +99,7 @@ Creation::Creation(const QString& dossier, QWidget* parent) : QDialog(parent) {
   ouvrirAdresse = [](const QString& adresse) { orv::OuvrirDocument(adresse); };
   cheminApplication_ = dossier;
   if (!cheminApplication_.endsWith(u'/')) cheminApplication_.append(u'/');
+  session_ = std::make_unique<SessionEdition>(this->dossier());
   construire();
   qApp->installEventFilter(this);
   // A theme with other names (hard links) is rewritten only once the user agrees to separate them.
@@ -357,6 +358,7 @@ void Creation::closeEvent(QCloseEvent* e) {
     return;
   }
   Timer1->stop();
+  session_->terminer();
   NettoyerFichiersTemporaires(dossier());
   QDialog::closeEvent(e);
 }
@@ -398,8 +400,39 @@ void Creation::definirSaisie(int i, const QString& texte) {
 }
 
 void Creation::listerTitres() {
+  noterTheme();
   Liste_titres->vider();
   Liste_titres->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
+}
+
+void Creation::noterTheme() {
+  empreinte_ = themeCourant() ? EmpreinteDe(dossier() / fichierOctets()) : Empreinte{};
+}
+
+void Creation::suivreLeTheme() {
+  if (occupe_ > 0 || enEdition_ || !motCleEnCours_.isEmpty() || !themeCourant() || Liste_themes->index() < 0) return;
+  if (EmpreinteDe(dossier() / fichierOctets()) == empreinte_) return;
+  relireTheme();
+}
+
+void Creation::relireTheme() {
+  // The displayed document stays displayed when it is still in the file.
+  const QString affiche = texteSaisie(0);
+  Occupation occupation(*this);
+  listerTitres();
+  Liste_MotsCles->vider();
+  if (Liste_titres->nombre() == 0) {
+    ViderEdition();
+    Defilement_titres->definirMax(0);
+    Defilement_titres->definirMin(0);
+    ligneDocument_ = 0;
+  } else {
+    selectionnerIdentifiant(affiche);
+    if (Liste_titres->index() < 0) Liste_titres->definirIndex(0);
+    MajPosition();
+    Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+  }
+  enEdition_ = false;
 }
 
 void Creation::selectionnerIdentifiant(const QString& identifiant) {
@@ -493,6 +526,7 @@ void Creation::changeSaisieMotCle() { Btn_ListeMotsClesAjouter->setEnabled(!Sais
 void Creation::MajEtat() {
   // During a file operation the controls stay as they are; the next tick sets them.
   if (occupe_ > 0) return;
+  suivreLeTheme();
   Btn_ThemeNouveau->setEnabled(!Saisie_Theme->texte().isEmpty());
   Btn_ThemeSupprimer->setEnabled(Liste_themes->index() >= 0);
   Btn_DocumentNouveau->setEnabled(!Saisie_Titre->texte().isEmpty());
@@ -669,6 +703,7 @@ void Creation::supprimerDocument() {
     Occupation occupation(*this);
     Attente attente;
     if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(texteSaisie(0)));
+    noterTheme();
   }
   // A record that is no longer in the file is deleted already.
   if (e != Erreur::Aucune && e != Erreur::DocumentIntrouvable) {
@@ -730,6 +765,7 @@ void Creation::ajouterMotCleListe() {
         Occupation occupation(*this);
         e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(motCleEnCours_),
                             creation::EnValeur(VersCp1252(mot)));
+        noterTheme();
       }
       if (e != Erreur::Aucune) signalerErreur(e);
     }
@@ -765,6 +801,7 @@ void Creation::supprimerMotCleListe() {
     {
       Occupation occupation(*this);
       e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
+      noterTheme();
     }
     if (e != Erreur::Aucune) signalerErreur(e);
   }
@@ -808,6 +845,7 @@ void Creation::trier() {
     Occupation occupation(*this);
     SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);
     e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction());
+    noterTheme();
   }
   if (e != Erreur::Aucune) {
     signalerErreur(e);

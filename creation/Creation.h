@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QFrame;
@@ -82,6 +83,12 @@ private:
 
   void construire();
   void charger();
+  // Another program may change the current theme (a shared folder): at each refresh, a theme
+  // whose file changed since this window last read or wrote it is read again, unless a document
+  // is being edited or a keyword change waits.
+  void noterTheme();
+  void suivreLeTheme();
+  void relireTheme();
 
   // Events.
   void clicTitre();
@@ -131,6 +138,10 @@ private:
   QString motCleEnCours_;
   int occupe_ = 0;
   int delaiProgression_ = 1000;
+  Empreinte empreinte_;
+  // Open from the window's opening to its closing, so that another window's closing keeps this
+  // one's backups.
+  std::unique_ptr<SessionEdition> session_;
 
   QFrame* Support = nullptr;
   QPushButton* btn_Consultation = nullptr;

@@ -299,6 +299,18 @@ bool EnTetePasse(std::string_view ligne) {
 }
 } // namespace
 
+Empreinte EmpreinteDe(const fs::path& chemin) {
+  Empreinte e;
+  struct stat st {};
+  if (::stat(chemin.c_str(), &st) != 0) return e;
+  e.appareil = static_cast<std::uint64_t>(st.st_dev);
+  e.noeud = static_cast<std::uint64_t>(st.st_ino);
+  e.taille = static_cast<std::int64_t>(st.st_size);
+  e.secondes = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  e.nanosecondes = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return e;
+}
+
 bool EstUnTheme(const fs::path& chemin) {
   std::string ligne;
   return PremiereLigne(chemin, ligne) && EnTetePasse(ligne);

@@ -140,6 +140,15 @@ std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::st
 // True when the path names a file that can be opened for reading.
 bool FichierExiste(const fs::path& chemin);
 
+// What tells that a file changed: which file the name leads to, its size and its time of change.
+// A missing file has the size -1.
+struct Empreinte {
+  std::uint64_t appareil = 0, noeud = 0;
+  std::int64_t taille = -1, secondes = 0, nanosecondes = 0;
+  bool operator==(const Empreinte&) const = default;
+};
+Empreinte EmpreinteDe(const fs::path& chemin);
+
 // True when the path names a regular file whose first line passes the header test ("ORV2 ", letter
 // case ignored): a theme, whatever its name.
 bool EstUnTheme(const fs::path& chemin);
