@@ -27,7 +27,7 @@ QLabel* CreerEtiquettePosition(QWidget* parent, int gauche, int haut, int largeu
 
 // Scroll bar and label after the selected title: minimum, maximum and value set in one step, so
 // that a shorter list does not first drag the value (and the displayed title) to its new maximum;
-// the label counts from the list, which the scroll bar's 16-bit range cannot always hold.
+// the label counts from the list.
 void MajPosition(ListeDeroulante& titres, Defilement& defilement, QLabel& position);
 
 // The scroll bar moved: its value-th title is selected (which raises the list's click), then the
