@@ -25,6 +25,7 @@ struct Jeu {
   std::size_t longueurTexte = 0;         // characters of every "[TEXTE]" value
   std::uint64_t octets = 0;              // size of the theme file
   std::vector<std::string> identifiants; // one per record, in file order, all distinct
+  std::vector<std::string> entrees;      // the title list's entry of each record, in file order
   std::size_t nbMotsCles = 0;            // distinct keywords of the theme (letter case ignored)
   std::size_t nbAuteurs = 0;             // distinct non-blank authors
   std::string motCleFrequent;            // a keyword that many records carry (Windows-1252)

@@ -157,6 +157,7 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
   jeu.motCleFrequent = VersCp1252("patrimoine");
   jeu.motCleNouveau = VersCp1252("patrimoine bâti");
   jeu.identifiants.reserve(nbDocuments);
+  jeu.entrees.reserve(nbDocuments);
 
   Hasard hasard(0x0B2C0FFEEULL + nbDocuments * 31 + longueurTexte);
   std::unordered_set<std::string> dejaVus;
@@ -185,6 +186,7 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
     const std::size_t debutTitre = enreg.size();
     enreg.append(mots[hasard.sous(mots.size())]);
     while (enreg.size() - debutTitre < longueurTitre) enreg.append(" ").append(mots[hasard.sous(mots.size())]);
+    jeu.entrees.push_back(EntreeTitre(std::string_view(enreg).substr(id.size() + TagId.size() + FinLigne.size() + TagTitre.size()), id));
     enreg.append(FinLigne);
 
     // Text of exactly longueurTexte characters; "|" marks its line breaks.
@@ -239,7 +241,7 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
 
   const Erreur e = ecrivain.ok() ? ecrivain.valider(true) : Erreur::EcritureImpossible;
   if (e != Erreur::Aucune) {
-    throw std::runtime_error("écriture du thème d’essai impossible : " + std::string(MessageErreur(e)));
+    throw std::runtime_error("écriture du thème d’essai impossible : " + MessageErreur(e));
   }
 
   std::error_code ec;

@@ -21,7 +21,7 @@ namespace {
 std::string Nombre(std::size_t n) { return std::to_string(n); }
 
 std::string ErreurStore(Erreur e) {
-  return e == Erreur::Aucune ? std::string() : "erreur du magasin : " + std::string(MessageErreur(e));
+  return e == Erreur::Aucune ? std::string() : "erreur du magasin : " + MessageErreur(e);
 }
 
 // --- Readers ----------------------------------------------------------------------------------
@@ -129,14 +129,14 @@ std::string RenommerMotCle(const Contexte& ctx) {
 // The whole theme in an order that owes nothing to the file's: every record fetched from
 // elsewhere in the file.
 std::string TrierTout(const Contexte& ctx) {
-  std::vector<std::string> ordre = ctx.jeu.identifiants;
+  std::vector<std::string> ordre = ctx.jeu.entrees;
   for (std::size_t i = 0; i + 1 < ordre.size(); i += 2) std::swap(ordre[i], ordre[ordre.size() - 1 - i / 2]);
-  if (const auto e = ErreurStore(TrierTheme(ctx.dossier, ctx.jeu.fichier, "Banc", ordre)); !e.empty()) return e;
+  if (const auto e = ErreurStore(TrierTheme(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty()) return e;
   if (ctx.verifier) {
     const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
     if (titres.size() != ordre.size()) return Nombre(titres.size()) + " titres après le tri";
     for (std::size_t i = 0; i < titres.size(); ++i)
-      if (IdentifiantDeEntree(titres[i]) != ordre[i]) return "ordre inattendu après le tri";
+      if (titres[i] != ordre[i]) return "ordre inattendu après le tri";
   }
   return {};
 }
@@ -175,7 +175,7 @@ std::string ExportTout(const Contexte& ctx) {
   if (const auto e = ErreurStore(consultation::EcrireDocumentsMultiples(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty())
     return e;
   if (ctx.verifier) {
-    const auto sortie = ctx.dossier / consultation::FichierDocumentsMultiples;
+    const auto sortie = ctx.dossier / FichierDocumentsMultiples;
     std::size_t blocs = 0;
     LecteurLignes lecteur(sortie);
     std::string_view l;

@@ -267,7 +267,7 @@ void Consultation::ChoisirTheme() {
   Liste_MotsCles->vider();
   Liste_Auteurs->vider();
   const QString entree = Liste_themes->texte(choisi);
-  fichierTheme_ = entree.mid(entree.lastIndexOf(u'|') + 1);
+  fichierTheme_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
 
   // A theme file that vanished since it was listed reads as an empty theme, and the user is told.
   if (!FichierExiste(dossier() / fichierOctets()))
@@ -420,8 +420,8 @@ void Consultation::selectionner() {
     Etiq_Sel->setText(legendeAvant);
     CouleurTexte(Etiq_Sel, couleurAvant);
     for (int j = 0; j < 4; ++j) critere(j)->vider();
-    ui::Message(this, QString::fromUtf8(MessageErreur(resultat.erreur).data(),
-                                        static_cast<qsizetype>(MessageErreur(resultat.erreur).size())),
+    const std::string message = MessageErreur(resultat.erreur, Action::Lecture);
+    ui::Message(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
@@ -449,13 +449,14 @@ void Consultation::selectionner() {
 void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
   QString texte;
   std::error_code ec;
-  if (e != Erreur::LectureImpossible && std::filesystem::is_directory(dossier() / fichier, ec)) {
+  if (e != Erreur::LectureImpossible && e != Erreur::ExportSurUnTheme &&
+      std::filesystem::is_directory(dossier() / fichier, ec)) {
     // Not a full disk: a folder holds the export file's name.
     texte = QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier du programme, la place du fichier à "
                            "écrire : renommez ou déplacez ce dossier, puis recommencez.")
                 .arg(QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
-  } else if (e == Erreur::LectureImpossible) {
-    const std::string_view m = MessageErreur(e);
+  } else if (e == Erreur::LectureImpossible || e == Erreur::ExportSurUnTheme) {
+    const std::string m = MessageErreur(e, Action::Export);
     texte = QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
   } else {
     texte = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier du programme "
@@ -469,11 +470,11 @@ void Consultation::imprimerCourant() {
   const Erreur e = consultation::EcrireDocumentUnique(dossier(), VersCp1252(texteSaisie(1)),
                                                       VersCp1252(texteSaisie(2)), VersCp1252(texteSaisie(3)));
   if (e != Erreur::Aucune) {
-    signalerEchecExport(consultation::FichierDocumentUnique, e);
+    signalerEchecExport(FichierDocumentUnique, e);
     return;
   }
   if (ouvrirDocument)
-    ouvrirDocument(cheminApplication_ + QString::fromLatin1(consultation::FichierDocumentUnique.data()));
+    ouvrirDocument(cheminApplication_ + QString::fromLatin1(FichierDocumentUnique.data()));
 }
 
 void Consultation::imprimerSelectionnes() {
@@ -491,11 +492,11 @@ void Consultation::imprimerSelectionnes() {
     e = consultation::EcrireDocumentsMultiples(dossier(), fichier, identifiants);
   }
   if (e != Erreur::Aucune) {
-    signalerEchecExport(consultation::FichierDocumentsMultiples, e);
+    signalerEchecExport(FichierDocumentsMultiples, e);
     return;
   }
   if (ouvrirDocument)
-    ouvrirDocument(cheminApplication_ + QString::fromLatin1(consultation::FichierDocumentsMultiples.data()));
+    ouvrirDocument(cheminApplication_ + QString::fromLatin1(FichierDocumentsMultiples.data()));
 }
 
 } // namespace orv

@@ -1,3 +1,5 @@
+// The two export files: the displayed document, and the documents of the selection read from the
+// theme by the store's record reader, so that an export shows each record as a display does.
 #include "Export.h"
 
 #include <cstdint>
@@ -6,10 +8,6 @@
 namespace orv::consultation {
 
 namespace {
-
-bool CommencePar(std::string_view ligne, std::string_view tag) {
-  return ligne.size() >= tag.size() && ligne.compare(0, tag.size(), tag) == 0;
-}
 
 void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texte) {
   // Every stored line break mark becomes CR LF.
@@ -24,24 +22,16 @@ void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texte) {
   ecrivain.ligne(texte.substr(debut));
 }
 
-// The value of the first line of the record (its bytes as the file holds them) that begins with the
-// tag, as ExtraireChamp finds it in the record's TexteDocument.
-std::string_view Champ(std::string_view enregistrement, std::string_view tag) {
-  while (!enregistrement.empty()) {
-    const auto p = enregistrement.find('\n');
-    std::string_view ligne = enregistrement.substr(0, p);
-    if (p != std::string_view::npos && !ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
-    if (CommencePar(ligne, tag)) return ligne.substr(tag.size());
-    if (p == std::string_view::npos) break;
-    enregistrement.remove_prefix(p + 1);
-  }
-  return {};
+// An export is never written over a theme that stands at its name.
+Erreur Cible(const fs::path& dossier, std::string_view fichier) {
+  return EstUnTheme(dossier / fichier) ? Erreur::ExportSurUnTheme : Erreur::Aucune;
 }
 
 } // namespace
 
 Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
                             std::string_view auteur) {
+  if (const Erreur e = Cible(dossier, FichierDocumentUnique); e != Erreur::Aucune) return e;
   EcrivainAtomique ecrivain(dossier, FichierDocumentUnique);
   ecrivain.sansSynchronisation();
   for (std::string_view champ : {titre, texte, auteur}) {
@@ -54,46 +44,21 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
                                 const std::vector<std::string>& identifiants) {
-  // Identifier -> where its first record lies (from its "[ID]" line to its separator), and the
-  // places where the list wants it.
-  struct Demande {
-    bool trouve = false;
-    std::uint64_t debut = 0, fin = 0;
-  };
-  std::unordered_map<std::string, Demande> demandes;
-  std::vector<const Demande*> ordre(identifiants.size());
+  if (const Erreur e = Cible(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
+  // Identifier -> its first record, as LireDocument finds it.
+  std::vector<const Piece*> ordre(identifiants.size(), nullptr);
+  Decoupage decoupage{Erreur::Aucune, {}};
   if (!identifiants.empty()) {
-    demandes.reserve(identifiants.size());
-    for (std::size_t i = 0; i < identifiants.size(); ++i) ordre[i] = &demandes[identifiants[i]];
-
-    const fs::path chemin = dossier / fichierTheme;
-    LecteurLignes lecteur(chemin);
-    if (fichierTheme.empty() || !lecteur.ouvert()) return Erreur::LectureImpossible;
-    std::size_t restants = demandes.size();
-    Demande* enCours = nullptr;
-    std::string cle;
-    std::string_view ligne;
-    while ((restants > 0 || enCours) && lecteur.lire(ligne)) {
-      if (enCours && ligne == Separateur) {
-        enCours->fin = lecteur.position();
-        enCours = nullptr;
-        continue;
-      }
-      if (enCours || !CommencePar(ligne, TagId)) continue;
-      cle.assign(ligne.substr(TagId.size()));
-      const auto it = demandes.find(cle);
-      if (it == demandes.end() || it->second.trouve) continue;
-      it->second.trouve = true;
-      it->second.debut = lecteur.position();
-      enCours = &it->second;
-      --restants;
-    }
-    if (lecteur.erreur()) return Erreur::LectureImpossible;
-    if (enCours) {
-      // The file ends inside the record.
-      std::error_code ec;
-      enCours->fin = fs::file_size(chemin, ec);
-      if (ec) return Erreur::LectureImpossible;
+    if (fichierTheme.empty()) return Erreur::LectureImpossible;
+    decoupage = DecouperTheme(dossier / fichierTheme);
+    if (decoupage.erreur != Erreur::Aucune) return decoupage.erreur;
+    std::unordered_map<std::string_view, const Piece*> premiers;
+    premiers.reserve(decoupage.pieces.size());
+    for (const Piece& p : decoupage.pieces)
+      if (p.enregistrement()) premiers.try_emplace(p.identifiant, &p);
+    for (std::size_t i = 0; i < identifiants.size(); ++i) {
+      const auto it = premiers.find(identifiants[i]);
+      if (it != premiers.end()) ordre[i] = it->second;
     }
   }
 
@@ -102,15 +67,15 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
   if (!identifiants.empty()) {
     LecteurPlages lecteur(dossier / fichierTheme);
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    std::string enregistrement;
+    std::string octets;
     const std::string tirets(20, '-');
-    for (const Demande* d : ordre) {
+    for (const Piece* p : ordre) {
       if (!ecrivain.ok()) break;
-      if (!d->trouve) continue;
-      if (!lecteur.lire(d->debut, d->fin, enregistrement)) return Erreur::LectureImpossible;
-      ecrivain.ligne(Champ(enregistrement, TagTitre));
-      EcrireTexte(ecrivain, Champ(enregistrement, TagTexte));
-      ecrivain.ligne(Champ(enregistrement, TagAuteur));
+      if (!p) continue;
+      if (!lecteur.lire(p->debut, p->fin, octets)) return Erreur::LectureImpossible;
+      ecrivain.ligne(ChampDeLEnregistrement(octets, TagTitre));
+      EcrireTexte(ecrivain, ChampDeLEnregistrement(octets, TagTexte));
+      ecrivain.ligne(ChampDeLEnregistrement(octets, TagAuteur));
       ecrivain.ligne(tirets);
     }
   }

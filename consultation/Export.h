@@ -10,8 +10,9 @@
 
 namespace orv::consultation {
 
-inline constexpr std::string_view FichierDocumentUnique = "Sortie_document_unique.txt";
-inline constexpr std::string_view FichierDocumentsMultiples = "Sortie_documents_multiples.txt";
+// The file names are the store's (FichierDocumentUnique, FichierDocumentsMultiples): theme creation
+// never gives them out.  An export never replaces a theme file that stands at its name
+// (ExportSurUnTheme), nor a folder (DossierALaPlace).
 
 // The displayed document: title, empty line, text (its line breaks as CR LF), empty line, author,
 // empty line.  Windows-1252 bytes in, every line ended by CR LF.
@@ -20,9 +21,9 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 
 // The documents of the selection, in the order of the identifiers given (the title list's order):
 // for each, the stored title, the text with every "|" turned into CR LF, the author, and a line of
-// 20 "-".  An identifier takes the first record whose "[ID]" line bears it; an identifier that no
-// record bears is left out.  One pass over the theme finds the records, which are then copied in
-// the order asked; memory grows with the number of identifiers, not with the theme.
+// 20 "-".  An identifier takes the first record that bears it, as a display finds it; an identifier
+// that no record bears is left out.  One pass over the theme finds the records, which are then
+// copied in the order asked; memory grows with the number of records, not with the theme's size.
 // LectureImpossible when the theme cannot be read (nothing is written then).
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
                                 const std::vector<std::string>& identifiants);

@@ -22,12 +22,6 @@ namespace orv::consultation {
 namespace {
 
 // Byte by byte: a tag is a few bytes and most lines differ from it at the second one.
-inline bool CommencePar(std::string_view ligne, std::string_view tag) {
-  if (ligne.size() < tag.size()) return false;
-  for (std::size_t i = 0; i < tag.size(); ++i)
-    if (ligne[i] != tag[i]) return false;
-  return true;
-}
 
 // MinusculeCp1252 as a table, for the identifier of every record.
 struct TableMinuscules {
@@ -827,7 +821,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
   };
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (CommencePar(ligne, TagId)) {
+    if (ligne.starts_with(TagId)) {
       if (enAttente) dedans(); // the record's title, when it belongs to the selection
       identifiant.assign(ligne.substr(TagId.size()));
       // The identifier only changes on "[ID]" lines: one answer per record is the answer of one
@@ -835,7 +829,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
       appartenance = selection.peutContenir(identifiant) ? Appartenance::Inconnue : Appartenance::Dehors;
     }
     if (appartenance == Appartenance::Dehors) continue;
-    const bool ligneTitre = CommencePar(ligne, TagTitre);
+    const bool ligneTitre = ligne.starts_with(TagTitre);
     if (ligneTitre) {
       const std::string_view t = ligne.substr(TagTitre.size(), LongueurTitreListe);
       if (appartenance == Appartenance::Dedans) {
@@ -845,7 +839,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
         enAttente = true;
       }
     }
-    if (!(ligneTitre && champ == ChampTitre) && !CommencePar(ligne, tag)) continue;
+    if (!(ligneTitre && champ == ChampTitre) && !ligne.starts_with(tag)) continue;
     const std::string_view reste = ligne.substr(tag.size());
     bool trouve = false;
     if (champ == ChampMotsCles) {

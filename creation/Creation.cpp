@@ -119,11 +119,23 @@ Creation::Creation(const QString& dossier, QWidget* parent) : QDialog(parent) {
   if (!cheminApplication_.endsWith(u'/')) cheminApplication_.append(u'/');
   construire();
   qApp->installEventFilter(this);
+  // A theme with other names (hard links) is rewritten only once the user agrees to separate them.
+  DefinirAccordSeparation([this](std::string_view fichier) {
+    return ui::Message(this,
+                       QStringLiteral("Le fichier du thème « %1 » a d'autres noms (liens physiques). Le modifier "
+                                      "lui donne un contenu à lui : ses autres noms garderont l'ancien contenu.\n"
+                                      "Voulez-vous continuer ?")
+                           .arg(DeCp1252(fichier)),
+                       Boutons::OkAnnuler, Icone::Question, windowTitle()) == Reponse::Ok;
+  });
   charger();
   Timer1->start();
 }
 
-Creation::~Creation() { qApp->removeEventFilter(this); }
+Creation::~Creation() {
+  DefinirAccordSeparation({});
+  qApp->removeEventFilter(this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -430,8 +442,8 @@ void Creation::selectionnerIdentifiant(const QString& identifiant) {
     }
 }
 
-void Creation::signalerErreur(Erreur erreur) {
-  ui::Message(this, Utf8(MessageErreur(erreur)), Boutons::Ok, Icone::Exclamation, windowTitle());
+void Creation::signalerErreur(Erreur erreur, Action action) {
+  ui::Message(this, Utf8(MessageErreur(erreur, action)), Boutons::Ok, Icone::Exclamation, windowTitle());
 }
 
 bool Creation::accepterCaracteres(const QString& texte) {
@@ -485,7 +497,7 @@ void Creation::ChoisirTheme() {
   Liste_titres->vider();
   Liste_MotsCles->vider();
   const QString entree = Liste_themes->texte(choisi);
-  fichierTheme_ = entree.mid(entree.lastIndexOf(u'|') + 1);
+  fichierTheme_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
   // No document of this theme is displayed yet.
   ligneDocument_ = 0;
   if (!FichierExiste(dossier() / fichierOctets()))
@@ -615,7 +627,7 @@ void Creation::ajouterTheme() {
     nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
   }
   if (nouveau.erreur != Erreur::Aucune) {
-    signalerErreur(nouveau.erreur);
+    signalerErreur(nouveau.erreur, Action::Creation);
     return;
   }
   const QString entree = DeCp1252(EntreeTheme(creation::TitrePourEnTete(titreOctets), nouveau.fichier));
@@ -633,7 +645,7 @@ void Creation::supprimerTheme() {
     return;
   const std::string fichier(FichierDeEntree(entree));
   if (!NomFichierSur(fichier)) {
-    signalerErreur(Erreur::NomInvalide);
+    signalerErreur(Erreur::NomInvalide, Action::Suppression);
     return;
   }
   std::error_code ec;
@@ -915,16 +927,15 @@ void Creation::trier() {
   if (ui::Message(this, QStringLiteral("Le tri est facultatif et peut prendre un peu de temps, soyez patient !"),
                   Boutons::OkAnnuler, Icone::Information, windowTitle()) != Reponse::Ok)
     return;
-  const std::string titre(TitreDeEntree(VersCp1252(Liste_themes->texte(choisi))));
-  std::vector<std::string> identifiants;
+  std::vector<std::string> entrees;
   const QStringList& items = Liste_titres->modele()->items();
-  identifiants.reserve(static_cast<std::size_t>(items.size()));
-  for (const QString& entree : items) identifiants.push_back(VersCp1252(IdentifiantEntree(entree)));
+  entrees.reserve(static_cast<std::size_t>(items.size()));
+  for (const QString& entree : items) entrees.push_back(VersCp1252(entree));
   Erreur e;
   {
     Occupation occupation(*this);
     SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);
-    e = TrierTheme(dossier(), fichierOctets(), titre, identifiants, suivi.fonction());
+    e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction());
   }
   if (e != Erreur::Aucune) {
     signalerErreur(e);

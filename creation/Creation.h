@@ -122,7 +122,7 @@ private:
   void definirSaisie(int i, const QString& texte);
   void listerTitres();
   void selectionnerIdentifiant(const QString& identifiant);
-  void signalerErreur(Erreur erreur);
+  void signalerErreur(Erreur erreur, Action action = Action::Modification);
   // Before a text is written: true when the theme files can hold it, or when the user accepts that
   // the characters they cannot hold become "?".
   bool accepterCaracteres(const QString& texte);

@@ -1,6 +1,7 @@
 #include "Edition.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace orv::creation {
 
@@ -52,7 +53,7 @@ std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std
   LecteurLignes lecteur(dossier / fichier);
   std::string_view l;
   while (lecteur.lire(l))
-    if (l.size() >= TagId.size() && l.substr(0, TagId.size()) == TagId) ids.emplace(l.substr(TagId.size()));
+    if (l.starts_with(TagId)) ids.emplace(l.substr(TagId.size()));
   return ids;
 }
 
@@ -94,16 +95,22 @@ std::string TitrePourEnTete(std::string_view titre) {
 NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre) {
   NouveauTheme r;
   const std::string enTete = TitrePourEnTete(titre);
+  // The longest name the folder's file system takes.
+  const long longueurMax = ::pathconf(dossier.c_str(), _PC_NAME_MAX);
+  const std::size_t max = longueurMax > 0 ? static_cast<std::size_t>(longueurMax) : 255;
   std::string base = NomFichierTheme(titre);
   for (int essai = 0; essai < 256; ++essai) {
     const std::string nom = base + ".txt";
     std::error_code ec;
-    if (FichierExiste(dossier / nom) || fs::exists(fs::symlink_status(dossier / nom, ec))) {
+    // A name already taken, kept for the program's own files, or too long for the file system is
+    // replaced by an identifier.
+    if (nom.size() > max || NomReserve(nom) || FichierExiste(dossier / nom) ||
+        fs::exists(fs::symlink_status(dossier / nom, ec))) {
       base = NouvelIdentifiant();
       continue;
     }
     const Erreur e = CreerTheme(dossier, nom, enTete);
-    if (e == Erreur::FichierExistant) {
+    if (e == Erreur::FichierExistant || e == Erreur::NomInvalide) {
       base = NouvelIdentifiant();
       continue;
     }

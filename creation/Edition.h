@@ -47,8 +47,9 @@ struct NouveauTheme {
 };
 
 // Creates the theme file of a new theme: base name NomFichierTheme(titre), replaced by a new
-// identifier for as long as a file of that name exists (or appears meanwhile), ".txt" added;
-// never replaces a file.
+// identifier for as long as a file of that name exists (or appears meanwhile), the name is one
+// the program keeps for its own files (the exports) or is too long for the file system; ".txt"
+// added; never replaces a file.
 NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre);
 
 // Saves the displayed document: the stored record (found from `ligne` and checked against the

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 #include <cstring>
+#include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,15 +105,11 @@ int PasComptes() { return interne::pasCompte; }
 
 std::string NomSauvegarde(std::string_view fichier) {
   std::string nom(fichier);
-  bool remplace = false;
-  for (std::size_t p = nom.find(".txt"); p != std::string::npos; p = nom.find(".txt", p + 4)) {
-    nom.replace(p, 4, ".old");
-    remplace = true;
-  }
-  if (remplace) return nom;
-  const auto point = nom.rfind('.');
-  if (point != std::string::npos && point > 0) nom.resize(point);
-  return nom + ".old";
+  for (std::size_t p = nom.find(".txt"); p != std::string::npos; p = nom.find(".txt", p + 4)) nom.replace(p, 4, ".old");
+  // A backup always ends in ".old": it is never taken for a theme (whose name ends in ".txt" in
+  // any letter case), it never replaces one, and the clean-up finds it.
+  if (nom.size() > 4 && nom.compare(nom.size() - 4, 4, ".old") == 0 && nom != fichier) return nom;
+  return std::string(fichier) + ".old";
 }
 
 bool NomFichierSur(std::string_view fichier) {
@@ -129,8 +127,18 @@ EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fic
     erreur_ = true;
     return;
   }
+  ouvrir();
+}
+
+EcrivainAtomique::EcrivainAtomique(const fs::path& cheminFinal)
+    : dossier_(cheminFinal.parent_path()), final_(cheminFinal) {
+  if (dossier_.empty()) dossier_ = ".";
+  ouvrir();
+}
+
+void EcrivainAtomique::ouvrir() {
   for (int essai = 0; essai < 8 && fd_ < 0; ++essai) {
-    temporaire_ = NomTemporaire(dossier);
+    temporaire_ = NomTemporaire(dossier_);
     if (!Pas()) break;
     fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd_ < 0 && errno != EEXIST) break;
@@ -138,8 +146,17 @@ EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fic
   if (fd_ < 0) {
     erreur_ = true;
     temporaire_.clear();
-    return;
   }
+}
+
+void EcrivainAtomique::memesDroits(std::uint32_t mode, std::uint32_t proprietaire, std::uint32_t groupe) {
+  if (fd_ < 0) return;
+  // The owner can only be given by a privileged process; a file of someone else's stays readable
+  // by its mode.  The mode comes after the owner, which may clear its set-id bits.
+  if (::fchown(fd_, proprietaire, groupe) != 0) {
+    // Not allowed: the file stays the user's own.
+  }
+  if (::fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0) erreur_ = true;
 }
 
 EcrivainAtomique::~EcrivainAtomique() { abandonner(); }
@@ -287,7 +304,7 @@ void EcrivainAtomique::copierDe(int source) {
   }
 }
 
-Erreur EcrivainAtomique::valider(bool sansRemplacer, std::string_view aussiSous) {
+Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) {
   if (!vider() || (durable_ && !Synchroniser(fd_))) {
     abandonner();
     return Erreur::EcritureImpossible;
@@ -305,37 +322,83 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, std::string_view aussiSous)
   if (sansRemplacer) {
     // link() refuses an existing name: no file of that name is ever replaced.
     if (!Lier(temporaire_, final_)) {
-      const bool existe = errno == EEXIST;
+      const int cause = errno;
       abandonner();
-      return existe ? Erreur::FichierExistant : Erreur::InstallationImpossible;
+      if (cause == EEXIST) return Erreur::FichierExistant;
+      if (cause == ENAMETOOLONG) return Erreur::NomInvalide;
+      return Erreur::InstallationImpossible;
     }
     ::unlink(temporaire_.c_str());
   } else if (!Renommer(temporaire_, final_)) {
+    const int cause = errno;
     abandonner();
-    return Erreur::InstallationImpossible;
+    return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
   }
   temporaire_.clear();
   SynchroniserDossier(dossier_);
   return Erreur::Aucune;
 }
 
-bool EcrivainAtomique::DonnerAussiLeNom(std::string_view nom) {
+bool EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
   // The content never changes in place (every writer replaces a file by a rename), so a second
   // name for it is as good as a copy.
-  const fs::path lien = NomTemporaire(dossier_);
+  const fs::path dossier = chemin.parent_path();
+  const fs::path lien = NomTemporaire(dossier);
   if (Lier(temporaire_, lien)) {
-    if (Renommer(lien, dossier_ / nom)) return true;
+    if (Renommer(lien, chemin)) return true;
     ::unlink(lien.c_str());
     return false;
   }
   if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return false;
   const int source = OuvrirTheme(temporaire_);
   if (source < 0) return false;
-  EcrivainAtomique copie(dossier_, nom);
+  EcrivainAtomique copie(chemin);
   copie.copierDe(source);
   ::close(source);
   return copie.ok() && copie.valider() == Erreur::Aucune;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The theme a rewrite replaces
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+std::function<bool(std::string_view)> accordSeparation;
+} // namespace
+
+void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accord) {
+  accordSeparation = std::move(accord);
+}
+
+namespace interne {
+
+Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible) {
+  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  cible.nom = dossier / fichier;
+  // A theme that is a symbolic link is rewritten where its content lives: the link stays a link.
+  char* reel = ::realpath(cible.nom.c_str(), nullptr);
+  if (!reel) return Erreur::LectureImpossible;
+  cible.reel = reel;
+  std::free(reel);
+  if (::stat(cible.reel.c_str(), &cible.st) != 0 || !S_ISREG(cible.st.st_mode)) return Erreur::LectureImpossible;
+  if (cible.st.st_nlink > 1) {
+    // The new content replaces the file by a rename: other names (hard links) would keep the
+    // former content.  The program's own second name, Temp.dat, is not one of them.
+    struct stat scratch {};
+    const bool seulementScratch = cible.st.st_nlink == 2 &&
+                                  ::stat((dossier / NomFichierScratch).c_str(), &scratch) == 0 &&
+                                  scratch.st_dev == cible.st.st_dev && scratch.st_ino == cible.st.st_ino;
+    if (!seulementScratch && !(accordSeparation && accordSeparation(fichier))) return Erreur::LiensMultiples;
+  }
+  return Erreur::Aucune;
+}
+
+void Cible::droits(EcrivainAtomique& e) const {
+  e.memesDroits(static_cast<std::uint32_t>(st.st_mode), static_cast<std::uint32_t>(st.st_uid),
+                static_cast<std::uint32_t>(st.st_gid));
+}
+
+} // namespace interne
 
 // ---------------------------------------------------------------------------------------------
 // Creation and append
@@ -351,33 +414,35 @@ Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string
   return e.valider(true);
 }
 
-
 namespace {
 
-bool FinitParFinDeLigne(int fd) {
+// Whether the file ends with a line end (or is empty); nothing when its last byte cannot be read.
+std::optional<bool> FinitParFinDeLigne(int fd) {
   const off_t taille = ::lseek(fd, 0, SEEK_END);
-  if (taille <= 0) return taille == 0;
+  if (taille < 0) return std::nullopt;
+  if (taille == 0) return true;
   char c = 0;
-  return ::pread(fd, &c, 1, taille - 1) == 1 && c == '\n';
-}
-
-void EcrireEnregistrement(EcrivainAtomique& e, std::string_view texteDocument) {
-  e.ligne(texteDocument);
-  e.ligne(Separateur);
+  if (!Pas() || ::pread(fd, &c, 1, taille - 1) != 1) return std::nullopt;
+  return c == '\n' || c == '\r';
 }
 
 } // namespace
 
 Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument) {
-  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  const int source = OuvrirTheme(dossier / fichier);
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  const int source = OuvrirTheme(cible.reel);
   if (source < 0) return Erreur::LectureImpossible;
-  EcrivainAtomique e(dossier, fichier);
+  EcrivainAtomique e(cible.reel);
+  cible.droits(e);
   e.copierDe(source);
   // A file whose last line lost its line end still gets the record on a line of its own.
-  if (!FinitParFinDeLigne(source)) e.ecrire(FinLigne);
+  const std::optional<bool> finie = FinitParFinDeLigne(source);
   ::close(source);
-  EcrireEnregistrement(e, texteDocument);
+  if (!finie) return Erreur::LectureImpossible;
+  if (!*finie) e.ecrire(FinLigne);
+  e.ligne(texteDocument);
+  e.ligne(Separateur);
   if (!e.ok()) return Erreur::EcritureImpossible;
   return e.valider();
 }
@@ -386,155 +451,123 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
 // Rewriting through Temp.dat
 // ---------------------------------------------------------------------------------------------
 
-namespace interne {
-
-
-} // namespace interne
-
 namespace {
 
-// Whether line k (0 to 5) of a record of `identifiant` can be `l`: "[ID]" + identifier, the four
-// field tags in order, the separator.
-bool LigneDuRecord(std::string_view l, int k, std::string_view identifiant) {
-  static constexpr std::string_view suite[] = {TagTitre, TagTexte, TagAuteur, TagMotsCles};
-  if (k == 0)
-    return l.size() == TagId.size() + identifiant.size() && CommencePar(l, TagId) && l.substr(TagId.size()) == identifiant;
-  return k <= 4 ? CommencePar(l, suite[k - 1]) : l == Separateur;
-}
-
-// The "[ID]" line of the first whole six-line record of `identifiant`, or 0.
-std::int64_t TrouverEnregistrement(const fs::path& chemin, std::string_view identifiant, bool& lisible) {
-  LecteurLignes lecteur(chemin);
-  lisible = lecteur.ouvert();
-  std::int64_t candidat = 0; // "[ID]" line being checked
-  std::string_view l;
-  while (lecteur.lire(l)) {
-    const std::int64_t n = lecteur.numero();
-    if (candidat > 0 && !LigneDuRecord(l, static_cast<int>(n - candidat), identifiant)) candidat = 0;
-    else if (candidat > 0 && n - candidat == 5) return candidat;
-    if (candidat == 0 && LigneDuRecord(l, 0, identifiant)) candidat = n;
-  }
-  lisible = lisible && !lecteur.erreur();
-  return 0;
-}
-
-// The theme without the six-line record of `identifiant` whose "[ID]" line is line `retirer`
+// The theme without the record whose first line is line `retirer` and that bears `identifiant`
 // (nothing is left out when retirer is 0), with the record `ajout` at the end when it is not
-// empty, installed in the theme's place.  One pass: the lines from `retirer` on are held back while
-// they are checked, and written after all when they are not that record; then nothing is
-// installed and the answer is DocumentIntrouvable.
+// empty, installed in the theme's place.  The record left out is the whole piece the record reader
+// gives, complete or not.  When line `retirer` is not such a record nothing is installed, the
+// answer is DocumentIntrouvable and `ailleurs` receives the first line of the first record of that
+// identifier (0 when there is none).
 Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
-                std::string_view ajout) {
-  LecteurLignes lecteur(dossier / fichier);
+                std::string_view ajout, std::int64_t* ailleurs) {
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  LecteurEnregistrements lecteur(cible.reel);
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-  EcrivainAtomique nouveau(dossier, fichier);
-  const bool demande = retirer > 0;
-  std::vector<std::string> retenues;
-  bool retire = false;
+  EcrivainAtomique nouveau(cible.reel);
+  cible.droits(nouveau);
+  bool retire = false, dansLeRetire = false;
+  std::int64_t premier = 0;
   std::string_view l;
   while (lecteur.lire(l) && nouveau.ok()) {
-    const std::int64_t n = lecteur.numero();
-    if (retirer > 0 && !retire && n >= retirer) {
-      const int k = static_cast<int>(n - retirer);
-      if (k == static_cast<int>(retenues.size()) && LigneDuRecord(l, k, identifiant)) {
-        retenues.emplace_back(l);
-        if (k < 5) continue;
-        retenues.clear(); // the whole record: left out
-        retire = true;
-        continue;
+    if (lecteur.debutDePiece()) {
+      const Piece& p = lecteur.piece();
+      dansLeRetire = false;
+      if (p.enregistrement() && p.identifiant == identifiant) {
+        if (premier == 0) premier = p.premiereLigne;
+        if (retirer > 0 && !retire && p.premiereLigne == retirer) dansLeRetire = retire = true;
       }
-      retirer = 0; // not the record: what was held back goes out as it was
-      for (const auto& r : retenues) nouveau.ligne(r);
-      retenues.clear();
     }
-    nouveau.ligne(l);
+    if (!dansLeRetire) nouveau.ligne(l);
   }
   if (lecteur.erreur()) return Erreur::LectureImpossible;
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
-  if (demande && !retire) return Erreur::DocumentIntrouvable; // not there, or the file ends inside it
+  if (retirer > 0 && !retire) {
+    if (ailleurs) *ailleurs = premier;
+    return Erreur::DocumentIntrouvable;
+  }
   if (!ajout.empty()) {
     nouveau.ligne(ajout);
     nouveau.ligne(Separateur);
   }
-  return InstallerContenu(dossier, fichier, nouveau);
+  return InstallerContenu(dossier, fichier, cible, nouveau);
+}
+
+// The theme's present content under a temporary name of the folder: a second name for it (its
+// content is never changed in place), or a copy where the file system has no hard links.
+Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path& temporaire) {
+  temporaire = NomTemporaire(dossier);
+  if (Lier(cible.reel, temporaire)) return Erreur::Aucune;
+  if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return Erreur::SauvegardeImpossible;
+  const int t = OuvrirTheme(cible.reel);
+  if (t < 0) return Erreur::SauvegardeImpossible;
+  EcrivainAtomique copie(temporaire);
+  copie.copierDe(t);
+  ::close(t);
+  return copie.ok() && copie.valider() == Erreur::Aucune ? Erreur::Aucune : Erreur::SauvegardeImpossible;
 }
 
 } // namespace
 
 namespace interne {
 
-Erreur Sauvegarder(const fs::path& dossier, std::string_view fichier) {
-  // A hard link keeps the current version under the backup's name at no cost; the old backup is
-  // replaced only once the new one is complete.
-  const fs::path theme = dossier / fichier;
-  const std::string nomSauvegarde = NomSauvegarde(fichier);
-  bool sansLiens = false;
-  {
-    const fs::path lien = NomTemporaire(dossier);
-    if (Lier(theme, lien)) {
-      if (Renommer(lien, dossier / nomSauvegarde)) return Erreur::Aucune;
-      ::unlink(lien.c_str());
-      return Erreur::SauvegardeImpossible;
-    }
-    sansLiens = errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == EXDEV;
-  }
-  if (!sansLiens) return Erreur::SauvegardeImpossible;
-  // No hard links on this file system: a full copy.
-  const int t = OuvrirTheme(theme);
-  if (t < 0) return Erreur::SauvegardeImpossible;
-  EcrivainAtomique copie(dossier, nomSauvegarde);
-  copie.copierDe(t);
-  ::close(t);
-  return copie.ok() && copie.valider() == Erreur::Aucune ? Erreur::Aucune : Erreur::SauvegardeImpossible;
-}
-
-Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, EcrivainAtomique& nouveau) {
+Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
+                        EcrivainAtomique& nouveau) {
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
-  if (!FichierExiste(dossier / fichier)) return Erreur::LectureImpossible;
-  // 1. The backup, made and checked first.
-  const Erreur e = Sauvegarder(dossier, fichier);
-  if (e != Erreur::Aucune) return e;
+  // 1. The present content, kept under a temporary name first: the backup of the previous
+  //    rewrite stays as it is until the new content is in place.
+  fs::path sauvegarde;
+  if (const Erreur e = PreparerSauvegarde(dossier, cible, sauvegarde); e != Erreur::Aucune) return e;
   // 2. The new content on disk, also under the name Temp.dat, then renamed over the theme.
-  return nouveau.valider(false, NomFichierScratch);
+  if (const Erreur e = nouveau.valider(false, dossier / NomFichierScratch); e != Erreur::Aucune) {
+    ::unlink(sauvegarde.c_str());
+    return e;
+  }
+  // 3. Only now does the backup take its name.  The theme holds its new content whatever happens
+  //    here: a backup that cannot take its name leaves the previous one as it was.
+  if (!Renommer(sauvegarde, dossier / NomSauvegarde(fichier))) ::unlink(sauvegarde.c_str());
+  SynchroniserDossier(dossier);
+  return Erreur::Aucune;
 }
 
 } // namespace interne
 
 Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier) {
-  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   const int source = OuvrirTheme(dossier / NomFichierScratch);
   if (source < 0) return Erreur::LectureImpossible;
-  if (!FichierExiste(dossier / fichier)) {
-    ::close(source);
-    return Erreur::LectureImpossible;
-  }
-  const Erreur e = Sauvegarder(dossier, fichier);
-  if (e != Erreur::Aucune) {
-    ::close(source);
-    return e;
-  }
-  // The new content, complete and on disk under a temporary name, then renamed over the theme.
-  EcrivainAtomique nouveau(dossier, fichier);
+  // A copy of Temp.dat, complete and on disk under a temporary name, then renamed over the theme.
+  EcrivainAtomique nouveau(cible.reel);
+  cible.droits(nouveau);
   nouveau.copierDe(source);
   ::close(source);
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
-  return nouveau.valider();
+  fs::path sauvegarde;
+  if (const Erreur e = PreparerSauvegarde(dossier, cible, sauvegarde); e != Erreur::Aucune) return e;
+  if (const Erreur e = nouveau.valider(); e != Erreur::Aucune) {
+    ::unlink(sauvegarde.c_str());
+    return e;
+  }
+  if (!Renommer(sauvegarde, dossier / NomSauvegarde(fichier))) ::unlink(sauvegarde.c_str());
+  SynchroniserDossier(dossier);
+  return Erreur::Aucune;
 }
 
 Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
                          std::string_view identifiant, std::string_view texteDocument) {
   Attente attente;
-  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  if (ligne <= 0) return texteDocument.empty() ? Erreur::Aucune : Reecrire(dossier, fichier, 0, {}, texteDocument);
-  const Erreur e = Reecrire(dossier, fichier, ligne, identifiant, texteDocument);
+  if (ligne <= 0)
+    return texteDocument.empty() ? Erreur::Aucune : Reecrire(dossier, fichier, 0, {}, texteDocument, nullptr);
+  std::int64_t ailleurs = 0;
+  const Erreur e = Reecrire(dossier, fichier, ligne, identifiant, texteDocument, &ailleurs);
   if (e != Erreur::DocumentIntrouvable) return e;
-  // The record is no longer at that line (the file changed since it was displayed): its first
-  // whole record elsewhere, or none.
-  bool lisible = false;
-  const std::int64_t ailleurs = TrouverEnregistrement(dossier / fichier, identifiant, lisible);
-  if (!lisible) return Erreur::LectureImpossible;
-  if (ailleurs > 0) return Reecrire(dossier, fichier, ailleurs, identifiant, texteDocument);
-  return texteDocument.empty() ? Erreur::DocumentIntrouvable : Reecrire(dossier, fichier, 0, {}, texteDocument);
+  // The record is no longer at that line (the file changed since it was displayed): the first
+  // record of its identifier, as a display would find it now, or none.
+  if (ailleurs > 0) return Reecrire(dossier, fichier, ailleurs, identifiant, texteDocument, nullptr);
+  return texteDocument.empty() ? Erreur::DocumentIntrouvable
+                               : Reecrire(dossier, fichier, 0, {}, texteDocument, nullptr);
 }
 
 Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
@@ -585,14 +618,16 @@ std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view 
 Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::string_view ancien,
                        std::string_view nouveau) {
   Attente attente;
-  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  LecteurLignes lecteur(dossier / fichier);
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  LecteurLignes lecteur(cible.reel);
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-  EcrivainAtomique contenu(dossier, fichier);
+  EcrivainAtomique contenu(cible.reel);
+  cible.droits(contenu);
   std::string ligneModifiee;
   std::string_view l;
   while (lecteur.lire(l) && contenu.ok()) {
-    if (CommencePar(l, TagMotsCles)) {
+    if (l.starts_with(TagMotsCles)) {
       ligneModifiee.assign(TagMotsCles);
       ligneModifiee.append(RemplacerMotCleDansValeur(l.substr(TagMotsCles.size()), ancien, nouveau));
       contenu.ligne(ligneModifiee);
@@ -601,7 +636,7 @@ Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::s
     }
   }
   if (lecteur.erreur()) return Erreur::LectureImpossible;
-  return InstallerContenu(dossier, fichier, contenu);
+  return InstallerContenu(dossier, fichier, cible, contenu);
 }
 
 void NettoyerFichiersTemporaires(const fs::path& dossier) {

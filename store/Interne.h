@@ -3,6 +3,8 @@
 
 #include "Procedures.h"
 
+#include <sys/stat.h>
+
 namespace orv::interne {
 
 // The shared pseudo-random generator (splitmix64), inline for the stress test's inner loop.
@@ -28,12 +30,22 @@ bool Pas();
 bool EcrireTout(int fd, const char* p, std::size_t n);
 // Opens a regular file for reading, or -1.
 int OuvrirTheme(const fs::path& chemin);
-bool CommencePar(std::string_view ligne, std::string_view tag);
 
-// Keeps the theme as it is under its backup name.
-Erreur Sauvegarder(const fs::path& dossier, std::string_view fichier);
-// Puts the content written so far in the theme's place: backup first, then the content flushed to
-// disk, given the name Temp.dat too, and renamed over the theme.
-Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, EcrivainAtomique& nouveau);
+// The theme a rewrite replaces: its name in the folder, the file its content lives in (the
+// target of a symbolic link, or the same), and that file's permissions.
+struct Cible {
+  fs::path nom, reel;
+  struct ::stat st {};
+  // The new content gets the same permissions.
+  void droits(EcrivainAtomique& e) const;
+};
+// Finds where the theme's content lives; a theme with other names (hard links) is rewritten only
+// with the user's agreement (LiensMultiples otherwise).
+Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible);
+// Puts the content written so far in the theme's place: the present content kept under a
+// temporary name, the new content flushed to disk, given the name Temp.dat too and renamed over
+// the theme; then the kept content becomes the backup.
+Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
+                        EcrivainAtomique& nouveau);
 
 } // namespace orv::interne

@@ -2,12 +2,16 @@
 #include "Interne.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace orv {
 
@@ -15,23 +19,41 @@ namespace orv {
 // Messages and the hourglass hook
 // ---------------------------------------------------------------------------------------------
 
-std::string_view MessageErreur(Erreur e) {
+std::string MessageErreur(Erreur e, Action action) {
+  std::string cause;
   switch (e) {
   case Erreur::Aucune: return {};
-  case Erreur::LectureImpossible: return "Le fichier du thème est introuvable ou ne peut pas être lu.";
+  case Erreur::LectureImpossible: cause = "Le fichier du thème est introuvable ou ne peut pas être lu."; break;
   case Erreur::EcritureImpossible:
-    return "Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture). Le thème n'a pas été modifié.";
-  case Erreur::SauvegardeImpossible:
-    return "La copie de sauvegarde du thème n'a pas pu être faite. Le thème n'a pas été modifié.";
+    cause = "Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).";
+    break;
+  case Erreur::SauvegardeImpossible: cause = "La copie de sauvegarde du thème n'a pas pu être faite."; break;
   case Erreur::InstallationImpossible:
-    return "Le nouveau contenu n'a pas pu remplacer le fichier du thème. Le thème n'a pas été modifié.";
-  case Erreur::FichierExistant: return "Un fichier de ce nom existe déjà.";
+    cause = action == Action::Creation ? "Le fichier du nouveau thème n'a pas pu être créé dans le dossier."
+                                       : "Le nouveau contenu n'a pas pu prendre la place de l'ancien fichier.";
+    break;
+  case Erreur::FichierExistant: cause = "Un fichier de ce nom existe déjà."; break;
   case Erreur::DocumentIntrouvable:
-    return "Le document n'est plus dans le fichier du thème : il a peut-être été modifié par un autre programme.";
-  case Erreur::NomInvalide: return "Ce nom de fichier ne peut pas être utilisé.";
-  case Erreur::ValeurInvalide: return "La valeur demandée est hors des limites permises.";
+    cause = "Le document n'est plus dans le fichier du thème : il a peut-être été modifié par un autre programme.";
+    break;
+  case Erreur::NomInvalide: cause = "Ce nom de fichier ne peut pas être utilisé."; break;
+  case Erreur::ValeurInvalide: cause = "La valeur demandée est hors des limites permises."; break;
+  case Erreur::DossierALaPlace: cause = "Un dossier porte déjà le nom du fichier à écrire."; break;
+  case Erreur::ExportSurUnTheme:
+    cause = "Un thème porte le nom du fichier d'export : il n'est pas remplacé. Renommez ce thème pour pouvoir exporter.";
+    break;
+  case Erreur::LiensMultiples:
+    cause = "Le fichier du thème a d'autres noms (liens physiques) qui seraient séparés de lui.";
+    break;
   }
-  return "Une erreur est survenue.";
+  switch (action) {
+  case Action::Modification: cause += " Le thème n'a pas été modifié."; break;
+  case Action::Creation: cause += " Le thème n'a pas été créé."; break;
+  case Action::Suppression: cause += " Le thème est conservé."; break;
+  case Action::Export: cause += " L'export n'a pas été fait."; break;
+  case Action::Lecture: break;
+  }
+  return cause;
 }
 
 namespace {
@@ -54,9 +76,6 @@ Attente::~Attente() {
 
 namespace interne {
 
-bool CommencePar(std::string_view ligne, std::string_view tag) {
-  return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
-}
 
 int OuvrirTheme(const fs::path& chemin) {
   // O_NONBLOCK: a fifo posing as a theme must not hang the program.
@@ -72,12 +91,68 @@ int OuvrirTheme(const fs::path& chemin) {
 
 } // namespace interne
 
-using interne::CommencePar;
 using interne::OuvrirTheme;
 
 namespace {
 constexpr std::size_t TailleTampon = 1 << 20;
 } // namespace
+
+// Lines end at a CR or a LF, so the search looks for both at once: one pass over the text, as a
+// search for LF alone would make.  Sixteen bytes at a time where SSE2 is (every x86-64
+// processor), thirty-two where the processor has AVX2, chosen once at run time.
+namespace {
+
+const char* FinDeLigneOctetParOctet(const char* p, const char* fin) {
+  for (; p < fin; ++p)
+    if (*p == '\r' || *p == '\n') return p;
+  return fin;
+}
+
+#if defined(__x86_64__)
+const char* FinDeLigneSse2(const char* p, const char* fin) {
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (fin - p >= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf)));
+    if (m != 0) return p + std::countr_zero(static_cast<unsigned>(m));
+    p += 16;
+  }
+  return FinDeLigneOctetParOctet(p, fin);
+}
+
+__attribute__((target("avx2"))) const char* FinDeLigneAvx2(const char* p, const char* fin) {
+  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+  while (fin - p >= 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i ma = _mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, lf));
+    const __m256i mb = _mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, lf));
+    if (!_mm256_testz_si256(_mm256_or_si256(ma, mb), _mm256_or_si256(ma, mb))) {
+      const std::uint64_t masque = static_cast<std::uint32_t>(_mm256_movemask_epi8(ma)) |
+                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mb))) << 32;
+      return p + std::countr_zero(masque);
+    }
+    p += 64;
+  }
+  return FinDeLigneSse2(p, fin);
+}
+
+#endif
+
+} // namespace
+
+const char* ChercherFinDeLigne(const char* p, const char* fin) {
+#if defined(__x86_64__)
+  static const auto chercheur = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? FinDeLigneAvx2 : FinDeLigneSse2;
+  }();
+  return chercheur(p, fin);
+#else
+  return FinDeLigneOctetParOctet(p, fin);
+#endif
+}
+
 
 LecteurLignes::LecteurLignes(const fs::path& chemin) : fd_(OuvrirTheme(chemin)) {
   if (fd_ < 0) return;
@@ -118,14 +193,24 @@ bool LecteurLignes::lire(std::string_view& ligne) {
   std::size_t depuis = debut_;
   for (;;) {
     const char* base = tampon_.data();
-    const void* nl = depuis < finDonnees_ ? std::memchr(base + depuis, '\n', finDonnees_ - depuis) : nullptr;
-    if (nl) {
-      const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-      std::size_t fin = p;
-      if (fin > debut_ && base[fin - 1] == '\r') --fin;
-      ligne = std::string_view(base + debut_, fin - debut_);
+    const char* fin = base + finDonnees_;
+    const char* p = ChercherFinDeLigne(base + depuis, fin);
+    if (p != fin) {
+      const auto q = static_cast<std::size_t>(p - base);
+      std::size_t saut = 1;
+      if (*p == '\r') {
+        if (q + 1 == finDonnees_ && !fin_) {
+          // Whether a LF follows this CR is in the bytes not read yet.
+          const std::size_t dejaVu = q - debut_;
+          remplir();
+          depuis = debut_ + dejaVu;
+          continue;
+        }
+        if (q + 1 < finDonnees_ && base[q + 1] == '\n') saut = 2;
+      }
+      ligne = std::string_view(base + debut_, q - debut_);
       debutLigne_ = offsetTampon_ + debut_;
-      debut_ = p + 1;
+      debut_ = q + saut;
       ++numero_;
       return true;
     }
@@ -194,16 +279,24 @@ bool PremiereLigne(const fs::path& chemin, std::string& ligne) {
     const ssize_t n = ::read(fd, tampon, sizeof tampon);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    const auto* nl = static_cast<const char*>(std::memchr(tampon, '\n', static_cast<std::size_t>(n)));
-    const std::size_t garde = nl ? static_cast<std::size_t>(nl - tampon) : static_cast<std::size_t>(n);
-    ligne.append(tampon, garde);
-    fini = nl != nullptr;
+    const char* fin = tampon + n;
+    const char* p = ChercherFinDeLigne(tampon, fin);
+    ligne.append(tampon, static_cast<std::size_t>(p - tampon));
+    fini = p != fin;
   }
   ::close(fd);
-  if (fini && !ligne.empty() && ligne.back() == '\r') ligne.pop_back();
   return true;
 }
+
+bool EnTetePasse(std::string_view ligne) {
+  return ligne.size() >= EnTeteTheme.size() && EgalSansCasse(ligne.substr(0, EnTeteTheme.size()), EnTeteTheme);
+}
 } // namespace
+
+bool EstUnTheme(const fs::path& chemin) {
+  std::string ligne;
+  return PremiereLigne(chemin, ligne) && EnTetePasse(ligne);
+}
 
 std::vector<std::string> ListerThemes(const fs::path& dossier) {
   std::vector<std::string> themes;
@@ -218,8 +311,7 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
     std::error_code ec2;
     if (!it->is_regular_file(ec2)) continue;
     if (!PremiereLigne(it->path(), ligne)) continue;
-    if (ligne.size() < EnTeteTheme.size() || !EgalSansCasse(std::string_view(ligne).substr(0, 5), EnTeteTheme))
-      continue;
+    if (!EnTetePasse(ligne)) continue;
     themes.push_back(EntreeTheme(std::string_view(ligne).substr(5), nom));
   }
   return themes;
@@ -236,9 +328,9 @@ std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view 
   std::string id;
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (CommencePar(ligne, TagId))
+    if (ligne.starts_with(TagId))
       id.assign(ligne.substr(TagId.size()));
-    else if (CommencePar(ligne, TagTitre))
+    else if (ligne.starts_with(TagTitre))
       titres.push_back(EntreeTitre(ligne.substr(TagTitre.size()), id));
   }
   return titres;
@@ -273,7 +365,7 @@ std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_vie
   LecteurLignes lecteur(dossier / fichier);
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (!CommencePar(ligne, TagMotsCles)) continue;
+    if (!ligne.starts_with(TagMotsCles)) continue;
     std::string_view reste = ligne.substr(TagMotsCles.size());
     if (reste.empty()) continue; // an empty value gives no piece; "a/" gives a and an empty one
     for (auto p = reste.find('/'); p != std::string_view::npos; p = reste.find('/')) {
@@ -291,7 +383,7 @@ std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view
   LecteurLignes lecteur(dossier / fichier);
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (!CommencePar(ligne, TagAuteur)) continue;
+    if (!ligne.starts_with(TagAuteur)) continue;
     const std::string_view auteur = ligne.substr(TagAuteur.size());
     if (!SansBlancs(auteur).empty()) auteurs.ajouter(auteur);
   }
@@ -305,17 +397,18 @@ std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view
 Document LireDocument(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
   Attente attente;
   Document doc;
-  LecteurLignes lecteur(dossier / fichier);
+  LecteurEnregistrements lecteur(dossier / fichier);
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (ligne.size() != TagId.size() + identifiant.size() || !CommencePar(ligne, TagId) ||
-        ligne.substr(TagId.size()) != identifiant)
+    if (!lecteur.debutDePiece() || !lecteur.piece().enregistrement() || lecteur.piece().identifiant != identifiant)
       continue;
     doc.ligne = lecteur.numero();
     doc.trouve = true;
-    // Up to the separator, or to the end of a file that stops inside the record.
+    // The record's lines up to its separator: the next record, a stray line after the separator
+    // or the end of the file ends it as well.
+    const std::int64_t premiere = lecteur.piece().premiereLigne;
     do {
-      if (ligne == Separateur) break;
+      if (lecteur.piece().premiereLigne != premiere || ligne == Separateur) break;
       doc.texte.append(ligne);
       doc.texte.append(FinLigne);
     } while (lecteur.lire(ligne));
@@ -347,7 +440,7 @@ std::size_t LigneDuTag(std::string_view texte, std::string_view tag) {
   if (tag.empty()) return std::string_view::npos;
   std::size_t debut = 0;
   for (;;) {
-    if (CommencePar(texte.substr(debut), tag)) return debut;
+    if (texte.substr(debut).starts_with(tag)) return debut;
     const auto p = texte.find(FinLigne, debut);
     if (p == std::string_view::npos) return std::string_view::npos;
     debut = p + FinLigne.size();
@@ -356,12 +449,7 @@ std::size_t LigneDuTag(std::string_view texte, std::string_view tag) {
 } // namespace
 
 std::string ExtraireChamp(std::string_view tag, std::string_view texte) {
-  const std::string t = TagComplet(tag);
-  const auto debut = LigneDuTag(texte, t);
-  if (debut == std::string_view::npos) return {};
-  const auto valeur = debut + t.size();
-  const auto fin = texte.find(FinLigne, valeur);
-  return std::string(texte.substr(valeur, fin == std::string_view::npos ? std::string_view::npos : fin - valeur));
+  return std::string(ChampDeLEnregistrement(texte, TagComplet(tag)));
 }
 
 std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::string_view valeur) {

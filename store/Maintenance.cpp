@@ -26,123 +26,110 @@ using namespace interne;
 
 namespace {
 
-// A record's bytes in the file: from its "[ID]" line to its separator (excluded), or to the next
-// "[ID]" line or the end of the file when the separator never comes.
-struct Etendue {
-  std::uint64_t debut = 0, fin = 0;
-  bool ecrit = false;
-};
-
-// Writes the record's lines with CR LF line ends; an empty last line is dropped, once.
-void EcrireEnregistrement(EcrivainAtomique& scratch, std::string_view octets, std::vector<std::string_view>& l) {
-  // Most records are already six clean CR LF lines: they go out as they are.
-  if (octets.size() >= 2 && octets.substr(octets.size() - 2) == FinLigne &&
-      !(octets.size() >= 4 && octets.substr(octets.size() - 4, 2) == FinLigne)) {
-    bool propre = true;
-    for (auto p = octets.find('\n'); p != std::string_view::npos; p = octets.find('\n', p + 1))
-      if (p == 0 || octets[p - 1] != '\r') {
-        propre = false;
-        break;
-      }
-    if (propre && octets != FinLigne) {
-      scratch.ecrire(octets);
-      scratch.ligne(Separateur);
-      return;
-    }
+// Writes a piece's lines, each with CR LF; the bytes of a piece whose lines all end with CR LF
+// already (nearly every record) go out as they are.
+void EcrirePiece(EcrivainAtomique& scratch, std::string_view octets) {
+  bool propre = octets.size() >= 2 && octets.substr(octets.size() - 2) == FinLigne;
+  for (const char* p = octets.data(), *fin = p + octets.size(); propre && p < fin;) {
+    const char* q = ChercherFinDeLigne(p, fin);
+    if (q == fin) break;
+    propre = *q == '\r' && q + 1 < fin && q[1] == '\n';
+    p = q + 2;
   }
-  l.clear();
-  while (!octets.empty()) {
-    const auto p = octets.find('\n');
-    std::string_view ligne = octets.substr(0, p);
-    if (p != std::string_view::npos && !ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
-    l.push_back(ligne);
-    if (p == std::string_view::npos) break;
-    octets.remove_prefix(p + 1);
+  if (propre) {
+    scratch.ecrire(octets);
+    return;
   }
-  if (l.size() >= 2 && l.back().empty()) l.pop_back();
-  for (auto ligne : l) scratch.ligne(ligne);
-  scratch.ligne(Separateur);
+  PourChaqueLigne(octets, [&](std::string_view ligne) { scratch.ligne(ligne); });
 }
 
 } // namespace
 
-Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre,
-                  const std::vector<std::string>& identifiants, const Progression& progression) {
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+                  const Progression& progression) {
   Attente attente;
-  if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
-  const fs::path chemin = dossier / fichier;
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
 
-  // 1. Where each record lies, and its identifier.
-  std::vector<Etendue> etendues;
-  std::vector<std::string> ids; // short identifiers stay inside the strings: no allocation
+  // 1. The pieces of the theme, and the list entry each whole record would have.
+  std::vector<Piece> pieces;
+  std::vector<std::string> cles; // per piece: EntreeTitre of a whole record, else empty
+  std::string enTete;
   {
-    LecteurLignes lecteur(chemin);
+    LecteurEnregistrements lecteur(cible.reel);
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    bool dedans = false;
     std::string_view l;
+    std::string titre;
     while (lecteur.lire(l)) {
-      const bool id = CommencePar(l, TagId);
-      if (dedans && (id || l == Separateur)) {
-        etendues.back().fin = lecteur.position();
-        dedans = false;
+      if (lecteur.numero() == 1) enTete.assign(l);
+      if (lecteur.debutDePiece() && lecteur.numero() > 1) {
+        pieces.push_back(lecteur.precedente());
+        cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant) : std::string());
       }
-      if (id) {
-        ids.emplace_back(l.substr(TagId.size()));
-        etendues.push_back({lecteur.position(), 0, false});
-        dedans = true;
-      }
+      if (lecteur.piece().enregistrement() && lecteur.piece().lignes == 2 && l.starts_with(TagTitre))
+        titre.assign(l.substr(TagTitre.size()));
     }
     if (lecteur.erreur()) return Erreur::LectureImpossible;
-    if (dedans) {
-      struct stat st {};
-      if (::stat(chemin.c_str(), &st) != 0) return Erreur::LectureImpossible;
-      etendues.back().fin = static_cast<std::uint64_t>(st.st_size);
+    if (lecteur.numero() > 0) {
+      pieces.push_back(lecteur.piece());
+      cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant) : std::string());
     }
   }
 
-  // 2. The order: the list's, each entry taking the next record of its identifier in file order;
-  //    then the records that no entry took.  The records sorted by identifier (ties in file
-  //    order) let each entry find its run by a binary search.
+  // 2. The order: each entry of the list takes the whole record it was made from (the next one in
+  //    file order when several are alike); then, in file order, every other piece but the header.
+  //    The whole records sorted by their entry (ties in file order) let each entry find its run
+  //    by a binary search.
   std::vector<std::uint32_t> ordre;
-  ordre.reserve(etendues.size());
+  ordre.reserve(pieces.size());
+  std::vector<bool> pris(pieces.size(), false);
   {
-    std::vector<std::uint32_t> parId(etendues.size());
-    for (std::uint32_t i = 0; i < parId.size(); ++i) parId[i] = i;
-    std::stable_sort(parId.begin(), parId.end(), [&](std::uint32_t a, std::uint32_t b) { return ids[a] < ids[b]; });
-    std::vector<std::uint32_t> curseur(parId.size()); // at a run's first place: its next record
+    std::vector<std::uint32_t> parCle;
+    for (std::uint32_t i = 0; i < pieces.size(); ++i)
+      if (!cles[i].empty()) parCle.push_back(i);
+    std::stable_sort(parCle.begin(), parCle.end(), [&](std::uint32_t a, std::uint32_t b) { return cles[a] < cles[b]; });
+    std::vector<std::uint32_t> curseur(parCle.size()); // at a run's first place: its next record
     for (std::uint32_t i = 0; i < curseur.size(); ++i) curseur[i] = i;
-    for (const auto& id : identifiants) {
-      const auto it = std::lower_bound(parId.begin(), parId.end(), id,
-                                       [&](std::uint32_t a, const std::string& v) { return ids[a] < v; });
-      if (it == parId.end() || ids[*it] != id) continue;
-      std::uint32_t& k = curseur[static_cast<std::size_t>(it - parId.begin())];
-      if (k >= parId.size() || ids[parId[k]] != id) continue; // every record of it already taken
-      etendues[parId[k]].ecrit = true;
-      ordre.push_back(parId[k]);
+    for (const auto& entree : entrees) {
+      const auto it = std::lower_bound(parCle.begin(), parCle.end(), entree,
+                                       [&](std::uint32_t a, const std::string& v) { return cles[a] < v; });
+      if (it == parCle.end() || cles[*it] != entree) continue;
+      std::uint32_t& k = curseur[static_cast<std::size_t>(it - parCle.begin())];
+      if (k >= parCle.size() || cles[parCle[k]] != entree) continue; // every record of it already taken
+      pris[parCle[k]] = true;
+      ordre.push_back(parCle[k]);
       ++k;
     }
-    for (std::uint32_t i = 0; i < etendues.size(); ++i)
-      if (!etendues[i].ecrit) ordre.push_back(i);
+    for (std::uint32_t i = 0; i < pieces.size(); ++i)
+      if (!pris[i] && pieces[i].genre != Piece::Genre::EnTete) ordre.push_back(i);
   }
 
-  // 3. Temp.dat, one copy of each record.
-  {
-    LecteurPlages lecteur(chemin);
-    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    EcrivainAtomique scratch(dossier, fichier);
+  // 3. Temp.dat: the header with the theme's own title, then each piece once.
+  LecteurPlages lecteur(cible.reel);
+  if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+  EcrivainAtomique scratch(cible.reel);
+  cible.droits(scratch);
+  const std::string_view ligneEnTete = enTete;
+  if (ligneEnTete.size() >= EnTeteTheme.size() && EgalSansCasse(ligneEnTete.substr(0, EnTeteTheme.size()), EnTeteTheme)) {
     scratch.ecrire(EnTeteTheme);
-    scratch.ligne(SansBlancs(titre));
-    scratch.ligne(Separateur);
-    std::string tampon;
-    std::vector<std::string_view> lignes;
-    std::uint64_t fait = 0;
-    for (const auto index : ordre) {
-      if (!lecteur.lire(etendues[index].debut, etendues[index].fin, tampon)) return Erreur::LectureImpossible;
-      EcrireEnregistrement(scratch, tampon, lignes);
-      if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
-    }
-    return InstallerContenu(dossier, fichier, scratch);
+    scratch.ligne(SansBlancs(ligneEnTete.substr(EnTeteTheme.size())));
+  } else {
+    scratch.ligne(ligneEnTete); // not a header (the file changed since it was listed): kept as it is
   }
+  scratch.ligne(Separateur);
+  std::string tampon;
+  bool ouverte = false; // the last piece written has no separator
+  std::uint64_t fait = 0;
+  for (const auto index : ordre) {
+    const Piece& p = pieces[index];
+    // Stray lines put right after a piece without a separator would read back as its lines.
+    if (ouverte && p.genre == Piece::Genre::Epave) scratch.ligne(Separateur);
+    if (!lecteur.lire(p.debut, p.fin, tampon)) return Erreur::LectureImpossible;
+    EcrirePiece(scratch, tampon);
+    ouverte = !p.separateur;
+    if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
+  }
+  return InstallerContenu(dossier, fichier, cible, scratch);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,7 +252,8 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
   }
   for (int essai = 0; essai < 64; ++essai) {
     std::string nom = NouvelIdentifiant() + ".txt";
-    if (!fs::exists(dossier / nom)) {
+    struct stat st {};
+    if (::lstat((dossier / nom).c_str(), &st) != 0 && errno == ENOENT) {
       r.fichier = std::move(nom);
       break;
     }

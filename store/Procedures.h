@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Erreurs.h"
+#include "Enregistrements.h"
+
 namespace orv {
 
 namespace fs = std::filesystem;
@@ -36,28 +39,17 @@ inline constexpr std::string_view TagsChamps[5] = {TagId, TagTitre, TagTexte, Ta
 
 inline constexpr std::string_view NomFichierScratch = "Temp.dat";
 
+// The export files that the consultation window writes in the folder; no theme is ever created
+// under these names (in any letter case).
+inline constexpr std::string_view FichierDocumentUnique = "Sortie_document_unique.txt";
+inline constexpr std::string_view FichierDocumentsMultiples = "Sortie_documents_multiples.txt";
+// True for a name that the program keeps for a file of its own (Temp.dat, the exports), letter
+// case ignored.
+bool NomReserve(std::string_view fichier);
+
 // Width of the title part of the list entries.
 inline constexpr std::size_t ColonneTitre = 75;
 inline constexpr std::size_t LongueurTitreListe = 74;
-
-// ---------------------------------------------------------------------------------------------
-// Failures
-// ---------------------------------------------------------------------------------------------
-
-enum class Erreur {
-  Aucune,
-  LectureImpossible,    // the theme file is missing or cannot be read
-  EcritureImpossible,   // a file could not be written completely (disk full, no right, ...)
-  SauvegardeImpossible, // the backup of the theme could not be made
-  InstallationImpossible, // the new content could not take the theme's place
-  FichierExistant,      // a file of that name is already there
-  DocumentIntrouvable,  // the record to remove is no longer in the file
-  NomInvalide,          // a file name that does not stay in the folder
-  ValeurInvalide,       // a number outside what the operation accepts
-};
-
-// A French sentence (UTF-8) telling the user what could not be done.
-std::string_view MessageErreur(Erreur e);
 
 // ---------------------------------------------------------------------------------------------
 // Hourglass hook: the long reads and rewrites call debut() before they start and fin() after
@@ -98,9 +90,10 @@ std::string_view SansBlancs(std::string_view s);
 std::string EntreeTheme(std::string_view titre, std::string_view fichier);
 // Title cut to 74 characters, blanks up to column 75 (at least one), identifier.
 std::string EntreeTitre(std::string_view titre, std::string_view identifiant);
-// The text after the last "|" (a theme entry's file name).
+// A theme entry's file name: everything after the title column and its "|" (column 76), so that a
+// "|" in the title or in the file name does not move it.
 std::string_view FichierDeEntree(std::string_view entreeTheme);
-// The text before the last "|", trimmed (a theme entry's title).
+// A theme entry's title: the title column, trimmed.
 std::string_view TitreDeEntree(std::string_view entreeTheme);
 // The text after the last blank (a title entry's identifier).
 std::string_view IdentifiantDeEntree(std::string_view entreeTitre);
@@ -143,6 +136,10 @@ std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::st
 
 // True when the path names a file that can be opened for reading.
 bool FichierExiste(const fs::path& chemin);
+
+// True when the path names a regular file whose first line passes the header test ("ORV2 ", letter
+// case ignored): a theme, whatever its name.
+bool EstUnTheme(const fs::path& chemin);
 
 // Index of the first item equal to the text when letter case is ignored, or -1.  An empty text
 // is never found.
@@ -227,13 +224,14 @@ void NettoyerFichiersTemporaires(const fs::path& dossier);
 // stopping leaves a whole theme).
 using Progression = std::function<bool(std::uint64_t fait, std::uint64_t total)>;
 
-// Writes Temp.dat with the header "ORV2 " + titre (trimmed), then the records in the order of the
-// identifiers given (the title list's order), each record written once even when identifiers
-// repeat, the records that the list does not name after them in file order; a last empty line of
-// a record is dropped.  Then installs it in the theme's place.  One pass to find the records, one
-// copy of each: time linear in the file, memory linear in the number of records only.
-Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre,
-                  const std::vector<std::string>& identifiants, const Progression& progression = {});
+// Writes Temp.dat with the header "ORV2 " followed by the theme's title as its first line holds it
+// (trimmed), then the whole records in the order of the title list's entries (each entry takes the
+// record it was made from: same title and identifier, the next one in file order when several are
+// alike), then every other piece in file order and unchanged: records that no entry took,
+// incomplete records, stray lines.  Then installs it in the theme's place.  One pass to find the
+// records, one copy of each: time linear in the file, memory linear in the number of records only.
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+                  const Progression& progression = {});
 
 // A random word of 0 to 20 letters a..z.
 std::string MotAleatoire();
@@ -263,7 +261,8 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
 // Streaming helpers for the windows' own passes over a theme (selection, export, sort)
 // ---------------------------------------------------------------------------------------------
 
-// Reads a file line by line (CR LF or a lone LF ends a line), without an allocation per line.
+// Reads a file line by line (CR LF, a lone LF or a lone CR ends a line), without an allocation per
+// line.
 class LecteurLignes {
 public:
   explicit LecteurLignes(const fs::path& chemin);
@@ -277,6 +276,8 @@ public:
   bool lire(std::string_view& ligne);
   // Byte offset of the start of the line last returned.
   std::uint64_t position() const { return debutLigne_; }
+  // Byte offset just after the line last returned and its line end.
+  std::uint64_t positionSuivante() const { return offsetTampon_ + debut_; }
   std::int64_t numero() const { return numero_; }
 
 private:
@@ -311,10 +312,14 @@ private:
 class EcrivainAtomique {
 public:
   EcrivainAtomique(const fs::path& dossier, std::string_view fichierFinal);
+  // The new file takes the place of this path; its temporary name is in the path's folder.
+  explicit EcrivainAtomique(const fs::path& cheminFinal);
   ~EcrivainAtomique();
   // A file that can be made again from the themes (an export) need not wait for the disk: it is
   // still written whole before it takes its name, but not flushed.
   void sansSynchronisation() { durable_ = false; }
+  // The new file gets the permissions (and, where allowed, the owner) of the file it replaces.
+  void memesDroits(std::uint32_t mode, std::uint32_t proprietaire, std::uint32_t groupe);
   EcrivainAtomique(const EcrivainAtomique&) = delete;
   EcrivainAtomique& operator=(const EcrivainAtomique&) = delete;
 
@@ -323,16 +328,18 @@ public:
   void ligne(std::string_view texte) { ecrire(texte); ecrire(FinLigne); }
   // Copies the whole content of an open file descriptor (from its start) into the new file.
   void copierDe(int fdSource);
-  // `aussiSous`: a second name in the same folder given to the same content before the final one.
-  Erreur valider(bool sansRemplacer = false, std::string_view aussiSous = {});
+  // `aussiSous`: a second path (in the same file system when possible) given to the same content
+  // before the final one.
+  Erreur valider(bool sansRemplacer = false, const fs::path& aussiSous = {});
   void abandonner();
 
 private:
+  void ouvrir();
   // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
   // goes on beside the filling of the next buffer).  vider(false) waits for everything.
   bool vider(bool plein = false);
   bool ecrireMaintenant(const std::string& octets);
-  bool DonnerAussiLeNom(std::string_view nom);
+  bool DonnerAussiLeNom(const fs::path& chemin);
   fs::path dossier_, final_, temporaire_;
   int fd_ = -1;
   bool erreur_ = false;
@@ -342,6 +349,11 @@ private:
   struct Fil;
   std::unique_ptr<Fil> fil_;
 };
+
+// Asked before a theme file that has other names (hard links) is rewritten: the new content takes
+// only the name in the folder, the other names keep the former content.  Answering false stops
+// the rewrite (LiensMultiples); with no question set, it stops too.
+void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accord);
 
 // Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none.
 // Returns how many steps have been counted since the last call.

@@ -73,13 +73,21 @@ std::string EntreeTitre(std::string_view titre, std::string_view identifiant) {
 }
 
 std::string_view FichierDeEntree(std::string_view entree) {
+  if (entree.size() > ColonneTitre && entree[ColonneTitre] == '|') return entree.substr(ColonneTitre + 1);
+  // Not an entry of this form: the text after its last "|".
   const auto p = entree.rfind('|');
   return p == std::string_view::npos ? entree : entree.substr(p + 1);
 }
 
 std::string_view TitreDeEntree(std::string_view entree) {
+  if (entree.size() > ColonneTitre && entree[ColonneTitre] == '|') return SansBlancs(entree.substr(0, ColonneTitre));
   const auto p = entree.rfind('|');
   return SansBlancs(p == std::string_view::npos ? std::string_view{} : entree.substr(0, p));
+}
+
+bool NomReserve(std::string_view fichier) {
+  return EgalSansCasse(fichier, NomFichierScratch) || EgalSansCasse(fichier, FichierDocumentUnique) ||
+         EgalSansCasse(fichier, FichierDocumentsMultiples);
 }
 
 std::string_view IdentifiantDeEntree(std::string_view entree) {

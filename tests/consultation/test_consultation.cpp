@@ -116,6 +116,7 @@ private slots:
   void exportDocumentsMultiples();
   void exportEchecEcriture();
   void exportBloqueParUnDossier();
+  void exportSurUnTheme();
   void themeDisparu();
   void aPropos();
 };
@@ -559,6 +560,19 @@ void TestConsultation::exportBloqueParUnDossier() {
     QVERIFY(!DerniereQuestion().contains(QStringLiteral("disque plein")));
   }
   QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+// A theme standing at an export's name is never replaced: the export is refused with a message.
+void TestConsultation::exportSurUnTheme() {
+  QTemporaryDir d;
+  const QByteArray theme = Theme("Sortie", ExempleAD());
+  QVERIFY(Ecrire(Chemin(d, "Sortie_document_unique.txt"), theme));
+  Fenetre f(d.path());
+  f.cliquer("Btn_ImprimerCourant");
+  QCOMPARE(f.ouverts, QStringList{});
+  QCOMPARE(Lire(Chemin(d, "Sortie_document_unique.txt")), theme);
+  QCOMPARE(QuestionsPosees().size(), 1);
+  QVERIFY(DerniereQuestion().contains(QStringLiteral("Un thème porte le nom du fichier d'export")));
 }
 
 void TestConsultation::themeDisparu() {

@@ -198,6 +198,22 @@ TEST(ExportMultiple, ThemeIllisibleOuEcritureRateeLaissentLAncienFichier) {
   EXPECT_FALSE(d.existe(std::string(FichierDocumentUnique)));
 }
 
+// An export never replaces a theme that stands at its name, nor writes into a folder there.
+TEST(Export, UnThemeOuUnDossierALaPlaceDuFichier) {
+  Dossier d;
+  const std::string theme = "orv2 Sortie\r\n-----\r\n" + Enregistrement("A", "t", "x", "a", "");
+  d.ecrire(std::string(FichierDocumentUnique), theme);
+  d.ecrire(std::string(FichierDocumentsMultiples), theme);
+  d.ecrire("t.txt", theme);
+  EXPECT_EQ(EcrireDocumentUnique(d.chemin(), "t", "x", "a"), Erreur::ExportSurUnTheme);
+  EXPECT_EQ(EcrireDocumentsMultiples(d.chemin(), "t.txt", {"A"}), Erreur::ExportSurUnTheme);
+  EXPECT_EQ(d.lire(std::string(FichierDocumentUnique)), theme);
+  EXPECT_EQ(d.lire(std::string(FichierDocumentsMultiples)), theme);
+  Dossier e;
+  fs::create_directories(e.chemin() / std::string(FichierDocumentUnique) / "dedans");
+  EXPECT_EQ(EcrireDocumentUnique(e.chemin(), "t", "x", "a"), Erreur::DossierALaPlace);
+}
+
 TEST(ExportUnique, SixLignesEtLesSautsDesBoites) {
   Dossier d;
   ASSERT_EQ(EcrireDocumentUnique(d.chemin(), "Titre\r\nsuite", "Ligne 1\r\nLigne 2", ""), Erreur::Aucune);

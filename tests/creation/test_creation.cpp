@@ -62,6 +62,7 @@ private slots:
   void creationThemeTitreLong();
   void suppressionTheme();
   void suppressionDernierTheme();
+  void nomDeFichierAvecBarre();
 
   // Documents.
   void nouveauDocumentRefuse();
@@ -560,6 +561,27 @@ void TestCreation::suppressionTheme() {
   QCOMPARE(Fichiers(d.path()), QStringList{"z.txt"});
 }
 
+// A theme whose file name holds "|" is shown, saved and deleted as itself, never as the file
+// named by what follows its "|".
+void TestCreation::nomDeFichierAvecBarre() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "a|b.txt"), Theme("A", Recettes())));
+  const QByteArray autre = Theme("B", {{"Z1", "Lion", "", "", ""}});
+  QVERIFY(Ecrire(Chemin(d, "b.txt"), autre));
+  Fenetre f(d.path());
+  QCOMPARE(f.w->fichierTheme(), QStringLiteral("a|b.txt"));
+  QCOMPARE(f.saisie(1), QStringLiteral("Gratin dauphinois"));
+  f.taper(3, "!");
+  f.maj();
+  f.cliquer("Btn_DocumentEnregistrer");
+  QVERIFY(Lire(Chemin(d, "a|b.txt")).contains("[AUTEUR]Mamie!"));
+  QCOMPARE(Lire(Chemin(d, "b.txt")), autre);
+  f.maj();
+  f.cliquer("Btn_ThemeSupprimer");
+  QVERIFY(!QFile::exists(Chemin(d, "a|b.txt")));
+  QCOMPARE(Lire(Chemin(d, "b.txt")), autre);
+}
+
 void TestCreation::suppressionDernierTheme() {
   QTemporaryDir d;
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
@@ -1028,7 +1050,8 @@ void TestCreation::themeDisparu() {
   f.taper(1, "!");
   f.maj();
   f.cliquer("Btn_DocumentEnregistrer");
-  QCOMPARE(Textes(), QStringList{QStringLiteral("Le fichier du thème est introuvable ou ne peut pas être lu.")});
+  QCOMPARE(Textes(), QStringList{QStringLiteral(
+                         "Le fichier du thème est introuvable ou ne peut pas être lu. Le thème n'a pas été modifié.")});
   QVERIFY(!QFile::exists(Chemin(d, "r.txt")));
   QCOMPARE(f.saisie(1), QStringLiteral("Gratin dauphinois!"));
   QVERIFY(f.edition());

@@ -153,6 +153,18 @@ TEST(NouveauTheme, NomDuTitreEnTeteExactEtNomPrisRemplaceParUnIdentifiant) {
   EXPECT_NE(c.fichier, "Dossier_pris.txt");
 }
 
+// The export files' names (in any letter case) and names too long for the file system are never
+// given to a theme: an identifier names it instead.
+TEST(NouveauTheme, NomsDesExportsEtNomsTropLongsRemplacesParUnIdentifiant) {
+  for (const std::string& titre : {std::string("Sortie document unique"), std::string("SORTIE documents multiples"), std::string(300, 'x')}) {
+    Dossier d;
+    const NouveauTheme a = CreerNouveauTheme(d.chemin(), titre);
+    ASSERT_EQ(a.erreur, Erreur::Aucune) << titre;
+    EXPECT_EQ(a.fichier.size(), 12u) << titre;
+    EXPECT_EQ(Lire(d.chemin() / a.fichier), "ORV2 " + titre + "\r\n-----\r\n");
+  }
+}
+
 TEST(NouveauTheme, LeTitreResteSurUneLigneEtLesBlancsSontGardes) {
   Dossier d;
   const NouveauTheme a = CreerNouveauTheme(d.chemin(), "  Deux\r\nlignes\n ");

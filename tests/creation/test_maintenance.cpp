@@ -358,7 +358,8 @@ void TestMaintenance::tri() {
   const Doc a1{"A1", "abricot", "deux|lignes", "", "fruit"};
   const Doc e{"E1", "Églantine", "", "", ""};
   const Doc c{"C1", "cerise", "", "", ""};
-  // A record whose last line before its separator is empty loses that line; the header is rebuilt.
+  // A record with an empty line before its separator is not a whole record: it follows the sorted
+  // ones unchanged.  The header is rebuilt.
   const QByteArray avecLigneVide = "[ID]M1\r\n[TITRE]Myrtille\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]\r\n\r\n-----\r\n";
   const QByteArray contenu = Cp("orv2   Fruits d'été  ") + "\r\n-----\r\n" + Enregistrement(b) + Enregistrement(a2) +
                              avecLigneVide + Enregistrement(e) + Enregistrement(a1) + Enregistrement(c);
@@ -373,10 +374,9 @@ void TestMaintenance::tri() {
   QCOMPARE(QuestionsPosees()[0].boutons, Boutons::OkAnnuler);
   QCOMPARE(QuestionsPosees()[1].boutons, Boutons::Ok);
   // Titles equal but for letter case keep the order of their identifiers.
-  const QByteArray myrtille = "[ID]M1\r\n[TITRE]Myrtille\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]\r\n-----\r\n";
   QCOMPARE(Lire(Chemin(d, "f.txt")), Cp("ORV2 Fruits d'été") + "\r\n-----\r\n" + Enregistrement(a1) +
                                          Enregistrement(a2) + Enregistrement(b) + Enregistrement(c) +
-                                         Enregistrement(e) + myrtille);
+                                         Enregistrement(e) + avecLigneVide);
   QCOMPARE(Lire(Chemin(d, "f.old")), contenu);
   // The window is left as it was.
   QCOMPARE(f.boites(), boites);
@@ -434,7 +434,7 @@ void TestMaintenance::triRefuseOuAnnule() {
   OublierQuestions();
   QVERIFY(QFile::rename(Chemin(d, "r.txt"), Chemin(d, "r.bak")));
   f.cliquer("Btn_Trier");
-  QCOMPARE(Textes(), QStringList{"Le fichier du thème est introuvable ou ne peut pas être lu."});
+  QCOMPARE(Textes(), QStringList{"Le fichier du thème est introuvable ou ne peut pas être lu. Le thème n'a pas été modifié."});
   QVERIFY(QFile::rename(Chemin(d, "r.bak"), Chemin(d, "r.txt")));
   // No theme selected (after a stress test): a message, no question.
   OublierQuestions();

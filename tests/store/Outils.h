@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace essais {
 
@@ -42,6 +43,27 @@ inline std::string cp(std::string_view utf8) {
 inline std::string lignes(std::initializer_list<std::string_view> l) {
   std::string r;
   for (auto x : l) { r.append(x); r.append("\r\n"); }
+  return r;
+}
+
+// The plain definition of the lines of a text: each ends at CR LF, LF or a lone CR; a last line
+// without a line end counts.  The store's readers are checked against it.
+inline std::vector<std::string> LignesDeReference(std::string_view s) {
+  std::vector<std::string> r;
+  std::string courante;
+  bool ouverte = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' || s[i] == '\n') {
+      r.push_back(courante);
+      courante.clear();
+      ouverte = false;
+      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      courante.push_back(s[i]);
+      ouverte = true;
+    }
+  }
+  if (ouverte) r.push_back(courante);
   return r;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
 
 using essais::DossierTemporaire;
@@ -36,12 +38,16 @@ std::vector<std::string> Fichiers(const fs::path& d) {
 
 TEST(NomSauvegarde, Formes) {
   const struct { const char* theme; const char* sauvegarde; } cas[] = {
-      {"anglais.txt", "anglais.old"}, {"NOTES.TXT", "NOTES.old"}, {"a.txt.txt", "a.old.old"},
-      {"Notes.Txt", "Notes.old"},     {"sans", "sans.old"},       {"x.TXT.txt", "x.TXT.old"},
+      {"anglais.txt", "anglais.old"},   {"NOTES.TXT", "NOTES.TXT.old"}, {"a.txt.txt", "a.old.old"},
+      {"Notes.Txt", "Notes.Txt.old"},   {"sans", "sans.old"},           {"x.TXT.txt", "x.TXT.old"},
+      {"a.txt.TXT", "a.txt.TXT.old"}, {"b.txt.x", "b.txt.x.old"},   {"c.old", "c.old.old"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(orv::NomSauvegarde(c.theme), c.sauvegarde) << c.theme;
-    EXPECT_NE(orv::NomSauvegarde(c.theme), c.theme);
+    const std::string s = orv::NomSauvegarde(c.theme);
+    EXPECT_EQ(s, c.sauvegarde) << c.theme;
+    // Never the theme's own name, never a name that could be a theme's, always one the clean-up finds.
+    EXPECT_NE(s, c.theme);
+    EXPECT_EQ(s.substr(s.size() - 4), ".old") << c.theme;
   }
 }
 
@@ -108,13 +114,15 @@ TEST(RetirerDocument, LigneObsoleteRetrouveParIdentifiant) {
   EXPECT_EQ(lire(d / "t.txt"), EnTete + A + C);
 }
 
-TEST(RetirerDocument, AbsentOuIncompletRienNEstRetire) {
+TEST(RetirerDocument, AbsentRienNEstRetireIncompletRetireEntier) {
   DossierTemporaire d;
   const std::string coupe = EnTete + A + lignes({"[ID]AAAA0009", "[TITRE]coupé"});
   ecrire(d / "t.txt", coupe);
   EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0002"), orv::Erreur::DocumentIntrouvable);
-  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 9, "AAAA0009"), orv::Erreur::DocumentIntrouvable);
   EXPECT_EQ(lire(d / "t.txt"), coupe);
+  // A record cut by the end of the file is removed as a display shows it: all of its lines.
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 9, "AAAA0009"), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), EnTete + A);
   EXPECT_EQ(orv::RetirerDocument(d(), "absent.txt", 3, "AAAA0001"), orv::Erreur::LectureImpossible);
 }
 
@@ -143,7 +151,7 @@ TEST(Installer, ThemeEnMajusculesGardeUneSauvegardeDistincte) {
   ecrire(d / "NOTES.TXT", EnTete + A + B);
   ASSERT_EQ(orv::RetirerDocument(d(), "NOTES.TXT", 3, "AAAA0001"), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "NOTES.TXT"), EnTete + B);
-  EXPECT_EQ(lire(d / "NOTES.old"), EnTete + A + B);
+  EXPECT_EQ(lire(d / "NOTES.TXT.old"), EnTete + A + B);
 }
 
 TEST(Ajouter, EnregistrementEntierALaFin) {
@@ -208,25 +216,46 @@ TEST(Echecs, ChaquePasEchoueLeThemeResteIntact) {
       {"mot cle", [](const fs::path& d) { return orv::RemplacerMotCle(d, "t.txt", "chien", "loup"); }},
       {"ajouter", [&](const fs::path& d) { return orv::AjouterDocument(d, "t.txt", doc); }},
       {"remplacer", [&](const fs::path& d) { return orv::RemplacerDocument(d, "t.txt", 3, "AAAA0001", doc); }},
-      {"trier", [](const fs::path& d) { return orv::TrierTheme(d, "t.txt", "Essai", {"AAAA0003", "AAAA0001", "AAAA0002"}); }},
+      {"trier", [](const fs::path& d) {
+         auto entrees = orv::ListerTitres(d, "t.txt");
+         std::reverse(entrees.begin(), entrees.end());
+         return orv::TrierTheme(d, "t.txt", entrees);
+       }},
   };
   const std::string avant = EnTete + A + B + C;
   for (const auto& op : operations) {
+    // What the operation gives when nothing fails.
+    std::string apres;
+    {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", avant);
+      ASSERT_EQ(op.operation(d()), orv::Erreur::Aucune) << op.nom;
+      apres = lire(d / "t.txt");
+      ASSERT_NE(apres, avant) << op.nom;
+    }
     int pas = 1;
     for (;; ++pas) {
       DossierTemporaire d;
       ecrire(d / "t.txt", avant);
+      ecrire(d / "t.old", "sauvegarde précédente");
       orv::essai::EchouerAuPas(pas);
       const orv::Erreur e = op.operation(d());
       const int comptes = orv::essai::PasComptes();
       orv::essai::EchouerAuPas(0);
       if (pas > comptes) { // every step passed: the operation must have succeeded
         EXPECT_EQ(e, orv::Erreur::Aucune) << op.nom;
-        EXPECT_NE(lire(d / "t.txt"), avant) << op.nom;
+        EXPECT_EQ(lire(d / "t.txt"), apres) << op.nom;
         break;
       }
-      EXPECT_NE(e, orv::Erreur::Aucune) << op.nom << " pas " << pas;
-      EXPECT_EQ(lire(d / "t.txt"), avant) << op.nom << " pas " << pas;
+      // Either the failure is reported and the theme and its previous backup are as they were, or
+      // the step came after the new content was in place: then the operation succeeded, and only
+      // the previous backup may have stayed.
+      if (e != orv::Erreur::Aucune) {
+        EXPECT_EQ(lire(d / "t.txt"), avant) << op.nom << " pas " << pas;
+        EXPECT_EQ(lire(d / "t.old"), "sauvegarde précédente") << op.nom << " pas " << pas;
+      } else {
+        EXPECT_EQ(lire(d / "t.txt"), apres) << op.nom << " pas " << pas;
+      }
       for (const auto& nom : Fichiers(d())) EXPECT_NE(nom.rfind(".orv-", 0), 0u) << op.nom << " " << nom;
     }
     EXPECT_GT(pas, 3) << op.nom;

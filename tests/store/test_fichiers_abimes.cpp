@@ -32,7 +32,7 @@ std::vector<Cas> TousLesCas() {
       {"en-tête seul", "ORV2 x", 0},
       {"sans fin de ligne", "ORV2 x\r\n-----\r\n[ID]A\r\n[TITRE]a\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]\r\n-----", 1},
       {"lignes LF", "ORV2 x\n-----\n[ID]A\n[TITRE]a\n[TEXTE]\n[AUTEUR]\n[MOTS_CLES]m\n-----\n", 1},
-      {"CR seul", "ORV2 x\r-----\r[ID]A\r[TITRE]a\r\n[TEXTE]b\rc\r\n", 0},
+      {"CR seul", "ORV2 x\r-----\r[ID]A\r[TITRE]a\r\n[TEXTE]b\rc\r\n", 1},
       {"enregistrement coupé", "ORV2 x\r\n-----\r\n[ID]A\r\n[TITRE]a\r\n[TEX", 1},
       {"octets nuls", std::string("ORV2 x\0y\r\n-----\r\n[ID]A\0\r\n[TITRE]a\0b\r\n[TEXTE]\0\r\n-----\r\n", 42), 1},
       {"UTF-8", "ORV2 Th\xC3\xA8me\r\n-----\r\n[ID]A\r\n[TITRE]\xC3\xA9t\xC3\xA9\r\n[TEXTE]\xE2\x82\xAC\r\n[AUTEUR]\r\n[MOTS_CLES]\xC3\xA9t\xC3\xA9\r\n-----\r\n", 1},
@@ -64,7 +64,7 @@ TEST(FichiersAbimes, ChaqueLecteurEtChaqueReecriture) {
     // Rewrites keep every record the file holds.
     ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "k", "m"), orv::Erreur::Aucune);
     EXPECT_EQ(orv::ListerTitres(d(), "t.txt").size(), c.titres);
-    ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", ids), orv::Erreur::Aucune);
+    ASSERT_EQ(orv::TrierTheme(d(), "t.txt", titres), orv::Erreur::Aucune);
     EXPECT_EQ(orv::ListerTitres(d(), "t.txt").size(), c.titres);
     // Removal takes a whole record or nothing.
     if (!ids.empty()) {
@@ -97,7 +97,7 @@ TEST(FichiersAbimes, UnAutreProgrammeAChangeLeFichier) {
   fs::remove(d / "t.txt");
   EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", doc.ligne, "R3"), orv::Erreur::LectureImpossible);
   EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "k", "m"), orv::Erreur::LectureImpossible);
-  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", "x", {}), orv::Erreur::LectureImpossible);
+  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", {}), orv::Erreur::LectureImpossible);
   EXPECT_EQ(orv::AjouterDocument(d(), "t.txt", "[ID]Z"), orv::Erreur::LectureImpossible);
   EXPECT_FALSE(fs::exists(d / "t.txt"));
   EXPECT_TRUE(orv::ListerTitres(d(), "t.txt").empty());

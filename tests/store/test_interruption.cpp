@@ -85,9 +85,9 @@ TEST(Interruption, ChaqueOperationTueeAuHasard) {
       {"ajouter", [](const fs::path& d) { orv::AjouterDocument(d, "t.txt", Nouveau); }, AvantOuFini},
       {"trier",
        [](const fs::path& d) {
-         std::vector<std::string> ids;
-         for (int i = 299; i >= 0; --i) ids.push_back("B0EC" + std::to_string(1000 + i));
-         orv::TrierTheme(d, "t.txt", "Essai", ids);
+         auto entrees = orv::ListerTitres(d, "t.txt");
+         std::reverse(entrees.begin(), entrees.end());
+         orv::TrierTheme(d, "t.txt", entrees);
        },
        AvantOuFini},
   };

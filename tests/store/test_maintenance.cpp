@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using essais::cp;
@@ -18,18 +19,15 @@ std::string Rec(std::string_view id, std::string_view titre) {
   return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]t", "[AUTEUR]a", "[MOTS_CLES]",
                  "-----"});
 }
-std::vector<std::string> Ids(const std::vector<std::string>& entrees) {
-  std::vector<std::string> ids;
-  for (const auto& e : entrees) ids.emplace_back(orv::IdentifiantDeEntree(e));
-  return ids;
-}
 } // namespace
+
+std::string E(std::string_view id, std::string_view titre) { return orv::EntreeTitre(titre, id); }
 
 TEST(Trier, OrdreDeLaListeEnTeteRefaitSauvegarde) {
   DossierTemporaire d;
   const std::string avant = lignes({"orv2   Mon thème  ", "-----"}) + Rec("C", "charlie") + Rec("A", "alpha") + Rec("B", "Bravo");
   ecrire(d / "t.txt", avant);
-  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "  Mon thème  ", {"A", "B", "C"}), orv::Erreur::Aucune);
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", {E("A", "alpha"), E("B", "Bravo"), E("C", "charlie")}), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 Mon thème", "-----"}) + Rec("A", "alpha") + Rec("B", "Bravo") + Rec("C", "charlie"));
   EXPECT_EQ(lire(d / "t.old"), avant);
   EXPECT_EQ(lire(d / "Temp.dat"), lire(d / "t.txt"));
@@ -38,28 +36,70 @@ TEST(Trier, OrdreDeLaListeEnTeteRefaitSauvegarde) {
 TEST(Trier, ThemeVide) {
   DossierTemporaire d;
   ecrire(d / "t.txt", lignes({"ORV2 x", "-----"}));
-  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", {}), orv::Erreur::Aucune);
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", {}), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----"}));
 }
 
-TEST(Trier, IdentifiantsRepetesNonListesEtDerniereLigneVide) {
+// Nothing the file holds is dropped: whatever is not a whole record follows the sorted records,
+// in file order, with its text unchanged.
+TEST(Trier, RienNEstPerdu) {
   DossierTemporaire d;
-  // Two records share D; E has no entry in the list; F ends with an empty line; G is cut by the
-  // end of the file; lines before the first record are not a record.
-  ecrire(d / "t.txt", lignes({"ORV2 x", "-----", "parasite"}) + Rec("D", "un") + Rec("D", "deux") + Rec("E", "non listé") +
-                          lignes({"[ID]F", "[TITRE]f", "", "-----"}) + "[ID]G\r\n[TITRE]g");
-  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", {"G", "D", "F", "D", "absent"}), orv::Erreur::Aucune);
-  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----", "[ID]G", "[TITRE]g", "-----"}) + Rec("D", "un") +
-                                   lignes({"[ID]F", "[TITRE]f", "-----"}) + Rec("D", "deux") + Rec("E", "non listé"));
+  const std::string orphelin = lignes({"[TITRE]Orphelin", "[TEXTE]texte precieux", "[AUTEUR]", "[MOTS_CLES]", "-----"});
+  const std::string abime = lignes({"[id]X", "[TITRE]abîmé", "[TEXTE]garde-moi", "[AUTEUR]", "[MOTS_CLES]", "-----"});
+  const std::string desordre = lignes({"[ID]H", "[TEXTE]avant le titre", "[TITRE]h", "[AUTEUR]", "[MOTS_CLES]", "-----"});
+  const std::string videEnFin = lignes({"[ID]F", "[TITRE]f", "[TEXTE]", "[AUTEUR]", "[MOTS_CLES]", "", "-----"});
+  ecrire(d / "t.txt", lignes({"ORV2 x", "-----", "parasite"}) + Rec("D", "un") + orphelin + Rec("A", "a") + abime +
+                          desordre + videEnFin + Rec("E", "non listé") + "[ID]G\r\n[TITRE]g");
+  const auto entrees = orv::ListerTitres(d(), "t.txt");
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", {E("G", "g"), E("D", "un"), E("F", "f"), E("H", "h"), E("A", "a"), E("Z", "absent")}),
+            orv::Erreur::Aucune);
+  // The stray line, the orphan, the damaged record and the record whose lines are out of order
+  // keep their text and their order; so do the incomplete ones and the record no entry names.
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----"}) + Rec("D", "un") + Rec("A", "a") + lignes({"parasite", "-----"}) +
+                                   orphelin + abime + desordre + videEnFin + Rec("E", "non listé") +
+                                   lignes({"[ID]G", "[TITRE]g"}));
+  // Every title is still listed.
+  const auto titres = [](std::vector<std::string> e) {
+    for (auto& x : e) x.resize(75);
+    std::sort(e.begin(), e.end());
+    return e;
+  };
+  EXPECT_EQ(titres(orv::ListerTitres(d(), "t.txt")), titres(entrees));
+}
+
+// Lines put after a piece without a separator would read back as lines of that piece.
+TEST(Trier, UnSeparateurGardeLesPiecesApart) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", lignes({"ORV2 x", "-----", "[ID]Q", "[TITRE]q"}) + Rec("A", "a") + lignes({"égaré", "-----"}));
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", {E("A", "a")}), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----"}) + Rec("A", "a") + lignes({"[ID]Q", "[TITRE]q", "-----", "égaré", "-----"}));
+  EXPECT_EQ(orv::LireDocument(d(), "t.txt", "Q").texte, "[ID]Q\r\n[TITRE]q");
+}
+
+// Records sharing an identifier each go where their own title puts them.
+TEST(Trier, IdentifiantRepeteChacunASaPlace) {
+  DossierTemporaire d;
+  ecrire(d / "t.txt", lignes({"ORV2 x", "-----"}) + Rec("D", "un") + Rec("D", "deux") + Rec("B", "b"));
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", {E("B", "b"), E("D", "deux"), E("D", "un")}), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("D", "deux") + Rec("D", "un"));
+}
+
+// The title comes from the theme's own first line, whole, not from the list's cut entry.
+TEST(Trier, TitreLongGarde) {
+  DossierTemporaire d;
+  const std::string titre(90, 't');
+  ecrire(d / "t.txt", lignes({"ORV2  " + titre + " ", "-----"}) + Rec("A", "a"));
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", {E("A", "a")}), orv::Erreur::Aucune);
+  EXPECT_EQ(lire(d / "t.txt"), lignes({"ORV2 " + titre, "-----"}) + Rec("A", "a"));
 }
 
 TEST(Trier, ThemeAbsentOuEchecDEcriture) {
   DossierTemporaire d;
-  EXPECT_EQ(orv::TrierTheme(d(), "absent.txt", "x", {}), orv::Erreur::LectureImpossible);
+  EXPECT_EQ(orv::TrierTheme(d(), "absent.txt", {}), orv::Erreur::LectureImpossible);
   const std::string avant = lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("A", "a");
   ecrire(d / "t.txt", avant);
   fs::create_directories(d / "Temp.dat" / "occupe");
-  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", "x", {"A", "B"}), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", {E("A", "a"), E("B", "b")}), orv::Erreur::EcritureImpossible);
   EXPECT_EQ(lire(d / "t.txt"), avant);
 }
 
@@ -70,7 +110,7 @@ TEST(Trier, LaListeDesTitresDonneLOrdre) {
   ecrire(d / "t.txt", contenu);
   auto entrees = orv::ListerTitres(d(), "t.txt");
   std::sort(entrees.begin(), entrees.end());
-  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", "x", Ids(entrees)), orv::Erreur::Aucune);
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", entrees), orv::Erreur::Aucune);
   EXPECT_EQ(orv::ListerTitres(d(), "t.txt"), entrees);
 }
 

@@ -1,4 +1,5 @@
 // Arbitrary bytes as a theme file, given to every reader and rewriter of the store.
+#include "Commun.h"
 #include "Export.h"
 #include "Procedures.h"
 #include "Selection.h"
@@ -10,37 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-const orv::fs::path& Dossier() {
-  static const orv::fs::path dossier = [] {
-    std::string modele = "/dev/shm/orv-fuzz-XXXXXX";
-    if (!::mkdtemp(modele.data())) {
-      modele = "/tmp/orv-fuzz-XXXXXX";
-      if (!::mkdtemp(modele.data())) std::abort();
-    }
-    return orv::fs::path(modele);
-  }();
-  return dossier;
-}
-
-void Ecrire(const orv::fs::path& chemin, const uint8_t* data, size_t size) {
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) std::abort();
-  for (size_t fait = 0; fait < size;) {
-    const ssize_t n = ::write(fd, data + fait, size - fait);
-    if (n <= 0) std::abort();
-    fait += static_cast<size_t>(n);
-  }
-  ::close(fd);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto& d = Dossier();
+  const auto& d = fuzz::Dossier();
   const std::string_view octets(reinterpret_cast<const char*>(data), size);
-  Ecrire(d / "t.txt", data, size);
+  fuzz::Ecrire(d / "t.txt", octets);
 
   (void)orv::ListerThemes(d);
   const auto titres = orv::ListerTitres(d, "t.txt");
@@ -79,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto moitie = octets.substr(0, octets.size() / 2).substr(0, 32);
   (void)orv::RemplacerMotCle(d, "t.txt", moitie.empty() ? std::string_view("a") : moitie, "b/c");
   (void)orv::RetirerDocument(d, "t.txt", doc.ligne, id);
-  (void)orv::TrierTheme(d, "t.txt", octets.substr(0, 80), ids);
+  (void)orv::TrierTheme(d, "t.txt", orv::ListerTitres(d, "t.txt"));
   (void)orv::RemplacerDocument(d, "t.txt", 3, id, "[ID]A\r\n[TITRE]t");
   (void)orv::ListerTitres(d, "t.txt");
   orv::NettoyerFichiersTemporaires(d);

@@ -1,0 +1,96 @@
+// The cutting of a theme file into its header, its records and the stray lines between them.
+#include "Interne.h"
+
+namespace orv {
+
+
+struct LecteurEnregistrements::Lignes {
+  explicit Lignes(const fs::path& chemin) : lecteur(chemin) {}
+  LecteurLignes lecteur;
+};
+
+LecteurEnregistrements::LecteurEnregistrements(const fs::path& chemin) : lignes_(new Lignes(chemin)) {}
+
+LecteurEnregistrements::~LecteurEnregistrements() { delete lignes_; }
+
+bool LecteurEnregistrements::ouvert() const { return lignes_->lecteur.ouvert(); }
+bool LecteurEnregistrements::erreur() const { return lignes_->lecteur.erreur(); }
+std::int64_t LecteurEnregistrements::numero() const { return lignes_->lecteur.numero(); }
+
+void LecteurEnregistrements::terminer(std::uint64_t fin) {
+  piece_.fin = fin;
+  if (piece_.enregistrement()) piece_.entier = piece_.entier && piece_.lignes == 6 && piece_.separateur;
+  termine_ = true;
+}
+
+bool LecteurEnregistrements::lire(std::string_view& ligne) {
+  LecteurLignes& l = lignes_->lecteur;
+  debut_ = false;
+  if (!l.lire(ligne)) {
+    if (!termine_) terminer(l.positionSuivante());
+    return false;
+  }
+  const std::int64_t n = l.numero();
+  const bool id = n > 1 && ligne.starts_with(TagId);
+  // Line 2 belongs to the header only when it is its separator.
+  const bool finEnTete = n == 2 && piece_.genre == Piece::Genre::EnTete && !termine_ && ligne != Separateur;
+  if (n == 1 || id || termine_ || finEnTete) {
+    if (!termine_) terminer(l.position());
+    precedente_ = std::move(piece_);
+    piece_ = Piece{};
+    piece_.genre = n == 1 ? Piece::Genre::EnTete : (id ? Piece::Genre::Enregistrement : Piece::Genre::Epave);
+    if (id) piece_.identifiant.assign(ligne.substr(TagId.size()));
+    piece_.debut = l.position();
+    piece_.premiereLigne = n;
+    piece_.entier = id;
+    termine_ = false;
+    debut_ = true;
+  }
+  // A record is whole when its lines come in the order of the format.
+  static constexpr std::string_view suite[] = {TagTitre, TagTexte, TagAuteur, TagMotsCles};
+  const std::int64_t k = piece_.lignes++;
+  if (piece_.enregistrement() && k >= 1 && k <= 4 && !ligne.starts_with(suite[k - 1])) piece_.entier = false;
+  if (ligne == Separateur && (piece_.genre != Piece::Genre::EnTete || n == 2)) {
+    piece_.separateur = true;
+    terminer(l.positionSuivante());
+  } else if (piece_.genre == Piece::Genre::EnTete && n == 1) {
+    // The header goes on with line 2 only if that line is a separator; decided when it is read.
+    piece_.fin = l.positionSuivante();
+  }
+  return true;
+}
+
+Decoupage DecouperTheme(const fs::path& chemin) {
+  Decoupage d{Erreur::Aucune, {}};
+  LecteurEnregistrements lecteur(chemin);
+  if (!lecteur.ouvert()) {
+    d.erreur = Erreur::LectureImpossible;
+    return d;
+  }
+  std::string_view ligne;
+  while (lecteur.lire(ligne))
+    if (lecteur.debutDePiece() && lecteur.numero() > 1) d.pieces.push_back(lecteur.precedente());
+  if (lecteur.erreur()) {
+    d.erreur = Erreur::LectureImpossible;
+    d.pieces.clear();
+    return d;
+  }
+  if (lecteur.numero() > 0) d.pieces.push_back(lecteur.piece());
+  return d;
+}
+
+std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag) {
+  const char* p = octets.data();
+  const char* const fin = p + octets.size();
+  while (p < fin) {
+    const char* q = ChercherFinDeLigne(p, fin);
+    const std::string_view ligne(p, static_cast<std::size_t>(q - p));
+    if (ligne == Separateur) break;
+    if (ligne.starts_with(tag)) return ligne.substr(tag.size());
+    if (q == fin) break;
+    p = q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
+  }
+  return {};
+}
+
+} // namespace orv
