@@ -1,5 +1,6 @@
 // Start-up: the consultation window on the program's own folder; the program ends when it closes.
 #include "Consultation.h"
+#include "Dialogues.h"
 #include "Sablier.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ORV2"));
   orv::ui::InstallerSablier();
+  orv::ui::InstallerTraductions();
 
   orv::Consultation consultation(QCoreApplication::applicationDirPath());
 #if defined(ORV_AVEC_CREATION)

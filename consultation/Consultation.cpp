@@ -271,7 +271,9 @@ void Consultation::ChoisirTheme() {
   fichierTheme_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
   surveillerTheme();
 
-  // A theme file that vanished since it was listed reads as an empty theme.
+  // A theme file that vanished since it was listed reads as an empty theme, and the user is told.
+  if (!FichierExiste(dossier() / fichierOctets()))
+    ui::Message(this, MessageThemeIntrouvable(fichierTheme_), Boutons::Ok, Icone::Exclamation, windowTitle());
   Liste_titres->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
   MemoriserSelection();
   Option_Sel[1]->setChecked(true);
@@ -496,7 +498,14 @@ void Consultation::selectionner() {
 
 void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
   QString texte;
-  if (e == Erreur::LectureImpossible || e == Erreur::ExportSurUnTheme) {
+  std::error_code ec;
+  if (e != Erreur::LectureImpossible && e != Erreur::ExportSurUnTheme &&
+      std::filesystem::is_directory(dossier() / fichier, ec)) {
+    // Not a full disk: a folder holds the export file's name.
+    texte = QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier du programme, la place du fichier à "
+                           "écrire : renommez ou déplacez ce dossier, puis recommencez.")
+                .arg(QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
+  } else if (e == Erreur::LectureImpossible || e == Erreur::ExportSurUnTheme) {
     const std::string m = MessageErreur(e, Action::Export);
     texte = QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
   } else {

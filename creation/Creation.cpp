@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -36,6 +35,15 @@ const QString Courier = QStringLiteral("Courier New");
 const QString PoliceFleches = QStringLiteral("DejaVu Sans");
 
 constexpr int LongueurMaxTexte = 65000;
+
+// The stress test's limits, as its questions tell them.
+constexpr int MaxFichesStress = 30000;
+constexpr int MaxCaracteresStress = 65535;
+
+// Told when a document command needs a theme and none is open.
+const QString CreezUnTheme = QStringLiteral(
+    "Aucun thème n'est ouvert : créez d'abord un thème (saisissez son titre sous « Thèmes », puis cliquez "
+    "sur la flèche « Ajouter le thème »).");
 
 QString Nom(const char* tableau, int i) { return NomIndexe(tableau, i); }
 
@@ -92,6 +100,16 @@ public:
 private:
   QProgressDialog dialogue_;
 };
+
+// The characters of a text that the theme files cannot hold, each once, in their order.
+QStringList CaracteresNonRepresentables(const QString& texte) {
+  QStringList r;
+  for (const char32_t c : texte.toUcs4()) {
+    const QString car = QString::fromUcs4(&c, 1);
+    if (!RepresentableCp1252(car) && !r.contains(car)) r.append(car);
+  }
+  return r;
+}
 
 } // namespace
 
@@ -286,12 +304,14 @@ void Creation::construire() {
   Timer1->setInterval(500);
 
   // Events.
-  connect(Liste_themes, &ListeTriee::clic, this, &Creation::ChoisirTheme);
+  connect(Liste_themes, &ListeTriee::clic, this, &Creation::clicTheme);
   connect(Liste_titres, &ListeDeroulante::clic, this, &Creation::clicTitre);
   connect(Defilement_titres, &Defilement::change, this, &Creation::changeDefilement);
   for (auto* z : SaisieLigne)
     if (z) connect(z, &ZoneTexte::change, this, &Creation::changeSaisie);
   connect(SaisieTexte, &ZoneTexteMulti::change, this, &Creation::changeSaisie);
+  SaisieTexte->definirLongueurMax(LongueurMaxTexte);
+  connect(SaisieTexte, &ZoneTexteMulti::refus, this, &Creation::refusTexteTropLong);
   connect(Saisie_MotCle, &ZoneTexte::change, this, &Creation::changeSaisieMotCle);
   connect(Timer1, &QTimer::timeout, this, &Creation::MajEtat);
   connect(btn_Consultation, &QPushButton::clicked, this, &Creation::close);
@@ -356,6 +376,17 @@ void Creation::closeEvent(QCloseEvent* e) {
     // under it.  The close is refused; the user closes the window once the work is over.
     e->ignore();
     return;
+  }
+  if (enEdition_) {
+    // An edit is never dropped without the user's word.
+    const Reponse r = ui::Message(this,
+                                  QStringLiteral("Le document en cours de modification n'a pas été enregistré.\n"
+                                                 "Voulez-vous l'enregistrer avant de fermer la fenêtre ?"),
+                                  Boutons::EnregistrerAbandonnerAnnuler, Icone::Question, windowTitle());
+    if (r == Reponse::Annuler || (r == Reponse::Ok && !enregistrerDocument())) {
+      e->ignore();
+      return;
+    }
   }
   Timer1->stop();
   session_->terminer();
@@ -448,6 +479,39 @@ void Creation::signalerErreur(Erreur erreur, Action action) {
   ui::Message(this, Utf8(MessageErreur(erreur, action)), Boutons::Ok, Icone::Exclamation, windowTitle());
 }
 
+bool Creation::accepterCaracteres(const QString& texte) {
+  const QStringList perdus = CaracteresNonRepresentables(texte);
+  if (perdus.isEmpty()) return true;
+  return ui::Message(this,
+                     QStringLiteral("Ces caractères ne peuvent pas être enregistrés dans un fichier de thème : %1\n"
+                                    "OK : les enregistrer remplacés par « ? ».\n"
+                                    "Annuler : revenir à la saisie sans rien enregistrer.")
+                         .arg(perdus.join(QStringLiteral("  "))),
+                     Boutons::OkAnnuler, Icone::Exclamation, windowTitle()) == Reponse::Ok;
+}
+
+QString Creation::textesBoites() const {
+  QString t;
+  for (int k = 0; k < 5; ++k) t += texteSaisie(k);
+  return t;
+}
+
+QString Creation::identifiantLibre() const {
+  // An identifier that neither the title list nor the theme file holds.
+  const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
+  return DeCp1252(creation::IdentifiantLibre([&](std::string_view id) {
+    return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(DeCp1252(id));
+  }));
+}
+
+void Creation::appliquerMode() {
+  Btn_DocumentEnregistrer->setVisible(enEdition_);
+  Btn_DocumentAnnuler->setVisible(enEdition_);
+  // With no theme open the frame stays usable while editing: creating or choosing a theme is the
+  // way on, and the document typed is kept for it (clicTheme).
+  Support->setEnabled(!enEdition_ || !themeCourant());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and browsing
 // ---------------------------------------------------------------------------------------------
@@ -469,6 +533,8 @@ void Creation::ChoisirTheme() {
   fichierTheme_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
   // No document of this theme is displayed yet.
   ligneDocument_ = 0;
+  if (!FichierExiste(dossier() / fichierOctets()))
+    ui::Message(this, MessageThemeIntrouvable(fichierTheme_), Boutons::Ok, Icone::Exclamation, windowTitle());
 
   listerTitres();
   if (Liste_titres->nombre() == 0) {
@@ -482,6 +548,29 @@ void Creation::ChoisirTheme() {
     Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
   }
   motCleEnCours_.clear();
+}
+
+void Creation::clicTheme() {
+  if (!enEdition_ || themeCourant()) {
+    ChoisirTheme();
+    return;
+  }
+  // A document typed while no theme was open becomes a new document of the theme chosen now.
+  std::array<QString, 5> garde;
+  for (int k = 0; k < 5; ++k) garde[static_cast<std::size_t>(k)] = texteSaisie(k);
+  ChoisirTheme();
+  if (!themeCourant()) return;
+  Occupation occupation(*this);
+  QString identifiant = garde[0];
+  if (identifiant.isEmpty() || IdentifiantPresent(identifiant)) identifiant = identifiantLibre();
+  garde[0] = identifiant;
+  for (int k = 0; k < 5; ++k) definirSaisie(k, garde[static_cast<std::size_t>(k)]);
+  const QString entree = DeCp1252(EntreeTitre(VersCp1252(garde[1]), VersCp1252(identifiant)));
+  Liste_titres->ajouter(entree);
+  Liste_titres->definirIndex(IndexExact(Liste_titres, entree));
+  enEdition_ = true;
+  ligneDocument_ = 0;
+  appliquerMode();
 }
 
 void Creation::clicTitre() {
@@ -519,7 +608,19 @@ void Creation::ViderEdition() {
   Saisie_Titre->vider();
 }
 
-void Creation::changeSaisie() { enEdition_ = true; }
+void Creation::changeSaisie() {
+  enEdition_ = true;
+  // Editing mode locks the browsing controls at the change itself: no click can come between the
+  // typing and the lock.  (A file operation that changes the boxes sets the mode when it ends.)
+  if (occupe_ == 0) appliquerMode();
+}
+
+void Creation::refusTexteTropLong() {
+  ui::Message(this,
+              QStringLiteral("Le texte d'un document ne peut pas dépasser %1 caractères : cet ajout est refusé.")
+                  .arg(LongueurMaxTexte),
+              Boutons::Ok, Icone::Information, windowTitle());
+}
 
 void Creation::changeSaisieMotCle() { Btn_ListeMotsClesAjouter->setEnabled(!Saisie_MotCle->texte().isEmpty()); }
 
@@ -531,22 +632,14 @@ void Creation::MajEtat() {
   Btn_ThemeSupprimer->setEnabled(Liste_themes->index() >= 0);
   Btn_DocumentNouveau->setEnabled(!Saisie_Titre->texte().isEmpty());
   Btn_DocumentSupprimer->setEnabled(Liste_titres->index() >= 0);
-  Btn_DocumentEnregistrer->setVisible(enEdition_);
-  Btn_DocumentAnnuler->setVisible(enEdition_);
-  Support->setEnabled(!enEdition_);
+  appliquerMode();
   const bool motChoisi = Liste_MotsCles->index() >= 0;
   Btn_MotCleAjouter->setEnabled(motChoisi);
   Btn_ListeMotsClesSupprimer->setEnabled(motChoisi);
   Btn_ListeMotsClesModifier->setEnabled(motChoisi);
   Btn_CollerInterne->setEnabled(!PPapierInterne->text().isEmpty());
-  const QString& texte = SaisieTexte->texte();
-  Etiq_NbCar->setText(QStringLiteral(" %1 / 65000 caractères").arg(texte.size()));
-  if (texte.size() > LongueurMaxTexte) {
-    // A line break is never cut in two.
-    int garde = LongueurMaxTexte;
-    if (texte[garde - 1] == u'\r' && texte[garde] == u'\n') --garde;
-    SaisieTexte->definirTexte(texte.left(garde));
-  }
+  // A stored text longer than the limit is shown and kept whole; only typing past it is refused.
+  Etiq_NbCar->setText(QStringLiteral(" %1 / 65000 caractères").arg(SaisieTexte->texte().size()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -560,6 +653,7 @@ void Creation::ajouterTheme() {
                 Icone::Information, windowTitle());
     return;
   }
+  if (!accepterCaracteres(titre)) return;
   const std::string titreOctets = VersCp1252(titre);
   creation::NouveauTheme nouveau;
   {
@@ -607,6 +701,7 @@ void Creation::supprimerTheme() {
     Defilement_titres->definirMax(0);
     Defilement_titres->definirMin(0);
     enEdition_ = false;
+    appliquerMode();
   }
 }
 
@@ -629,7 +724,10 @@ bool Creation::IdentifiantPresent(const QString& identifiant) const {
 }
 
 void Creation::nouveauDocument() {
-  if (!themeCourant()) return;
+  if (!themeCourant()) {
+    ui::Message(this, CreezUnTheme, Boutons::Ok, Icone::Information, windowTitle());
+    return;
+  }
   const QString titre = Saisie_Titre->texte();
   if (titre.size() < 4) {
     ui::Message(this, QStringLiteral("Le titre doit avoir plus de 3 caractères"), Boutons::Ok, Icone::Information,
@@ -638,22 +736,30 @@ void Creation::nouveauDocument() {
   }
   Occupation occupation(*this);
   ViderEdition();
-  // An identifier that neither the title list nor the theme file holds.
-  const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
-  const std::string identifiant = creation::IdentifiantLibre([&](std::string_view id) {
-    return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(DeCp1252(id));
-  });
-  definirSaisie(0, DeCp1252(identifiant));
+  const QString identifiant = identifiantLibre();
+  definirSaisie(0, identifiant);
   definirSaisie(1, titre);
-  const QString entree = DeCp1252(EntreeTitre(VersCp1252(titre), identifiant));
+  const QString entree = DeCp1252(EntreeTitre(VersCp1252(titre), VersCp1252(identifiant)));
   Liste_titres->ajouter(entree);
   Liste_titres->definirIndex(IndexExact(Liste_titres, entree));
   enEdition_ = true;
   ligneDocument_ = 0;
+  appliquerMode();
 }
 
-void Creation::enregistrerDocument() {
-  if (!themeCourant()) return;
+bool Creation::enregistrerDocument() {
+  if (!themeCourant()) {
+    ui::Message(this, CreezUnTheme + QStringLiteral("\nLe document reste affiché : il sera enregistré dans ce thème."),
+                Boutons::Ok, Icone::Information, windowTitle());
+    return false;
+  }
+  // A blank title would be a blank line of the title list.
+  if (texteSaisie(1).trimmed().isEmpty()) {
+    ui::Message(this, QStringLiteral("Le titre du document ne peut pas être vide"), Boutons::Ok, Icone::Information,
+                windowTitle());
+    return false;
+  }
+  if (!accepterCaracteres(textesBoites())) return false;
   enEdition_ = false;
   const QString identifiant = texteSaisie(0);
   Erreur e;
@@ -666,11 +772,12 @@ void Creation::enregistrerDocument() {
     // The theme is as it was; the document stays in the boxes, still being edited.
     enEdition_ = true;
     signalerErreur(e);
-    return;
+    return false;
   }
   Occupation occupation(*this);
   listerTitres();
   selectionnerIdentifiant(identifiant);
+  return true;
 }
 
 void Creation::annulerDocument() {
@@ -691,6 +798,7 @@ void Creation::etapesAnnulation() {
     Liste_titres->definirIndex(0);
   MajPosition();
   if (Liste_titres->index() < 0) enEdition_ = false;
+  appliquerMode();
 }
 
 void Creation::supprimerDocument() {
@@ -716,11 +824,25 @@ void Creation::supprimerDocument() {
   etapesAnnulation();
 }
 
-void Creation::copierInterne() { PPapierInterne->setText(ComposerDocument()); }
+void Creation::copierInterne() {
+  if (!accepterCaracteres(textesBoites())) return;
+  PPapierInterne->setText(ComposerDocument());
+}
 
 void Creation::collerInterne() {
   const QString presse = PPapierInterne->text();
-  if (presse.isEmpty() || !themeCourant()) return;
+  if (presse.isEmpty()) return;
+  if (!themeCourant()) {
+    ui::Message(this, CreezUnTheme, Boutons::Ok, Icone::Information, windowTitle());
+    return;
+  }
+  // The paste displays the pasted document: an edit in progress would be dropped.
+  if (enEdition_ &&
+      ui::Message(this,
+                  QStringLiteral("Le document en cours de modification n'a pas été enregistré : coller le document "
+                                 "du presse-papier abandonne ces modifications.\nVoulez-vous continuer ?"),
+                  Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
+    return;
   creation::Collage collage;
   {
     Occupation occupation(*this);
@@ -747,7 +869,7 @@ void Creation::collerInterne() {
 
 void Creation::ajouterMotCleListe() {
   const QString mot = Saisie_MotCle->texte();
-  if (mot.isEmpty()) return;
+  if (mot.isEmpty() || !accepterCaracteres(mot)) return;
   int i = Liste_MotsCles->chercherExact(mot);
   if (i < 0) {
     Liste_MotsCles->ajouter(mot);
@@ -797,13 +919,19 @@ void Creation::supprimerMotCleListe() {
                                  "textes ?"),
                   Boutons::OkAnnuler, Icone::Question, windowTitle()) == Reponse::Ok &&
       themeCourant()) {
-    Erreur e;
-    {
-      Occupation occupation(*this);
-      e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
-      noterTheme();
+    if (mot.isEmpty()) {
+      // An empty keyword is no keyword of any document: rewriting the theme would change nothing.
+      ui::Message(this, QStringLiteral("Le mot clé est vide : aucun document n'est à modifier."), Boutons::Ok,
+                  Icone::Information, windowTitle());
+    } else {
+      Erreur e;
+      {
+        Occupation occupation(*this);
+        e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
+        noterTheme();
+      }
+      if (e != Erreur::Aucune) signalerErreur(e);
     }
-    if (e != Erreur::Aucune) signalerErreur(e);
   }
   motCleEnCours_.clear();
 }
@@ -868,18 +996,20 @@ void Creation::stressTest() {
     return;
   const QString titre = QStringLiteral("ORV Stress Test");
   const std::optional<std::int32_t> n = LireNombre(
-      VersCp1252(ui::Saisir(this, QStringLiteral("Combien va-t-on créer de fiches (maxi 30000) ?"), titre,
-                            QStringLiteral("2000"))));
-  if (!n || *n < 0 || *n > MaximumStress) {
-    ui::Message(this, QStringLiteral("Le nombre de fiches doit être compris entre 0 et %1.").arg(MaximumStress),
+      VersCp1252(ui::Saisir(this, QStringLiteral("Combien va-t-on créer de fiches (maxi %1) ?").arg(MaxFichesStress),
+                            titre, QStringLiteral("2000"))));
+  if (!n || *n < 0 || *n > MaxFichesStress) {
+    ui::Message(this, QStringLiteral("Le nombre de fiches doit être compris entre 0 et %1.").arg(MaxFichesStress),
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
   const std::optional<std::int32_t> l = LireNombre(
-      VersCp1252(ui::Saisir(this, QStringLiteral("Combien de caractères par fiche (maxi 65535) ?"), titre,
-                            QStringLiteral("5000"))));
-  if (!l || *l < 0) {
-    ui::Message(this, QStringLiteral("Le nombre de caractères doit être compris entre 0 et %1.").arg(INT_MAX),
+      VersCp1252(ui::Saisir(this,
+                            QStringLiteral("Combien de caractères par fiche (maxi %1) ?").arg(MaxCaracteresStress),
+                            titre, QStringLiteral("5000"))));
+  if (!l || *l < 0 || *l > MaxCaracteresStress) {
+    ui::Message(this,
+                QStringLiteral("Le nombre de caractères doit être compris entre 0 et %1.").arg(MaxCaracteresStress),
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
@@ -895,8 +1025,20 @@ void Creation::stressTest() {
     signalerErreur(resultat.erreur);
     return;
   }
-  ui::Message(this, QStringLiteral("Terminé - vous pouvez accéder au fichier"), Boutons::Ok, Icone::Information,
-              windowTitle());
+  if (resultat.enregistrements < *n) {
+    // Stopped by the user: the file keeps the whole records written so far, and stays a theme.
+    const auto nombre = resultat.enregistrements;
+    ui::Message(this,
+                QStringLiteral("Création du fichier de test interrompue : le fichier contient %1 %2 sur les %3 "
+                               "demandées.")
+                    .arg(nombre)
+                    .arg(nombre > 1 ? QStringLiteral("fiches") : QStringLiteral("fiche"))
+                    .arg(*n),
+                Boutons::Ok, Icone::Information, windowTitle());
+  } else {
+    ui::Message(this, QStringLiteral("Terminé - vous pouvez accéder au fichier"), Boutons::Ok, Icone::Information,
+                windowTitle());
+  }
   Liste_themes->vider();
   Liste_themes->ajouterTous(DeCp1252(ListerThemes(dossier())));
 }

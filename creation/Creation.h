@@ -91,9 +91,11 @@ private:
   void relireTheme();
 
   // Events.
+  void clicTheme();
   void clicTitre();
   void changeDefilement();
   void changeSaisie();
+  void refusTexteTropLong();
   void changeSaisieMotCle();
   void clicLien();
 
@@ -102,7 +104,8 @@ private:
   void supprimerTheme();
   // Documents and the internal clipboard.
   void nouveauDocument();
-  void enregistrerDocument();
+  // True once the document is saved; false when it was refused or could not be written.
+  bool enregistrerDocument();
   void annulerDocument();
   void supprimerDocument();
   void copierInterne();
@@ -127,6 +130,14 @@ private:
   void listerTitres();
   void selectionnerIdentifiant(const QString& identifiant);
   void signalerErreur(Erreur erreur, Action action = Action::Modification);
+  // Before a text is written: true when the theme files can hold it, or when the user accepts that
+  // the characters they cannot hold become "?".
+  bool accepterCaracteres(const QString& texte);
+  // The five document boxes' texts, one after the other.
+  QString textesBoites() const;
+  QString identifiantLibre() const;
+  // The controls of the mode: Save and Cancel, and the browsing frame.
+  void appliquerMode();
   std::string composerOctets() const;
   QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, int g, int h, int l, int ht,
                       const QFont& police, const QString& bulle);

@@ -11,6 +11,7 @@
 
 #include "toolkit/Dialogues.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -155,7 +156,8 @@ int Ouvrir(const QString& programme, const QString& argument)
     r = ::waitpid(intermediaire, &statut, 0);
   } while (r < 0 && errno == EINTR);
 
-  // Wait for the verdict of xdg-open, repainting the windows meanwhile (user input stays queued).
+  // Wait for the verdict of xdg-open, repainting the windows meanwhile (user input stays queued
+  // until the wait ends).
   QDeadlineTimer echeance(kDelaiVerdictMs);
   int resultat = kReussite;
   bool fini = false;
@@ -181,6 +183,10 @@ int Ouvrir(const QString& programme, const QString& argument)
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   ::close(tube[0]);
+  // The input held back meanwhile was already read from the window system: the event loop would
+  // sleep on it until the next mouse move.  Waking it delivers that input as soon as the program
+  // is back in its loop.
+  if (QAbstractEventDispatcher* boucle = QAbstractEventDispatcher::instance()) boucle->wakeUp();
   return resultat;
 }
 

@@ -22,6 +22,7 @@ installer_paquets() {
 
 # What building and running the program needs.
 PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest
-                   fonts-liberation2 fonts-dejavu-core xdg-utils file)
-# What the tests need besides: a virtual X server for the screenshot, clang for the sanitizers.
-PAQUETS_TESTS=(xvfb xauth xdotool clang libclang-rt-14-dev)
+                   fonts-liberation2 fonts-dejavu-core xdg-utils file qt6-translations-l10n)
+# What the tests need besides: a virtual X server for the screenshot and OCR to read its buttons,
+# clang for the sanitizers, Qt's window-system interface to queue input as the desktop does.
+PAQUETS_TESTS=(xvfb xauth xdotool tesseract-ocr clang libclang-rt-14-dev qt6-base-private-dev)

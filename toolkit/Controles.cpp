@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionSlider>
+#include <QTextCursor>
 #include <algorithm>
 #include <climits>
 #include <numeric>
@@ -342,6 +344,22 @@ void ZoneTexteMulti::surEdition() {
   QString t = toPlainText();
   t.replace(u'\n', QStringLiteral("\r\n"));
   if (t == texte_) return;
+  if (longueurMax_ > 0 && t.size() > longueurMax_ && t.size() > texte_.size()) {
+    // The whole edit is taken back; the cursor goes back to where the edit began.
+    const int longueurApres = static_cast<int>(document()->characterCount()) - 1;
+    const int position = textCursor().position();
+    QString affiche = texte_;
+    affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const int longueurAvant = static_cast<int>(affiche.size());
+    enCode_ = true;
+    setPlainText(affiche);
+    QTextCursor curseur = textCursor();
+    curseur.setPosition(std::clamp(position - (longueurApres - longueurAvant), 0, longueurAvant));
+    setTextCursor(curseur);
+    enCode_ = false;
+    emit refus();
+    return;
+  }
   texte_ = std::move(t);
   emit change();
 }
@@ -360,10 +378,6 @@ void ZoneTexteMulti::definirTexte(const QString& texte) {
 // ---------------------------------------------------------------------------------------------
 // Defilement
 // ---------------------------------------------------------------------------------------------
-
-namespace {
-int Borne16(int v) { return std::clamp(v, -32768, 32767); }
-} // namespace
 
 Defilement::Defilement(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
   // Like the toolkit's own scroll bar, the change comes when the thumb is let go.
@@ -388,33 +402,39 @@ void Defilement::appliquer(int ancienne) {
 
 void Defilement::definirMin(int v) {
   const int ancienne = val_;
-  min_ = Borne16(v);
+  min_ = v;
   appliquer(ancienne);
 }
 
 void Defilement::definirMax(int v) {
   const int ancienne = val_;
-  max_ = Borne16(v);
+  max_ = v;
   appliquer(ancienne);
 }
 
 void Defilement::definirValeur(int v) {
   const int ancienne = val_;
-  val_ = Borne16(v);
+  val_ = v;
   appliquer(ancienne);
 }
 
 void Defilement::definirPlage(int mini, int maxi, int valeur) {
   const int ancienne = val_;
-  min_ = Borne16(mini);
-  max_ = Borne16(maxi);
-  val_ = Borne16(valeur);
+  min_ = mini;
+  max_ = maxi;
+  val_ = valeur;
   appliquer(ancienne);
 }
 
 void Defilement::definirPas(int petit, int grand) {
   setSingleStep(petit);
   setPageStep(grand);
+}
+
+void Defilement::initStyleOption(QStyleOptionSlider* option) const {
+  QScrollBar::initStyleOption(option);
+  // The style sizes the thumb as page / (range + page): a page of one position.
+  option->pageStep = 1;
 }
 
 void Defilement::surUtilisateur(int v) {

@@ -6,9 +6,10 @@
 //   nothing (this is what ends the echo between a title list and its scroll bar).
 // - Emptying a list (vider) and adding items never raise clic(): an empty list has no selection,
 //   and added items keep the selected item selected.
-// - Scroll bar: minimum, maximum and value are 16-bit signed; a new minimum or maximum that leaves
-//   the value outside the range moves it to the nearest bound, which is a change.  The minimum may
-//   exceed the maximum (the bar then runs the other way).
+// - Scroll bar: minimum, maximum and value are plain integers, so that a theme of any size can be
+//   browsed to its last document; a new minimum or maximum that leaves the value outside the range
+//   moves it to the nearest bound, which is a change.  The minimum may exceed the maximum (the bar
+//   then runs the other way).
 //
 // The lists keep their items in the French alphabetical order, letter case ignored; chercherExact
 // finds an item by its whole text, letter case ignored, and an empty text is never found.
@@ -144,6 +145,11 @@ private:
 
 // Multi-line text box with a vertical scroll bar.  Its text holds CR LF for each line break, as
 // the windows expect; texte() gives back exactly what code set until the user types.
+//
+// With a maximum length, an edit of the user's (typing, pasting, dropping) that would make the text
+// longer than the maximum and longer than it was is undone whole and refus() is raised: nothing is
+// cut behind the user's back.  Code may set a longer text (a stored text is shown whole), and the
+// user may still shorten it.
 class ZoneTexteMulti : public QPlainTextEdit {
   Q_OBJECT
 public:
@@ -151,17 +157,23 @@ public:
   const QString& texte() const { return texte_; }
   void definirTexte(const QString& texte);
   void vider() { definirTexte(QString()); }
+  // 0: no maximum.  Line breaks count as two characters (CR LF), as in texte().
+  void definirLongueurMax(qsizetype longueur) { longueurMax_ = longueur; }
 
 signals:
   void change();
+  void refus();
 
 private:
   void surEdition();
   QString texte_;
+  qsizetype longueurMax_ = 0;
   bool enCode_ = false;
 };
 
-// Horizontal scroll bar with 16-bit signed minimum, maximum and value.
+// Horizontal scroll bar.  Its large change moves the value by pages, but its thumb is sized for
+// one position of the range, as a desktop scroll bar over a list of items: with four documents it
+// covers a quarter of the track, whatever the large change.
 class Defilement : public QScrollBar {
   Q_OBJECT
 public:
@@ -179,6 +191,9 @@ public:
 
 signals:
   void change();
+
+protected:
+  void initStyleOption(QStyleOptionSlider* option) const override;
 
 private:
   void appliquer(int ancienne);

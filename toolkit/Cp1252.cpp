@@ -37,7 +37,13 @@ std::string VersCp1252(const QString& texte) {
   std::string r;
   r.resize(static_cast<std::size_t>(texte.size()));
   const QChar* s = texte.constData();
-  for (qsizetype i = 0; i < texte.size(); ++i) r[static_cast<std::size_t>(i)] = OctetCp1252(s[i].unicode());
+  std::size_t n = 0;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    r[n++] = OctetCp1252(s[i].unicode());
+    // A character beyond the 16-bit plane (an emoji) is one character: one "?".
+    if (s[i].isHighSurrogate() && i + 1 < texte.size() && s[i + 1].isLowSurrogate()) ++i;
+  }
+  r.resize(n);
   return r;
 }
 

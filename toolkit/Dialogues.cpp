@@ -1,7 +1,11 @@
 #include "Dialogues.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -45,21 +49,33 @@ Reponse Message(QWidget* parent, const QString& texte, Boutons boutons, Icone ic
   if (e.actif) {
     if (!e.repondeur.message) return Reponse::Ok;
     const Reponse r = e.repondeur.message(q);
-    // A box with OK alone cannot be answered Cancel.
-    return boutons == Boutons::Ok ? Reponse::Ok : r;
+    // A box with OK alone cannot be answered Cancel, nor an OK and Cancel box "do not save".
+    if (boutons == Boutons::Ok) return Reponse::Ok;
+    if (boutons == Boutons::OkAnnuler && r == Reponse::Abandonner) return Reponse::Annuler;
+    return r;
   }
 
   QMessageBox boite(IconeQt(icone), titre, texte, QMessageBox::NoButton, parent);
-  QPushButton* ok = boite.addButton(QMessageBox::Ok);
+  const bool enregistrer = boutons == Boutons::EnregistrerAbandonnerAnnuler;
+  QPushButton* ok = boite.addButton(enregistrer ? QMessageBox::Save : QMessageBox::Ok);
+  ok->setText(enregistrer ? QStringLiteral("Enregistrer") : QStringLiteral("OK"));
   boite.setDefaultButton(ok);
-  if (boutons == Boutons::OkAnnuler) {
-    QPushButton* annuler = boite.addButton(QMessageBox::Cancel);
-    boite.setEscapeButton(annuler);
-  } else {
+  QPushButton* abandonner = nullptr;
+  if (enregistrer) {
+    abandonner = boite.addButton(QMessageBox::Discard);
+    abandonner->setText(QStringLiteral("Ne pas enregistrer"));
+  }
+  if (boutons == Boutons::Ok) {
     boite.setEscapeButton(ok);
+  } else {
+    QPushButton* annuler = boite.addButton(QMessageBox::Cancel);
+    annuler->setText(QStringLiteral("Annuler"));
+    boite.setEscapeButton(annuler);
   }
   boite.exec();
-  return boite.clickedButton() == ok ? Reponse::Ok : Reponse::Annuler;
+  if (boite.clickedButton() == ok) return Reponse::Ok;
+  if (abandonner && boite.clickedButton() == abandonner) return Reponse::Abandonner;
+  return Reponse::Annuler;
 }
 
 QString Saisir(QWidget* parent, const QString& invite, const QString& titre, const QString& proposition) {
@@ -78,9 +94,24 @@ QString Saisir(QWidget* parent, const QString& invite, const QString& titre, con
     return r ? *r : QString();
   }
 
-  bool ok = false;
-  const QString texte = QInputDialog::getText(parent, titre, invite, QLineEdit::Normal, proposition, &ok);
-  return ok ? texte : QString();
+  QInputDialog boite(parent);
+  boite.setInputMode(QInputDialog::TextInput);
+  boite.setWindowTitle(titre);
+  boite.setLabelText(invite);
+  boite.setTextValue(proposition);
+  boite.setOkButtonText(QStringLiteral("OK"));
+  boite.setCancelButtonText(QStringLiteral("Annuler"));
+  return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
+}
+
+bool InstallerTraductions() {
+  auto* traducteur = new QTranslator(QCoreApplication::instance());
+  if (!traducteur->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete traducteur;
+    return false;
+  }
+  return QCoreApplication::installTranslator(traducteur);
 }
 
 void InstallerRepondeur(Repondeur repondeur) {

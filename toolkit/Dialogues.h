@@ -1,5 +1,6 @@
 // Every message box and input box of the program goes through here, so that tests can answer
-// them and see which texts were asked.
+// them and see which texts were asked.  Their buttons carry French texts of their own, so that a
+// box speaks French even where Qt's translations are missing.
 #pragma once
 
 #include <QList>
@@ -12,8 +13,10 @@ class QWidget;
 namespace orv::ui {
 
 enum class Icone { Information, Question, Avertissement, Exclamation, Aucune };
-enum class Boutons { Ok, OkAnnuler };
-enum class Reponse { Ok, Annuler };
+// EnregistrerAbandonnerAnnuler: "Enregistrer" (answers Ok), "Ne pas enregistrer" (Abandonner),
+// "Annuler" (Annuler), as a desktop program asks before dropping an edit.
+enum class Boutons { Ok, OkAnnuler, EnregistrerAbandonnerAnnuler };
+enum class Reponse { Ok, Annuler, Abandonner };
 
 // One box as it was asked.
 struct Question {
@@ -25,7 +28,7 @@ struct Question {
   QString proposition;      // proposed answer of an input box
 };
 
-// Modal message box; answers Ok or Annuler (Annuler only with OkAnnuler).
+// Modal message box; answers Ok, or Annuler and Abandonner where its buttons offer them.
 Reponse Message(QWidget* parent, const QString& texte, Boutons boutons, Icone icone, const QString& titre);
 
 // Modal input box with a prompt, a title and a proposed answer; an empty string on Cancel.
@@ -42,5 +45,10 @@ void InstallerRepondeur(Repondeur repondeur);
 void RetirerRepondeur();
 const QList<Question>& QuestionsPosees();
 void OublierQuestions();
+
+// Loads Qt's own French translations (qtbase_fr, from Qt's translations folder) into the
+// application, so that the standard dialogs and the text boxes' menus speak French.  Answers false
+// when they cannot be found; the program's own boxes are French all the same.
+bool InstallerTraductions();
 
 } // namespace orv::ui

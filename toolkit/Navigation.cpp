@@ -13,6 +13,12 @@ QString ValeurAffichee(std::string_view valeur) {
   return t;
 }
 
+QString MessageThemeIntrouvable(const QString& fichier) {
+  return QStringLiteral("Le fichier de ce thème (« %1 ») est introuvable : il a peut-être été supprimé ou déplacé par "
+                        "un autre programme.")
+      .arg(fichier);
+}
+
 Defilement* CreerDefilementTitres(QWidget* parent, int gauche, int haut, int largeur, int hauteur) {
   auto* d = new Defilement(parent);
   d->setObjectName(QStringLiteral("Defilement_titres"));

@@ -2,7 +2,10 @@
 // anything was drawn: exit 0 when the picture holds a real window (many distinct colours),
 // 1 when the screen stayed blank until the delay ran out.
 //
-//   capture_ecran FICHIER.png [DELAI_MS]
+//   capture_ecran FICHIER.png [DELAI_MS [AGRANDI.png]]
+//
+// AGRANDI.png receives the picture three times larger, for the OCR that reads the buttons: a
+// desktop's small text is read far better once enlarged.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -57,7 +60,7 @@ int main(int argc, char** argv)
   QGuiApplication app(argc, argv);
   QTextStream sortie(stdout);
   if (argc < 2) {
-    sortie << "usage: capture_ecran FICHIER.png [DELAI_MS]\n";
+    sortie << "usage: capture_ecran FICHIER.png [DELAI_MS [AGRANDI.png]]\n";
     return 2;
   }
   const QString fichier = QString::fromLocal8Bit(argv[1]);
@@ -87,6 +90,13 @@ int main(int argc, char** argv)
   if (image.isNull() || !image.save(fichier, "PNG")) {
     sortie << "cannot write " << fichier << "\n";
     return 1;
+  }
+  if (argc > 3) {
+    const QString agrandi = QString::fromLocal8Bit(argv[3]);
+    if (!image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(agrandi, "PNG")) {
+      sortie << "cannot write " << agrandi << "\n";
+      return 1;
+    }
   }
   sortie << fichier << ": " << image.width() << "x" << image.height() << ", " << couleurs
          << " distinct colours\n";

@@ -115,6 +115,7 @@ private slots:
   void exportDocumentUnique();
   void exportDocumentsMultiples();
   void exportEchecEcriture();
+  void exportBloqueParUnDossier();
   void exportSurUnTheme();
   void themeDisparu();
   void aPropos();
@@ -538,6 +539,29 @@ void TestConsultation::exportEchecEcriture() {
   QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 2); // no temporary file left
 }
 
+void TestConsultation::exportBloqueParUnDossier() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
+  QVERIFY(QDir(d.path()).mkdir("Sortie_document_unique.txt"));
+  QVERIFY(QDir(d.path()).mkdir("Sortie_documents_multiples.txt"));
+  Fenetre f(d.path());
+  for (const char* bouton : {"Btn_ImprimerCourant", "Btn_ImprimerSelectionnes"}) {
+    if (!f.bouton(bouton)->isEnabled()) {
+      f.taper(0, "chat");
+      f.cliquer("btn_Selectionner");
+    }
+    OublierQuestions();
+    f.cliquer(bouton);
+    QCOMPARE(f.ouverts, QStringList{});
+    QCOMPARE(QuestionsPosees().size(), 1);
+    // The folder is named, and the disk is not blamed.
+    QVERIFY(DerniereQuestion().startsWith(QStringLiteral("Un dossier nommé « Sortie_document")));
+    QVERIFY(DerniereQuestion().contains(QStringLiteral("renommez ou déplacez ce dossier")));
+    QVERIFY(!DerniereQuestion().contains(QStringLiteral("disque plein")));
+  }
+  QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
 // A theme standing at an export's name is never replaced: the export is refused with a message.
 void TestConsultation::exportSurUnTheme() {
   QTemporaryDir d;
@@ -569,8 +593,11 @@ void TestConsultation::themeDisparu() {
   QCOMPARE(f.selection().size(), 4);
   QCOMPARE(f.etiquette("Etiq_Sel")->text(), Indication);
   QCOMPARE(f.critere(0)->texte(), QString());
-  // "Tout" shows it as an empty theme.
+  // "Tout" shows it as an empty theme, and says why.
   f.cliquer("Btn_Deselectionner");
+  QCOMPARE(DerniereQuestion(), QStringLiteral("Le fichier de ce thème (« a.txt ») est introuvable : il a peut-être été "
+                                              "supprimé ou déplacé par un autre programme."));
+  QCOMPARE(QuestionsPosees().back().icone, Icone::Exclamation);
   QCOMPARE(f.titres()->nombre(), 0);
   QCOMPARE(f.etiquette("Etiq_Position")->text(), QStringLiteral("0/0"));
   QCOMPARE(f.saisie(1), QString());

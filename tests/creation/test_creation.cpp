@@ -1,7 +1,12 @@
 // The editing window through its real widgets, on small theme folders made for each test.
 #include "Fenetre.h"
+#include "Fic_LanceurApplications.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QProgressDialog>
@@ -16,6 +21,19 @@
 
 using namespace essais;
 using namespace orv::ui;
+
+namespace {
+
+const QString CreezUnTheme = QStringLiteral(
+    "Aucun thème n'est ouvert : créez d'abord un thème (saisissez son titre sous « Thèmes », puis cliquez "
+    "sur la flèche « Ajouter le thème »).");
+
+// The user types one character, whatever its plane (the test library splits surrogate pairs).
+void TaperCaractere(QWidget* z, const QString& caractere) {
+  QTest::sendKeyEvent(QTest::Click, z, Qt::Key_unknown, caractere, Qt::NoModifier);
+}
+
+} // namespace
 
 class TestCreation : public QObject {
   Q_OBJECT
@@ -68,6 +86,24 @@ private slots:
   void echecsDEcriture();
   void themeDisparu();
   void occupeRefuseLesCommandes();
+
+  // Nothing typed is lost or changed without a word.
+  void caracteresNonRepresentables();
+  void fermetureEnEdition_data();
+  void fermetureEnEdition();
+  void collerEnEdition();
+  void saisieAuDelaDeLaLimite();
+  void modeEditionAussitot();
+  void sansThemeLeDocumentEstGarde();
+  void titreVide();
+  // Honest messages.
+  void themeDisparuALaSelection();
+  void defilementAuDelaDe32767();
+  // French boxes.
+  void boitesEnFrancais();
+  // Input during the opener's wait, and the scroll bar's thumb.
+  void clicPendantLOuverture();
+  void curseurDuDefilement();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -172,7 +208,7 @@ void TestCreation::ouvertureSansTheme() {
   QVERIFY(!f.boutonsEdition());
   QVERIFY(f.support());
   QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral(" 0 / 65000 caractères"));
-  // Without a theme, a new document, a save and a paste do nothing.
+  // Without a theme, a new document and a paste are refused: a theme must be created first.
   f.taper(f.zone("Saisie_Titre"), "Un titre");
   f.maj();
   f.cliquer("Btn_DocumentNouveau");
@@ -180,7 +216,7 @@ void TestCreation::ouvertureSansTheme() {
   f.cliquer("Btn_CopierInterne");
   f.maj();
   f.cliquer("Btn_CollerInterne");
-  QCOMPARE(QuestionsPosees().size(), 0);
+  QCOMPARE(Textes(), (QStringList{CreezUnTheme, CreezUnTheme}));
   QCOMPARE(Fichiers(d.path()), QStringList{"notes.txt"});
   // Theme creation is the way on.
   f.taper(f.zone("Saisie_Theme"), "Recettes de saison");
@@ -325,22 +361,22 @@ void TestCreation::texteTropLong() {
   const QString long70000 = QString(69990, u'a') + "|123456789";
   QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", {{"L1", "Long", long70000, "", ""}})));
   Fenetre f(d.path());
-  QCOMPARE(f.saisie(2).size(), 70001);
+  // A stored text is shown and kept whole: the refresh neither cuts it nor enters editing mode.
+  const QString entier = QString(69990, u'a') + "\r\n123456789";
+  QCOMPARE(f.saisie(2), entier);
   QVERIFY(!f.edition());
   f.maj();
-  // The counter is written before the cut.
+  f.maj();
   QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral(" 70001 / 65000 caractères"));
-  QCOMPARE(f.saisie(2), QString(65000, u'a'));
-  QVERIFY(f.edition());
+  QCOMPARE(f.saisie(2), entier);
+  QVERIFY(!f.edition());
+  QVERIFY(!f.boutonsEdition());
+  // Editing another field and saving writes the text whole.
+  f.taper(1, "ue");
   f.maj();
-  QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral(" 65000 / 65000 caractères"));
-  // Saving keeps the cut text.
   f.cliquer("Btn_DocumentEnregistrer");
-  QCOMPARE(Lire(Chemin(d, "r.txt")), Theme("Recettes", {{"L1", "Long", QString(65000, u'a'), "", ""}}));
-  // A cut never leaves half a line break.
-  f.w->findChild<ZoneTexteMulti*>("Saisie_2")->definirTexte(QString(64999, u'b') + "\r\nc");
-  f.maj();
-  QCOMPARE(f.saisie(2), QString(64999, u'b'));
+  QCOMPARE(Lire(Chemin(d, "r.txt")), Theme("Recettes", {{"L1", "Longue", long70000, "", ""}}));
+  QCOMPARE(QuestionsPosees().size(), 0);
 }
 
 void TestCreation::fermeture() {
@@ -360,19 +396,15 @@ void TestCreation::fermeture() {
   QVERIFY(!f.w->isVisible());
   QCOMPARE(Fichiers(d.path()), (QStringList{"garde.txt", "r.txt"}));
   QCOMPARE(Lire(Chemin(d, "r.txt")), apres);
-  // The close box does the same; unsaved changes are dropped without a question.
+  // The close box does the same (in browsing mode, without a question).
   Fenetre g(d.path());
   g.taper(1, " encore");
   g.maj();
   g.cliquer("Btn_DocumentEnregistrer");
   QVERIFY(QFile::exists(Chemin(d, "r.old")));
-  g.taper(3, "perdu");
   g.maj();
-  QVERIFY(!g.bouton("btn_Consultation")->isEnabled());
-  const QByteArray avantFermeture = Lire(Chemin(d, "r.txt"));
   QVERIFY(g.w->close());
   QCOMPARE(QuestionsPosees().size(), 0);
-  QCOMPARE(Lire(Chemin(d, "r.txt")), avantFermeture);
   QCOMPARE(Fichiers(d.path()), (QStringList{"garde.txt", "r.txt"}));
   // Escape does not close the window.
   Fenetre h(d.path());
@@ -1058,6 +1090,394 @@ void TestCreation::occupeRefuseLesCommandes() {
   // Once the operation is over the window takes commands again.
   f.cliquer("Btn_CopierInterne");
   QVERIFY(!f.w->pressePapier().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nothing typed is lost or changed without a word
+// ---------------------------------------------------------------------------------------------
+
+void TestCreation::caracteresNonRepresentables() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  const QByteArray avant = Lire(Chemin(d, "r.txt"));
+  const QString rire = QString::fromUcs4(U"\U0001F600");
+  const QString question = QStringLiteral("Ces caractères ne peuvent pas être enregistrés dans un fichier de thème : ") +
+                           rire + QStringLiteral("  中\nOK : les enregistrer remplacés par « ? ».\n"
+                                                 "Annuler : revenir à la saisie sans rien enregistrer.");
+  Fenetre f(d.path());
+  // Gratin dauphinois.
+  auto* titre = f.zone("Saisie_1");
+  titre->setFocus();
+  titre->end(false);
+  TaperCaractere(titre, rire);
+  TaperCaractere(titre, QStringLiteral("中"));
+  f.taper(1, "é");
+  f.maj();
+  // Going back to editing: nothing written, nothing changed in the box.
+  reponses = {Reponse::Annuler, Reponse::Annuler};
+  f.cliquer("Btn_DocumentEnregistrer");
+  QCOMPARE(Textes(), QStringList{question});
+  QCOMPARE(QuestionsPosees().back().boutons, Boutons::OkAnnuler);
+  QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
+  QCOMPARE(f.saisie(1), QStringLiteral("Gratin dauphinois") + rire + QStringLiteral("中é"));
+  QVERIFY(f.edition());
+  // "Copier" asks the same: the clipboard would hold the replacement.
+  f.cliquer("Btn_CopierInterne");
+  QCOMPARE(Textes().size(), 2);
+  QCOMPARE(f.w->pressePapier(), QString());
+  // Accepting: each character becomes one "?".
+  f.cliquer("Btn_DocumentEnregistrer");
+  QVERIFY(Lire(Chemin(d, "r.txt")).contains(Cp(QStringLiteral("[TITRE]Gratin dauphinois??é\r\n"))));
+  QVERIFY(!f.edition());
+  // A theme's title and a keyword are asked about before anything is written.
+  OublierQuestions();
+  reponses = {Reponse::Annuler, Reponse::Annuler};
+  f.maj();
+  f.taper(f.zone("Saisie_Theme"), "Mes notes ");
+  TaperCaractere(f.zone("Saisie_Theme"), rire);
+  f.maj();
+  f.cliquer("Btn_ThemeNouveau");
+  f.taper(f.zone("Saisie_MotCle"), "mot");
+  TaperCaractere(f.zone("Saisie_MotCle"), rire);
+  f.cliquer("Btn_ListeMotsClesAjouter");
+  QCOMPARE(Textes().size(), 2);
+  QVERIFY(Textes()[1].contains(rire));
+  QCOMPARE(QDir(d.path()).entryList({"*.txt"}, QDir::Files), QStringList{"r.txt"});
+  QCOMPARE(f.items(f.motsCles()), (QStringList{"automne", "four", "soupe"}));
+  QCOMPARE(f.zone("Saisie_MotCle")->texte(), QStringLiteral("mot") + rire);
+}
+
+void TestCreation::fermetureEnEdition_data() {
+  QTest::addColumn<Reponse>("reponse");
+  QTest::addColumn<bool>("fermee");
+  QTest::addColumn<QString>("titreStocke");
+  QTest::newRow("enregistrer") << Reponse::Ok << true << "Gratin dauphinois revu";
+  QTest::newRow("ne pas enregistrer") << Reponse::Abandonner << true << "Gratin dauphinois";
+  QTest::newRow("revenir") << Reponse::Annuler << false << "Gratin dauphinois";
+}
+
+void TestCreation::fermetureEnEdition() {
+  QFETCH(Reponse, reponse);
+  QFETCH(bool, fermee);
+  QFETCH(QString, titreStocke);
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Fenetre f(d.path());
+  f.taper(1, " revu");
+  reponses = {reponse};
+  QCOMPARE(f.w->close(), fermee);
+  QCOMPARE(Textes(), QStringList{QStringLiteral("Le document en cours de modification n'a pas été enregistré.\n"
+                                                "Voulez-vous l'enregistrer avant de fermer la fenêtre ?")});
+  QCOMPARE(QuestionsPosees()[0].boutons, Boutons::EnregistrerAbandonnerAnnuler);
+  QCOMPARE(QuestionsPosees()[0].titre, Caption);
+  QVERIFY(Lire(Chemin(d, "r.txt")).contains(Cp("[TITRE]" + titreStocke + "\r\n")));
+  QCOMPARE(f.w->isVisible(), !fermee);
+  if (!fermee) {
+    QCOMPARE(f.saisie(1), QStringLiteral("Gratin dauphinois revu"));
+    QVERIFY(f.edition());
+  }
+  // A save that is refused keeps the window open, with the edit.
+  Fenetre g(d.path());
+  f.effacer(g.zone("Saisie_1"));
+  OublierQuestions();
+  reponses = {Reponse::Ok};
+  QVERIFY(!g.w->close());
+  QCOMPARE(Textes().back(), QStringLiteral("Le titre du document ne peut pas être vide"));
+  QVERIFY(g.w->isVisible());
+  QVERIFY(g.edition());
+}
+
+void TestCreation::collerEnEdition() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  const QByteArray avant = Lire(Chemin(d, "r.txt"));
+  Fenetre f(d.path());
+  f.cliquer("Btn_CopierInterne"); // Gratin dauphinois
+  f.taper(3, " et moi");
+  f.maj();
+  // Going back: the edit stays, nothing is pasted.
+  reponses = {Reponse::Annuler};
+  f.cliquer("Btn_CollerInterne");
+  QCOMPARE(Textes(), QStringList{QStringLiteral("Le document en cours de modification n'a pas été enregistré : coller "
+                                                "le document du presse-papier abandonne ces modifications.\n"
+                                                "Voulez-vous continuer ?")});
+  QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
+  QCOMPARE(f.saisie(3), QStringLiteral("Mamie et moi"));
+  QVERIFY(f.edition());
+  QVERIFY(!f.w->pressePapier().isEmpty());
+  // Going on: the edit is dropped, as the user was told, and the copy pasted.
+  f.cliquer("Btn_CollerInterne");
+  QCOMPARE(Textes().size(), 2);
+  QCOMPARE(f.titres()->nombre(), 4);
+  QCOMPARE(f.saisie(3), QStringLiteral("Mamie"));
+  QVERIFY(!f.edition());
+  // In browsing mode the paste asks nothing.
+  f.cliquer("Btn_CopierInterne");
+  f.maj();
+  f.cliquer("Btn_CollerInterne");
+  QCOMPARE(Textes().size(), 2);
+  QCOMPARE(f.titres()->nombre(), 5);
+}
+
+void TestCreation::saisieAuDelaDeLaLimite() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", {{"P1", "Plein", QString(64998, u'a'), "", ""}})));
+  const QString refus = QStringLiteral("Le texte d'un document ne peut pas dépasser 65000 caractères : cet ajout est refusé.");
+  Fenetre f(d.path());
+  auto* texte = f.c<ZoneTexteMulti>("Saisie_2");
+  // Up to the limit, typing is taken; a line break counts two characters.
+  f.taper(2, "b");
+  QCOMPARE(f.saisie(2).size(), 64999);
+  f.taper(2, "\n");
+  QCOMPARE(f.saisie(2), QString(64998, u'a') + "b");
+  QCOMPARE(Textes(), QStringList{refus});
+  f.taper(2, "c");
+  QCOMPARE(f.saisie(2), QString(64998, u'a') + "bc");
+  QCOMPARE(texte->toPlainText(), f.saisie(2));
+  // A paste that would go past it is refused whole, not cut.
+  QApplication::clipboard()->setText(QStringLiteral("xyz"));
+  texte->moveCursor(QTextCursor::Start);
+  QTest::keyClick(texte, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(f.saisie(2), QString(64998, u'a') + "bc");
+  QCOMPARE(texte->toPlainText(), f.saisie(2));
+  QCOMPARE(Textes(), (QStringList{refus, refus}));
+  // Shortening is always taken.
+  QTest::keyClick(texte, Qt::Key_Delete);
+  QCOMPARE(f.saisie(2).size(), 64999);
+  f.maj();
+  f.cliquer("Btn_DocumentEnregistrer");
+  QCOMPARE(Lire(Chemin(d, "r.txt")), Theme("Recettes", {{"P1", "Plein", QString(64997, u'a') + "bc", "", ""}}));
+}
+
+void TestCreation::modeEditionAussitot() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
+  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", {{"C1", "Chat", "Miaou", "", ""}})));
+  Fenetre f(d.path());
+  f.maj();
+  // One character typed, no refresh yet: a click on another theme or title cannot drop it.
+  f.taper(1, "!");
+  QVERIFY(!f.support());
+  QVERIFY(f.boutonsEdition());
+  f.cliquerItem(f.themes(), 1);
+  QTest::mouseClick(f.titres(), Qt::LeftButton);
+  QCOMPARE(f.w->fichierTheme(), QStringLiteral("a.txt"));
+  QCOMPARE(f.saisie(1), QStringLiteral("Gratin dauphinois!"));
+  // So does a keyword put on the document.
+  f.cliquer("Btn_DocumentAnnuler");
+  f.maj();
+  QVERIFY(f.support());
+  f.cliquerItem(f.motsCles(), 2); // soupe
+  f.maj();
+  f.cliquer("Btn_MotCleAjouter");
+  QVERIFY(!f.support());
+  QCOMPARE(f.saisie(4), QStringLiteral("automne/four/soupe"));
+  // A display leaves browsing mode as it was.
+  f.cliquer("Btn_DocumentAnnuler");
+  f.maj();
+  f.choisirTitre(2);
+  QVERIFY(f.support());
+  QVERIFY(!f.boutonsEdition());
+}
+
+void TestCreation::sansThemeLeDocumentEstGarde() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", {})));
+  Fenetre f(d.path());
+  // The last theme is deleted: no theme is left.
+  f.maj();
+  f.cliquer("Btn_ThemeSupprimer");
+  OublierQuestions();
+  f.taper(1, "Ma recette");
+  f.taper(2, "Mélanger.");
+  f.maj();
+  QVERIFY(f.edition());
+  // Saving says what to do and keeps the document; theme creation stays at hand.
+  f.cliquer("Btn_DocumentEnregistrer");
+  QCOMPARE(Textes(), QStringList{CreezUnTheme + QStringLiteral("\nLe document reste affiché : il sera enregistré "
+                                                               "dans ce thème.")});
+  QVERIFY(f.edition());
+  QVERIFY(f.support());
+  f.taper(f.zone("Saisie_Theme"), "Cuisine du jour");
+  f.maj();
+  f.cliquer("Btn_ThemeNouveau");
+  QCOMPARE(f.w->fichierTheme(), QStringLiteral("Cuisine_du_jour.txt"));
+  QCOMPARE(f.saisie(1), QStringLiteral("Ma recette"));
+  QCOMPARE(f.saisie(2), QStringLiteral("Mélanger."));
+  QVERIFY(QRegularExpression("^[0-9A-F]{8}$").match(f.saisie(0)).hasMatch());
+  QCOMPARE(f.titreChoisi(), QStringLiteral("Ma recette"));
+  QVERIFY(f.edition());
+  QVERIFY(!f.support());
+  QCOMPARE(f.zone("Saisie_Theme")->texte(), QString());
+  f.cliquer("Btn_DocumentEnregistrer");
+  QCOMPARE(Lire(Chemin(d, "Cuisine_du_jour.txt")),
+           Theme("Cuisine du jour", {{f.saisie(0), "Ma recette", "Mélanger.", "", ""}}));
+  QVERIFY(!f.edition());
+  QCOMPARE(f.position(), QStringLiteral("1/1"));
+}
+
+void TestCreation::titreVide() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  const QByteArray avant = Lire(Chemin(d, "r.txt"));
+  Fenetre f(d.path());
+  for (const QString& titre : {QString(), QStringLiteral("   ")}) {
+    f.effacer(f.zone("Saisie_1"));
+    f.taper(1, titre);
+    f.maj();
+    OublierQuestions();
+    f.cliquer("Btn_DocumentEnregistrer");
+    QCOMPARE(Textes(), QStringList{QStringLiteral("Le titre du document ne peut pas être vide")});
+    QCOMPARE(QuestionsPosees()[0].icone, Icone::Information);
+    QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
+    QVERIFY(f.edition());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Honest messages
+// ---------------------------------------------------------------------------------------------
+
+void TestCreation::themeDisparuALaSelection() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
+  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", Recettes())));
+  Fenetre f(d.path());
+  QVERIFY(QFile::remove(Chemin(d, "b.txt")));
+  f.cliquerItem(f.themes(), 1);
+  QCOMPARE(Textes(), QStringList{QStringLiteral("Le fichier de ce thème (« b.txt ») est introuvable : il a peut-être "
+                                                "été supprimé ou déplacé par un autre programme.")});
+  QCOMPARE(QuestionsPosees()[0].icone, Icone::Exclamation);
+  QCOMPARE(f.titres()->nombre(), 0);
+}
+
+void TestCreation::defilementAuDelaDe32767() {
+  QTemporaryDir d;
+  std::vector<Doc> docs;
+  for (int i = 1; i <= 40000; ++i) docs.push_back({QStringLiteral("%1").arg(i, 8, 16, QChar(u'0')).toUpper(),
+                                                   QStringLiteral("Fiche %1").arg(i, 6, 10, QChar(u'0')), "", "", ""});
+  QVERIFY(Ecrire(Chemin(d, "g.txt"), Theme("Grand", docs)));
+  Fenetre f(d.path());
+  QCOMPARE(f.defilement()->maximum(), 40000);
+  // The user drags the thumb to the end.
+  f.defilement()->setValue(40000);
+  QCOMPARE(f.position(), QStringLiteral("40000/40000"));
+  QCOMPARE(f.saisie(1), QStringLiteral("Fiche 040000"));
+  f.defilement()->setValue(35000);
+  QCOMPARE(f.position(), QStringLiteral("35000/40000"));
+  QCOMPARE(f.titreChoisi(), QStringLiteral("Fiche 035000"));
+  f.choisirTitre(39999);
+  QCOMPARE(f.defilement()->value(), 40000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// French boxes
+// ---------------------------------------------------------------------------------------------
+
+void TestCreation::boitesEnFrancais() {
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  QVERIFY(InstallerTraductions());
+  // Qt's own texts (the text boxes' menus, the standard dialogs) are French.
+  QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("Cop&ier"));
+  Fenetre f(d.path());
+  f.maj();
+  // The real boxes are shown: each one's buttons are read, then the box is cancelled.
+  RetirerRepondeur();
+  QList<QStringList> vus;
+  QTimer guetteur;
+  guetteur.setInterval(20);
+  QObject::connect(&guetteur, &QTimer::timeout, [&] {
+    auto* boite = QApplication::activeModalWidget();
+    if (!boite || boite == f.w.get()) return;
+    QStringList textes;
+    QPushButton* annuler = nullptr;
+    for (auto* b : boite->findChildren<QPushButton*>()) {
+      textes.append(b->text());
+      if (b->text() == QStringLiteral("Annuler")) annuler = b;
+    }
+    textes.sort();
+    vus.append(textes);
+    if (annuler)
+      annuler->click();
+    else
+      boite->close();
+  });
+  guetteur.start();
+  f.cliquer("Btn_ThemeSupprimer");
+  f.cliquer("Btn_DocumentSupprimer");
+  f.taper(1, "!");
+  QVERIFY(!f.w->close());
+  guetteur.stop();
+  QCOMPARE(vus, (QList<QStringList>{{"Annuler", "OK"}, {"Annuler", "OK"}, {"Annuler", "Enregistrer", "Ne pas enregistrer"}}));
+  QCOMPARE(Fichiers(d.path()), QStringList{"r.txt"});
+  // The input box too.
+  QString invite;
+  QTimer::singleShot(0, [&] {
+    auto* boite = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    QVERIFY(boite);
+    QStringList textes;
+    for (auto* b : boite->findChildren<QPushButton*>()) textes.append(b->text());
+    textes.sort();
+    vus.append(textes);
+    boite->reject();
+  });
+  QCOMPARE(Saisir(f.w.get(), QStringLiteral("Combien ?"), QStringLiteral("Essai"), QStringLiteral("2")), QString());
+  QCOMPARE(vus.back(), (QStringList{"Annuler", "OK"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input during the opener's wait; the scroll bar's thumb
+// ---------------------------------------------------------------------------------------------
+
+void TestCreation::clicPendantLOuverture() {
+  // An opener that keeps running, as xdg-open does while it runs an application.
+  QTemporaryDir outils;
+  QVERIFY(Ecrire(QDir(outils.path()).filePath("xdg-open"), "#!/bin/sh\nexec sleep 30\n"));
+  QFile(QDir(outils.path()).filePath("xdg-open")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const QByteArray chemin = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(outils.path()) + ":" + chemin);
+  QTemporaryDir d;
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Fenetre f(d.path());
+  f.w->ouvrirAdresse = [](const QString& adresse) { orv::OuvrirDocument(adresse); };
+  f.c<QTimer>("Timer1")->stop();
+  // While the program waits for the opener's verdict, the user clicks "Copier": the desktop
+  // queues the click.
+  QWindow* fenetre = f.w->windowHandle();
+  QPushButton* copier = f.bouton("Btn_CopierInterne");
+  const QPointF point = copier->mapTo(f.w.get(), copier->rect().center());
+  QTimer::singleShot(200, [&] {
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          fenetre, point, fenetre->mapToGlobal(point), type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+          Qt::LeftButton, type);
+  });
+  QTest::mouseClick(f.c("Etiq_LienSite"), Qt::LeftButton);
+  qputenv("PATH", chemin);
+  QVERIFY(f.w->pressePapier().isEmpty());
+  // Back in the event loop, the click is handled at once, not at the next event that comes.
+  bool rienDAutre = true;
+  QTimer::singleShot(10000, [&] { rienDAutre = false; });
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QVERIFY(rienDAutre);
+  QVERIFY(!f.w->pressePapier().isEmpty());
+}
+
+void TestCreation::curseurDuDefilement() {
+  QTemporaryDir d;
+  std::vector<Doc> docs = Recettes();
+  docs.push_back({"B0EC0004", "Velouté", "", "", ""});
+  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", docs)));
+  Fenetre f(d.path());
+  Defilement* barre = f.defilement();
+  QCOMPARE(barre->pageStep(), 10);
+  QCOMPARE(f.position(), QStringLiteral("1/4"));
+  // With four documents the thumb is a quarter of the track: a click at two thirds of the bar is
+  // a click beside the thumb, which moves by the large change (to the end).
+  QTest::mouseClick(barre, Qt::LeftButton, {}, QPoint(barre->width() * 2 / 3, barre->height() / 2));
+  QCOMPARE(f.position(), QStringLiteral("4/4"));
+  QCOMPARE(f.titreChoisi(), QStringLiteral("Velouté"));
 }
 
 QTEST_MAIN(TestCreation)

@@ -54,6 +54,7 @@ private slots:
   void vocabulaireModificationSansPropagation();
   void vocabulaireModificationVersMotExistant();
   void vocabulaireSuppression();
+  void vocabulaireSuppressionMotVide();
   void motCleSurLeDocument_data();
   void motCleSurLeDocument();
   void motCleAvecBarre();
@@ -235,6 +236,26 @@ void TestMaintenance::vocabulaireSuppression() {
   QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
   f.w->ChoisirTheme();
   QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "loup", "oiseau"}));
+}
+
+void TestMaintenance::vocabulaireSuppressionMotVide() {
+  QTemporaryDir d;
+  std::vector<Doc> docs = Animaux();
+  docs[1].mots = "Chat//loup";
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", docs)));
+  Fenetre f(d.path());
+  QCOMPARE(f.items(f.motsCles()), (QStringList{"", "chat", "chien", "loup", "oiseau"}));
+  f.cliquerItem(f.motsCles(), 0);
+  f.maj();
+  // Out of the list; in the documents there is nothing to remove, and the user is told so.
+  f.cliquer("Btn_ListeMotsClesSupprimer");
+  QCOMPARE(Textes(), (QStringList{"On supprime «» de la liste des mots clés ?",
+                                  "On supprime également toutes les occurrences de ce mot clé dans les mots clés des "
+                                  "textes ?",
+                                  "Le mot clé est vide : aucun document n'est à modifier."}));
+  QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup", "oiseau"}));
+  QCOMPARE(Fichiers(d.path()), QStringList{"a.txt"});
+  QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
 }
 
 void TestMaintenance::motCleSurLeDocument_data() {
@@ -590,12 +611,15 @@ void TestMaintenance::stressTestRefus_data() {
   QTest::addColumn<QString>("reponseN");
   QTest::addColumn<QString>("reponseL");
   QTest::addColumn<QString>("message");
-  const QString fiches = QStringLiteral("Le nombre de fiches doit être compris entre 0 et 65536.");
+  // The limits that the questions tell ("maxi 30000", "maxi 65535") are the ones enforced.
+  const QString fiches = QStringLiteral("Le nombre de fiches doit être compris entre 0 et 30000.");
+  const QString caracteres = QStringLiteral("Le nombre de caractères doit être compris entre 0 et 65535.");
   QTest::newRow("negatif") << "-1" << "10" << fiches;
   QTest::newRow("au dela de 32 bits") << "99999999999" << "10" << fiches;
-  QTest::newRow("plus que les identifiants d'un jour") << "65537" << "10" << fiches;
-  QTest::newRow("longueur negative") << "1" << "-5" << QStringLiteral("Le nombre de caractères doit être compris entre 0 et 2147483647.");
-  QTest::newRow("longueur au dela de 32 bits") << "1" << "3e10" << QStringLiteral("Le nombre de caractères doit être compris entre 0 et 2147483647.");
+  QTest::newRow("plus que le maximum annonce") << "30001" << "10" << fiches;
+  QTest::newRow("longueur negative") << "1" << "-5" << caracteres;
+  QTest::newRow("longueur au dela du maximum annonce") << "1" << "65536" << caracteres;
+  QTest::newRow("longueur au dela de 32 bits") << "1" << "3e10" << caracteres;
 }
 
 void TestMaintenance::stressTestRefus() {
@@ -646,7 +670,11 @@ void TestMaintenance::stressTestInterrompu() {
   QVERIFY(n > 0 && n < 20000);
   QCOMPARE(l[2 + 6 * (n - 1) + 1], QByteArray("[TITRE]Document n\xB0") + QByteArray::number(n).rightJustified(6, '0'));
   QCOMPARE(static_cast<int>(orv::ListerTitres(d.path().toStdString(), nom.toStdString()).size()), n);
-  QCOMPARE(Textes().back(), QStringLiteral("Terminé - vous pouvez accéder au fichier"));
+  // The user is told that the file was stopped short, and how many records it holds.
+  QCOMPARE(Textes().back(), QStringLiteral("Création du fichier de test interrompue : le fichier contient %1 fiches sur "
+                                           "les 20000 demandées.")
+                                .arg(n));
+  QCOMPARE(f.items(f.themes()).size(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -133,6 +133,8 @@ void TestToolkit::cp1252NonRepresentable() {
   // the code page both become "?".
   QCOMPARE(VersCp1252(QString(QChar(0x0080))), std::string("?"));
   QCOMPARE(VersCp1252(QStringLiteral("a\u0109b")), std::string("a?b"));
+  // A character outside the 16-bit plane is one character: one "?".
+  QCOMPARE(VersCp1252(QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b")), std::string("a?b"));
   QVERIFY(!RepresentableCp1252(QStringLiteral("\u0109")));
   QVERIFY(RepresentableCp1252(QStringLiteral("Noël à Paris ? €")));
 }
@@ -392,13 +394,13 @@ void TestToolkit::defilementRegles() {
   d.definirMax(10);
   d.definirValeur(50);
   QCOMPARE(d.valeur(), 10);
-  // 16-bit signed.
+  // Not bound to 16 bits: a theme of more than 32767 documents is browsed to its end.
   d.definirMax(40000);
-  QCOMPARE(d.maxi(), 32767);
+  QCOMPARE(d.maxi(), 40000);
   d.definirMin(-40000);
-  QCOMPARE(d.mini(), -32768);
+  QCOMPARE(d.mini(), -40000);
   d.definirValeur(100000);
-  QCOMPARE(d.valeur(), 32767);
+  QCOMPARE(d.valeur(), 40000);
 }
 
 void TestToolkit::defilementPlageUnSeulChangement() {
