@@ -255,3 +255,49 @@ TEST(Messages, CreationEtExport) {
   }
   EXPECT_EQ(orv::MessageErreur(orv::Erreur::DossierALaPlace, orv::Action::Export).find("disque plein"), std::string::npos);
 }
+
+// A second writer waits a little for a theme that another one is rewriting, then gives up without
+// writing anything.
+TEST(Partage, UnThemeVerrouilleEstRefuseApresUneAttente) {
+  DossierTemporaire d;
+  const std::string avant = lignes({"ORV2 x", "-----"}) + Rec("A", "a");
+  ecrire(d / "t.txt", avant);
+  orv::essai::DelaiVerrou(std::chrono::milliseconds(50));
+  {
+    orv::VerrouTheme autre(d(), "t.txt");
+    ASSERT_TRUE(autre.obtenu());
+    EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "A"), orv::Erreur::ThemeOccupe);
+    EXPECT_EQ(orv::AjouterDocument(d(), "t.txt", "[ID]B"), orv::Erreur::ThemeOccupe);
+    // Another theme of the folder is not held.
+    ecrire(d / "u.txt", avant);
+    EXPECT_EQ(orv::RetirerDocument(d(), "u.txt", 3, "A"), orv::Erreur::Aucune);
+  }
+  orv::essai::DelaiVerrou(std::chrono::milliseconds(2000));
+  EXPECT_EQ(lire(d / "t.txt"), avant);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "A"), orv::Erreur::Aucune);
+  EXPECT_NE(orv::MessageErreur(orv::Erreur::ThemeOccupe).find("en cours de modification par un autre programme"),
+            std::string::npos);
+}
+
+// The clean-up at a window's closing leaves the backups while another window is open on the
+// folder, and never takes a temporary file that a live process is writing.
+TEST(Partage, LeNettoyageEpargneLesAutres) {
+  DossierTemporaire d;
+  ecrire(d / "t.old", "sauvegarde d'une autre fenêtre");
+  ecrire(d / "Temp.dat", "x");
+  ecrire(d / ".orv-abandonne.tmp", "x");
+  {
+    orv::SessionEdition autreFenetre(d());
+    orv::EcrivainAtomique enCours(d(), "n.txt");
+    enCours.ecrire("en cours");
+    orv::NettoyerFichiersTemporaires(d());
+    EXPECT_TRUE(fs::exists(d / "t.old"));
+    EXPECT_TRUE(fs::exists(d / "Temp.dat"));
+    EXPECT_FALSE(fs::exists(d / ".orv-abandonne.tmp"));
+    ASSERT_EQ(enCours.valider(), orv::Erreur::Aucune);
+    EXPECT_EQ(lire(d / "n.txt"), "en cours");
+  }
+  orv::NettoyerFichiersTemporaires(d());
+  EXPECT_FALSE(fs::exists(d / "t.old"));
+  EXPECT_FALSE(fs::exists(d / "Temp.dat"));
+}
