@@ -241,7 +241,7 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
 
   const Erreur e = ecrivain.ok() ? ecrivain.valider(true) : Erreur::EcritureImpossible;
   if (e != Erreur::Aucune) {
-    throw std::runtime_error("écriture du thème d’essai impossible : " + MessageErreur(e));
+    throw std::runtime_error("écriture du thème d’essai impossible (erreur n° " + std::to_string(static_cast<int>(e)) + ")");
   }
 
   std::error_code ec;

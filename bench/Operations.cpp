@@ -21,7 +21,7 @@ namespace {
 std::string Nombre(std::size_t n) { return std::to_string(n); }
 
 std::string ErreurStore(Erreur e) {
-  return e == Erreur::Aucune ? std::string() : "erreur du magasin : " + MessageErreur(e);
+  return e == Erreur::Aucune ? std::string() : "erreur du magasin n° " + std::to_string(static_cast<int>(e));
 }
 
 // --- Readers ----------------------------------------------------------------------------------

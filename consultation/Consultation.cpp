@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "Navigation.h"
 #include "Dialogues.h"
+#include "Echecs.h"
 #include "Export.h"
 #include "Fic_LanceurApplications.h"
 #include "Mesures.h"
@@ -470,9 +471,7 @@ void Consultation::selectionner() {
     Etiq_Sel->setText(legendeAvant);
     CouleurTexte(Etiq_Sel, couleurAvant);
     for (int j = 0; j < 4; ++j) critere(j)->vider();
-    const std::string message = MessageErreur(resultat.erreur, Action::Lecture);
-    ui::Message(this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())),
-                Boutons::Ok, Icone::Exclamation, windowTitle());
+    ui::SignalerErreur(this, resultat.erreur, ui::Action::Lecture);
     return;
   }
   Liste_titres->vider();
@@ -497,23 +496,7 @@ void Consultation::selectionner() {
 // ---------------------------------------------------------------------------------------------
 
 void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
-  QString texte;
-  std::error_code ec;
-  if (e != Erreur::LectureImpossible && e != Erreur::ExportSurUnTheme &&
-      std::filesystem::is_directory(dossier() / fichier, ec)) {
-    // Not a full disk: a folder holds the export file's name.
-    texte = QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier du programme, la place du fichier à "
-                           "écrire : renommez ou déplacez ce dossier, puis recommencez.")
-                .arg(QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
-  } else if (e == Erreur::LectureImpossible || e == Erreur::ExportSurUnTheme) {
-    const std::string m = MessageErreur(e, Action::Export);
-    texte = QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
-  } else {
-    texte = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier du programme "
-                           "(disque plein ou dossier protégé en écriture).")
-                .arg(QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
-  }
-  ui::Message(this, texte, Boutons::Ok, Icone::Exclamation, windowTitle());
+  ui::SignalerErreur(this, e, ui::Action::Export, fichier);
 }
 
 void Consultation::imprimerCourant() {

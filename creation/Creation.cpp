@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "Navigation.h"
 #include "Dialogues.h"
+#include "Echecs.h"
 #include "Edition.h"
 #include "Fic_LanceurApplications.h"
 #include "Mesures.h"
@@ -46,8 +47,6 @@ const QString CreezUnTheme = QStringLiteral(
     "sur la flèche « Ajouter le thème »).");
 
 QString Nom(const char* tableau, int i) { return NomIndexe(tableau, i); }
-
-QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A web address as the link label shows it: without its scheme and its final "/".
 QString AdresseAffichee(QString adresse) {
@@ -476,7 +475,7 @@ void Creation::selectionnerIdentifiant(const QString& identifiant) {
 }
 
 void Creation::signalerErreur(Erreur erreur, Action action) {
-  ui::Message(this, Utf8(MessageErreur(erreur, action)), Boutons::Ok, Icone::Exclamation, windowTitle());
+  ui::SignalerErreur(this, erreur, action);
 }
 
 bool Creation::accepterCaracteres(const QString& texte) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Controles.h"
+#include "Echecs.h"
 #include "Procedures.h"
 
 #include <QDialog>
@@ -129,7 +130,7 @@ private:
   void definirSaisie(int i, const QString& texte);
   void listerTitres();
   void selectionnerIdentifiant(const QString& identifiant);
-  void signalerErreur(Erreur erreur, Action action = Action::Modification);
+  void signalerErreur(Erreur erreur, ui::Action action = ui::Action::Modification);
   // Before a text is written: true when the theme files can hold it, or when the user accepts that
   // the characters they cannot hold become "?".
   bool accepterCaracteres(const QString& texte);

@@ -1,7 +1,6 @@
-// What can stop an operation of the theme store, and the French sentence that tells the user.
+// What can stop an operation of the theme store.  The store answers these only; the windows'
+// toolkit has the words that tell the user.
 #pragma once
-
-#include <string>
 
 namespace orv {
 
@@ -21,12 +20,5 @@ enum class Erreur {
   ThemeOccupe,            // another program is rewriting the theme and did not finish in time
   ModifieAilleurs,        // another program kept changing the theme while it was being rewritten
 };
-
-// What the user asked for when a failure stopped it: the message ends by saying what was left
-// undone, which differs from one kind of operation to the next.
-enum class Action { Modification, Creation, Suppression, Export, Lecture };
-
-// A French sentence (UTF-8): why the operation failed, then what it left as it was.
-std::string MessageErreur(Erreur e, Action action = Action::Modification);
 
 } // namespace orv

@@ -19,49 +19,6 @@ namespace orv {
 // Messages and the hourglass hook
 // ---------------------------------------------------------------------------------------------
 
-std::string MessageErreur(Erreur e, Action action) {
-  std::string cause;
-  switch (e) {
-  case Erreur::Aucune: return {};
-  case Erreur::LectureImpossible: cause = "Le fichier du thème est introuvable ou ne peut pas être lu."; break;
-  case Erreur::EcritureImpossible:
-    cause = "Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).";
-    break;
-  case Erreur::SauvegardeImpossible: cause = "La copie de sauvegarde du thème n'a pas pu être faite."; break;
-  case Erreur::InstallationImpossible:
-    cause = action == Action::Creation ? "Le fichier du nouveau thème n'a pas pu être créé dans le dossier."
-                                       : "Le nouveau contenu n'a pas pu prendre la place de l'ancien fichier.";
-    break;
-  case Erreur::FichierExistant: cause = "Un fichier de ce nom existe déjà."; break;
-  case Erreur::DocumentIntrouvable:
-    cause = "Le document n'est plus dans le fichier du thème : il a peut-être été modifié par un autre programme.";
-    break;
-  case Erreur::NomInvalide: cause = "Ce nom de fichier ne peut pas être utilisé."; break;
-  case Erreur::ValeurInvalide: cause = "La valeur demandée est hors des limites permises."; break;
-  case Erreur::DossierALaPlace: cause = "Un dossier porte déjà le nom du fichier à écrire."; break;
-  case Erreur::ExportSurUnTheme:
-    cause = "Un thème porte le nom du fichier d'export : il n'est pas remplacé. Renommez ce thème pour pouvoir exporter.";
-    break;
-  case Erreur::LiensMultiples:
-    cause = "Le fichier du thème a d'autres noms (liens physiques) qui seraient séparés de lui.";
-    break;
-  case Erreur::ThemeOccupe:
-    cause = "Le thème est en cours de modification par un autre programme : réessayez dans un instant.";
-    break;
-  case Erreur::ModifieAilleurs:
-    cause = "Un autre programme modifiait le thème en même temps : réessayez dans un instant.";
-    break;
-  }
-  switch (action) {
-  case Action::Modification: cause += " Le thème n'a pas été modifié."; break;
-  case Action::Creation: cause += " Le thème n'a pas été créé."; break;
-  case Action::Suppression: cause += " Le thème est conservé."; break;
-  case Action::Export: cause += " L'export n'a pas été fait."; break;
-  case Action::Lecture: break;
-  }
-  return cause;
-}
-
 namespace {
 CrochetsAttente crochets;
 }

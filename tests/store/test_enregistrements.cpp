@@ -247,15 +247,6 @@ TEST(Reecriture, AucuneExceptionNeSort) {
   EXPECT_EQ(orv::RetirerDocument(d / "boucle", "t.txt", 3, "A"), orv::Erreur::LectureImpossible);
 }
 
-TEST(Messages, CreationEtExport) {
-  for (auto e : {orv::Erreur::EcritureImpossible, orv::Erreur::InstallationImpossible, orv::Erreur::NomInvalide}) {
-    EXPECT_EQ(orv::MessageErreur(e, orv::Action::Creation).find("modifié"), std::string::npos);
-    EXPECT_NE(orv::MessageErreur(e, orv::Action::Creation).find("n'a pas été créé"), std::string::npos);
-    EXPECT_NE(orv::MessageErreur(e).find("n'a pas été modifié"), std::string::npos);
-  }
-  EXPECT_EQ(orv::MessageErreur(orv::Erreur::DossierALaPlace, orv::Action::Export).find("disque plein"), std::string::npos);
-}
-
 // A second writer waits a little for a theme that another one is rewriting, then gives up without
 // writing anything.
 TEST(Partage, UnThemeVerrouilleEstRefuseApresUneAttente) {
@@ -275,8 +266,6 @@ TEST(Partage, UnThemeVerrouilleEstRefuseApresUneAttente) {
   orv::essai::DelaiVerrou(std::chrono::milliseconds(2000));
   EXPECT_EQ(lire(d / "t.txt"), avant);
   EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "A"), orv::Erreur::Aucune);
-  EXPECT_NE(orv::MessageErreur(orv::Erreur::ThemeOccupe).find("en cours de modification par un autre programme"),
-            std::string::npos);
 }
 
 // The clean-up at a window's closing leaves the backups while another window is open on the

@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "Navigation.h"
 #include "Dialogues.h"
+#include "Echecs.h"
 #include "Mesures.h"
 #include "Procedures.h"
 #include "Sablier.h"
@@ -49,6 +50,7 @@ private slots:
   void defilementUtilisateur();
 
   void seamDesBoites();
+  void messagesDesEchecs();
   void sablier();
 };
 
@@ -478,6 +480,22 @@ void TestToolkit::sablier() {
   }
   QVERIFY(QApplication::overrideCursor() == nullptr);
   orv::DefinirCrochetsAttente({});
+}
+
+// Each failure's message says what was left undone, in the words of the operation.
+void TestToolkit::messagesDesEchecs() {
+  using orv::Erreur;
+  using orv::ui::Action;
+  using orv::ui::MessageErreur;
+  for (auto e : {Erreur::EcritureImpossible, Erreur::InstallationImpossible, Erreur::NomInvalide}) {
+    QVERIFY(!MessageErreur(e, Action::Creation).contains(QStringLiteral("modifié")));
+    QVERIFY(MessageErreur(e, Action::Creation).contains(QStringLiteral("n'a pas été créé")));
+    QVERIFY(MessageErreur(e).contains(QStringLiteral("n'a pas été modifié")));
+  }
+  const QString dossier = MessageErreur(Erreur::DossierALaPlace, Action::Export, "Sortie_document_unique.txt");
+  QVERIFY(dossier.contains(QStringLiteral("« Sortie_document_unique.txt »")));
+  QVERIFY(!dossier.contains(QStringLiteral("disque plein")));
+  QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("en cours de modification par un autre programme")));
 }
 
 QTEST_MAIN(TestToolkit)
