@@ -9,8 +9,10 @@
 // "Etiq_12", "Line_0" to "Line_6".
 #pragma once
 
+#include "Construction.h"
 #include "Controles.h"
 #include "Selection.h"
+#include "VueDocument.h"
 
 #include <QFileSystemWatcher>
 #include <QLabel>
@@ -19,8 +21,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <span>
 
 namespace orv {
+
+// The window's controls, one row each (ControlesConsultation.cpp).
+std::span<const ui::Controle> ControlesConsultation();
 
 class Consultation : public QWidget {
   Q_OBJECT
@@ -36,8 +42,8 @@ public:
   std::function<void(const QString& chemin)> ouvrirDocument;
 
   // The folder with its final "/" and the current theme's file name (no folder).
-  const QString& cheminApplication() const { return cheminApplication_; }
-  const QString& fichierTheme() const { return fichierTheme_; }
+  const QString& cheminApplication() const { return vue_.cheminApplication(); }
+  const QString& fichierTheme() const { return vue_.fichierTheme(); }
 
   // Window procedures.
   void ChoisirTheme();
@@ -58,10 +64,7 @@ private:
   // it, the displayed document kept; a chain of selections in progress is left as it is.
   void surveillerTheme();
   void themeChange();
-  void charger();
 
-  void clicTitre();
-  void changeDefilement();
   void clicMotCle();
   void clicAuteur();
   void selectionner();
@@ -69,16 +72,12 @@ private:
   void imprimerSelectionnes();
   void aPropos();
 
-  fs::path dossier() const;
-  std::string fichierOctets() const;
-  QString texteSaisie(int i) const;
-  void definirSaisie(int i, const QString& texte);
-  void viderSaisie(int i) { definirSaisie(i, QString()); }
+  fs::path dossier() const { return vue_.dossier(); }
+  std::string fichierOctets() const { return vue_.fichierOctets(); }
   int champCherche() const;
   void signalerEchecExport(std::string_view fichier, Erreur e);
 
-  QString cheminApplication_;
-  QString fichierTheme_;
+  ui::VueDocument vue_;
   consultation::EnsembleIdentifiants selection_; // the identifiers of Liste_sel, for lookups
   QFileSystemWatcher* surveillance_ = nullptr;
   Empreinte empreinte_;
@@ -92,17 +91,11 @@ private:
   ui::ListeTriee* Liste_Auteurs = nullptr;
   ui::ListeTriee* Liste_sel = nullptr;
   ui::ListeTriee* Liste_themes = nullptr;
-  ui::ListeDeroulante* Liste_titres = nullptr;
-  ui::Defilement* Defilement_titres = nullptr;
+  ui::ListeDeroulante* Liste_titres = nullptr; // the view's, for the selection
   ui::Image* LogoAuteur = nullptr;
   QLabel* Etiq_Sel = nullptr;
-  QLabel* Etiq_Position = nullptr;
-  std::array<QLabel*, 13> Etiq{};
   std::array<ui::ZoneTexte*, 5> Saisie_Critere{};
   std::array<QRadioButton*, 4> Option_Sel{};
-  // Saisie(2) is the multi-line box; the other four are single-line.
-  std::array<ui::ZoneTexte*, 5> SaisieLigne{};
-  ui::ZoneTexteMulti* SaisieTexte = nullptr;
 };
 
 } // namespace orv

@@ -6,11 +6,19 @@
 // Control names follow the consultation window: every control's objectName is its name, and a
 // control of an array is named after the array with "_" and its index ("Saisie_0" to "Saisie_4",
 // "Etiq_1" to "Etiq_8", "Shape1_0" and "Shape1_1").
+//
+// The class is written in several files, one per concern: Creation.cpp (opening, wiring, the
+// refresh, the mode and the closing), CreationThemes.cpp (themes and browsing),
+// CreationDocuments.cpp (documents and the internal clipboard), CreationMotsCles.cpp (the keyword
+// vocabulary), CreationMaintenance.cpp (sort and stress test) and ControlesCreation.cpp (the
+// table of controls).
 #pragma once
 
+#include "Construction.h"
 #include "Controles.h"
 #include "Echecs.h"
 #include "Procedures.h"
+#include "VueDocument.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -22,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 class QFrame;
@@ -30,6 +39,9 @@ namespace orv {
 
 // The address of the author's web site, shown by the link label and opened by its click.
 inline constexpr char AdresseSiteAuteur[] = "https://orv2.example.org/";
+
+// The window's controls, one row each (ControlesCreation.cpp).
+std::span<const ui::Controle> ControlesCreation();
 
 class Creation : public QDialog {
   Q_OBJECT
@@ -44,13 +56,14 @@ public:
   static QString Titre() { return QStringLiteral("ORV2 - Gestion de textes  : création et modification"); }
 
   // Window state.
-  const QString& fichierTheme() const { return fichierTheme_; }
+  const QString& fichierTheme() const { return vue_.fichierTheme(); }
   std::int64_t ligneDocument() const { return ligneDocument_; }
   bool enEdition() const { return enEdition_; }
   const QString& motCleEnCours() const { return motCleEnCours_; }
   QString pressePapier() const { return PPapierInterne->text(); }
-  // True while a file operation runs (and lets pending events run): the window takes no command.
-  bool occupe() const { return occupe_ > 0; }
+  // True while a file operation runs (and lets pending events run): the window takes no command
+  // (the busy rule of the hourglass, ui::Occupe).
+  bool occupe() const;
 
   // Window procedures.
   void ChoisirTheme();
@@ -67,23 +80,9 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
-  // While alive, the window is busy: user input to it is dropped and closing is refused.
-  class Occupation {
-  public:
-    explicit Occupation(Creation& c) : c_(c) { ++c_.occupe_; }
-    ~Occupation() { --c_.occupe_; }
-    Occupation(const Occupation&) = delete;
-    Occupation& operator=(const Occupation&) = delete;
-
-  private:
-    Creation& c_;
-  };
-
   void construire();
-  void charger();
   // Another program may change the current theme (a shared folder): at each refresh, a theme
   // whose file changed since this window last read or wrote it is read again, unless a document
   // is being edited or a keyword change waits.
@@ -93,8 +92,6 @@ private:
 
   // Events.
   void clicTheme();
-  void clicTitre();
-  void changeDefilement();
   void changeSaisie();
   void refusTexteTropLong();
   void changeSaisieMotCle();
@@ -123,13 +120,10 @@ private:
   void stressTest();
 
   // Helpers.
-  std::filesystem::path dossier() const;
-  std::string fichierOctets() const;
-  bool themeCourant() const;
-  QString texteSaisie(int i) const;
-  void definirSaisie(int i, const QString& texte);
+  std::filesystem::path dossier() const { return vue_.dossier(); }
+  std::string fichierOctets() const { return vue_.fichierOctets(); }
+  bool themeCourant() const { return vue_.themeOuvert(); }
   void listerTitres();
-  void selectionnerIdentifiant(const QString& identifiant);
   void signalerErreur(Erreur erreur, ui::Action action = ui::Action::Modification);
   // Before a text is written: true when the theme files can hold it, or when the user accepts that
   // the characters they cannot hold become "?".
@@ -140,15 +134,11 @@ private:
   // The controls of the mode: Save and Cancel, and the browsing frame.
   void appliquerMode();
   std::string composerOctets() const;
-  QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, int g, int h, int l, int ht,
-                      const QFont& police, const QString& bulle);
 
-  QString cheminApplication_;
-  QString fichierTheme_;
+  ui::VueDocument vue_;
   std::int64_t ligneDocument_ = 0;
   bool enEdition_ = false;
   QString motCleEnCours_;
-  int occupe_ = 0;
   int delaiProgression_ = 1000;
   Empreinte empreinte_;
   // Open from the window's opening to its closing, so that another window's closing keeps this
@@ -163,17 +153,11 @@ private:
   ui::ListeTriee* Liste_themes = nullptr;
   ui::ZoneTexte* Saisie_Titre = nullptr;
   QPushButton* Btn_DocumentNouveau = nullptr;
-  ui::ListeDeroulante* Liste_titres = nullptr;
+  ui::ListeDeroulante* Liste_titres = nullptr; // the view's
   QPushButton* Btn_StressTest = nullptr;
   QPushButton* Btn_Trier = nullptr;
   QPushButton* Btn_DocumentSupprimer = nullptr;
-  ui::Defilement* Defilement_titres = nullptr;
-  QLabel* Etiq_Position = nullptr;
-
-  std::array<QLabel*, 9> Etiq{};
-  // Saisie(2) is the multi-line box; the other four are single-line.
-  std::array<ui::ZoneTexte*, 5> SaisieLigne{};
-  ui::ZoneTexteMulti* SaisieTexte = nullptr;
+  ui::ZoneTexteMulti* Saisie_2 = nullptr; // the text, for its length
   QPushButton* Btn_CopierInterne = nullptr;
   QPushButton* Btn_CollerInterne = nullptr;
   QLabel* PPapierInterne = nullptr;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyleOptionSlider>
 #include <QTextCursor>
 #include <algorithm>
@@ -61,19 +62,14 @@ void ModeleTrie::retirer(int i) {
 }
 
 int ModeleTrie::ajouter(const QString& texte) {
-  // Upper bound: after every item that sorts before or equal.
-  int bas = 0, haut = static_cast<int>(items_.size());
-  while (bas < haut) {
-    const int milieu = bas + (haut - bas) / 2;
-    if (collator_.compare(texte, items_[milieu]) < 0)
-      haut = milieu;
-    else
-      bas = milieu + 1;
-  }
-  beginInsertRows(QModelIndex(), bas, bas);
-  items_.insert(bas, texte);
+  // After every item that sorts before or equal.
+  const auto place = std::upper_bound(items_.cbegin(), items_.cend(), texte,
+                                      [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
+  const int i = static_cast<int>(place - items_.cbegin());
+  beginInsertRows(QModelIndex(), i, i);
+  items_.insert(i, texte);
   endInsertRows();
-  return bas;
+  return i;
 }
 
 int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
@@ -151,50 +147,55 @@ void ListeTriee::surSelection() {
 void ListeTriee::definirIndex(int i) {
   if (i < -1 || i >= nombre()) return;
   if (i == index()) return;
-  enCode_ = true;
-  if (i < 0) {
-    selectionModel()->clear();
-  } else {
-    const QModelIndex m = modele_->index(i);
-    selectionModel()->setCurrentIndex(m, QItemSelectionModel::ClearAndSelect);
-    scrollTo(m);
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    if (i < 0) {
+      selectionModel()->clear();
+    } else {
+      const QModelIndex m = modele_->index(i);
+      selectionModel()->setCurrentIndex(m, QItemSelectionModel::ClearAndSelect);
+      scrollTo(m);
+    }
   }
-  enCode_ = false;
   connu_ = index();
   emit clic();
 }
 
 void ListeTriee::vider() {
-  enCode_ = true;
-  selectionModel()->clear();
-  modele_->vider();
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    selectionModel()->clear();
+    modele_->vider();
+  }
   connu_ = -1;
 }
 
 void ListeTriee::retirer(int i) {
-  enCode_ = true;
-  selectionModel()->clear();
-  modele_->retirer(i);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    selectionModel()->clear();
+    modele_->retirer(i);
+  }
   connu_ = -1;
 }
 
 void ListeTriee::ajouter(const QString& texte) {
-  enCode_ = true;
-  modele_->ajouter(texte);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    modele_->ajouter(texte);
+  }
   connu_ = index();
 }
 
 void ListeTriee::ajouterTous(const QStringList& textes) {
   // A reset forgets the selection: put it back on the same item.
   const int avant = index();
-  enCode_ = true;
-  const int apres = modele_->ajouterTous(textes, avant);
-  if (apres >= 0 && index() != apres)
-    selectionModel()->setCurrentIndex(modele_->index(apres), QItemSelectionModel::ClearAndSelect);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    const int apres = modele_->ajouterTous(textes, avant);
+    if (apres >= 0 && index() != apres)
+      selectionModel()->setCurrentIndex(modele_->index(apres), QItemSelectionModel::ClearAndSelect);
+  }
   connu_ = index();
 }
 
@@ -230,9 +231,10 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), modele_(n
   vue->setTextElideMode(Qt::ElideNone);
   setView(vue);
   setModel(modele_);
-  enCode_ = true;
-  setCurrentIndex(-1);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setCurrentIndex(-1);
+  }
   connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { surIndex(i); });
   setFont(font());
 }
@@ -253,9 +255,10 @@ void ListeDeroulante::surIndex(int i) {
 void ListeDeroulante::definirIndex(int i) {
   if (i < -1 || i >= nombre()) return;
   if (i == currentIndex()) return;
-  enCode_ = true;
-  setCurrentIndex(i);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setCurrentIndex(i);
+  }
   connu_ = currentIndex();
   emit clic();
 }
@@ -267,40 +270,44 @@ void ListeDeroulante::retablirAucun(bool aucunAvant) {
 }
 
 void ListeDeroulante::vider() {
-  enCode_ = true;
-  modele_->vider();
-  setCurrentIndex(-1);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    modele_->vider();
+    setCurrentIndex(-1);
+  }
   connu_ = -1;
 }
 
 void ListeDeroulante::retirer(int i) {
-  enCode_ = true;
-  setCurrentIndex(-1);
-  modele_->retirer(i);
-  setCurrentIndex(-1);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setCurrentIndex(-1);
+    modele_->retirer(i);
+    setCurrentIndex(-1);
+  }
   connu_ = -1;
 }
 
 void ListeDeroulante::ajouter(const QString& texte) {
   const bool aucun = currentIndex() == -1;
-  enCode_ = true;
-  modele_->ajouter(texte);
-  retablirAucun(aucun);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    modele_->ajouter(texte);
+    retablirAucun(aucun);
+  }
   connu_ = currentIndex();
 }
 
 void ListeDeroulante::ajouterTous(const QStringList& textes) {
   const int avant = currentIndex();
-  enCode_ = true;
-  const int apres = modele_->ajouterTous(textes, avant);
-  if (avant < 0)
-    retablirAucun(true);
-  else if (currentIndex() != apres)
-    setCurrentIndex(apres);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    const int apres = modele_->ajouterTous(textes, avant);
+    if (avant < 0)
+      retablirAucun(true);
+    else if (currentIndex() != apres)
+      setCurrentIndex(apres);
+  }
   connu_ = currentIndex();
 }
 
@@ -324,10 +331,11 @@ void ZoneTexte::surEdition() {
 void ZoneTexte::definirTexte(const QString& texte) {
   if (texte == texte_) return;
   texte_ = texte;
-  enCode_ = true;
-  setText(texte);
-  setCursorPosition(0);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setText(texte);
+    setCursorPosition(0);
+  }
   emit change();
 }
 
@@ -351,12 +359,13 @@ void ZoneTexteMulti::surEdition() {
     QString affiche = texte_;
     affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const int longueurAvant = static_cast<int>(affiche.size());
-    enCode_ = true;
-    setPlainText(affiche);
-    QTextCursor curseur = textCursor();
-    curseur.setPosition(std::clamp(position - (longueurApres - longueurAvant), 0, longueurAvant));
-    setTextCursor(curseur);
-    enCode_ = false;
+    {
+      const QScopedValueRollback<bool> enCode(enCode_, true);
+      setPlainText(affiche);
+      QTextCursor curseur = textCursor();
+      curseur.setPosition(std::clamp(position - (longueurApres - longueurAvant), 0, longueurAvant));
+      setTextCursor(curseur);
+    }
     emit refus();
     return;
   }
@@ -369,9 +378,10 @@ void ZoneTexteMulti::definirTexte(const QString& texte) {
   texte_ = texte;
   QString affiche = texte;
   affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  enCode_ = true;
-  setPlainText(affiche);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setPlainText(affiche);
+  }
   emit change();
 }
 
@@ -382,21 +392,23 @@ void ZoneTexteMulti::definirTexte(const QString& texte) {
 Defilement::Defilement(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
   // Like the toolkit's own scroll bar, the change comes when the thumb is let go.
   setTracking(false);
-  enCode_ = true;
-  setRange(min_, max_);
-  setValue(val_);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setRange(min_, max_);
+    setValue(val_);
+  }
   connect(this, &QScrollBar::valueChanged, this, [this](int v) { surUtilisateur(v); });
 }
 
 void Defilement::appliquer(int ancienne) {
   const int bas = std::min(min_, max_), haut = std::max(min_, max_);
   val_ = std::clamp(val_, bas, haut);
-  enCode_ = true;
-  setInvertedAppearance(min_ > max_);
-  setRange(bas, haut);
-  setValue(val_);
-  enCode_ = false;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    setInvertedAppearance(min_ > max_);
+    setRange(bas, haut);
+    setValue(val_);
+  }
   if (val_ != ancienne) emit change();
 }
 

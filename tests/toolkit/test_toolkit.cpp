@@ -2,7 +2,7 @@
 // the dialog seam and the hourglass.
 #include "Controles.h"
 #include "Cp1252.h"
-#include "Navigation.h"
+#include "VueDocument.h"
 #include "Dialogues.h"
 #include "Echecs.h"
 #include "Mesures.h"

@@ -1,0 +1,193 @@
+// The editing window's documents and internal clipboard: new, save, cancel, delete, copy, paste.
+#include "Creation.h"
+
+#include "Cp1252.h"
+#include "Dialogues.h"
+#include "Edition.h"
+#include "Sablier.h"
+
+#include <QCoreApplication>
+
+namespace orv {
+
+using namespace orv::ui;
+
+namespace {
+
+// Told when a document command needs a theme and none is open.
+const QString CreezUnTheme = QStringLiteral(
+    "Aucun thème n'est ouvert : créez d'abord un thème (saisissez son titre sous « Thèmes », puis cliquez "
+    "sur la flèche « Ajouter le thème »).");
+
+} // namespace
+
+std::string Creation::composerOctets() const {
+  std::array<std::string, 5> valeurs;
+  const std::array<QString, 5> textes = vue_.textes();
+  for (std::size_t i = 0; i < 5; ++i) valeurs[i] = VersCp1252(textes[i]);
+  return creation::ComposerDocument(valeurs);
+}
+
+QString Creation::ComposerDocument() const { return DeCp1252(composerOctets()); }
+
+bool Creation::IdentifiantPresent(const QString& identifiant) const {
+  for (const QString& entree : Liste_titres->modele()->items())
+    if (IdentifiantDeTitre(entree) == identifiant) return true;
+  return false;
+}
+
+QString Creation::textesBoites() const {
+  QString t;
+  for (const QString& texte : vue_.textes()) t += texte;
+  return t;
+}
+
+QString Creation::identifiantLibre() const {
+  // An identifier that neither the title list nor the theme file holds.
+  const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
+  return DeCp1252(creation::IdentifiantLibre([&](std::string_view id) {
+    return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(DeCp1252(id));
+  }));
+}
+
+void Creation::nouveauDocument() {
+  if (!themeCourant()) {
+    ui::Message(this, CreezUnTheme, Boutons::Ok, Icone::Information, windowTitle());
+    return;
+  }
+  const QString titre = Saisie_Titre->texte();
+  if (titre.size() < 4) {
+    ui::Message(this, QStringLiteral("Le titre doit avoir plus de 3 caractères"), Boutons::Ok, Icone::Information,
+                windowTitle());
+    return;
+  }
+  Occupation occupation;
+  ViderEdition();
+  const QString identifiant = identifiantLibre();
+  vue_.definir(0, identifiant);
+  vue_.definir(1, titre);
+  const QString entree = DeCp1252(EntreeTitre(VersCp1252(titre), VersCp1252(identifiant)));
+  Liste_titres->ajouter(entree);
+  Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
+  enEdition_ = true;
+  ligneDocument_ = 0;
+  appliquerMode();
+}
+
+bool Creation::enregistrerDocument() {
+  if (!themeCourant()) {
+    ui::Message(this, CreezUnTheme + QStringLiteral("\nLe document reste affiché : il sera enregistré dans ce thème."),
+                Boutons::Ok, Icone::Information, windowTitle());
+    return false;
+  }
+  // A blank title would be a blank line of the title list.
+  if (vue_.texte(1).trimmed().isEmpty()) {
+    ui::Message(this, QStringLiteral("Le titre du document ne peut pas être vide"), Boutons::Ok, Icone::Information,
+                windowTitle());
+    return false;
+  }
+  if (!accepterCaracteres(textesBoites())) return false;
+  enEdition_ = false;
+  const QString identifiant = vue_.texte(0);
+  Erreur e;
+  {
+    Occupation occupation;
+    e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(identifiant),
+                                      composerOctets());
+  }
+  if (e != Erreur::Aucune) {
+    // The theme is as it was; the document stays in the boxes, still being edited.
+    enEdition_ = true;
+    signalerErreur(e);
+    return false;
+  }
+  Occupation occupation;
+  listerTitres();
+  vue_.choisirIdentifiant(identifiant);
+  return true;
+}
+
+void Creation::annulerDocument() {
+  if (ligneDocument_ > 0) {
+    AfficherDocument();
+    return;
+  }
+  etapesAnnulation();
+}
+
+void Creation::etapesAnnulation() {
+  const int choisi = Liste_titres->index();
+  ViderEdition();
+  if (choisi >= 0) Liste_titres->retirer(choisi);
+  if (choisi > 0)
+    Liste_titres->definirIndex(choisi - 1);
+  else if (choisi == 0 && Liste_titres->nombre() > 0)
+    Liste_titres->definirIndex(0);
+  MajPosition();
+  if (Liste_titres->index() < 0) enEdition_ = false;
+  appliquerMode();
+}
+
+void Creation::supprimerDocument() {
+  if (Liste_titres->index() < 0) return;
+  if (ui::Message(this, QStringLiteral("On supprime définitivement ce document ?"), Boutons::OkAnnuler,
+                  Icone::Question, windowTitle()) != Reponse::Ok)
+    return;
+  Erreur e = Erreur::Aucune;
+  {
+    Occupation occupation;
+    Attente attente;
+    if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(vue_.texte(0)));
+    noterTheme();
+  }
+  // A record that is no longer in the file is deleted already.
+  if (e != Erreur::Aucune && e != Erreur::DocumentIntrouvable) {
+    signalerErreur(e);
+    return;
+  }
+  Occupation occupation;
+  Attente attente;
+  ligneDocument_ = 0;
+  etapesAnnulation();
+}
+
+void Creation::copierInterne() {
+  if (!accepterCaracteres(textesBoites())) return;
+  PPapierInterne->setText(ComposerDocument());
+}
+
+void Creation::collerInterne() {
+  const QString presse = PPapierInterne->text();
+  if (presse.isEmpty()) return;
+  if (!themeCourant()) {
+    ui::Message(this, CreezUnTheme, Boutons::Ok, Icone::Information, windowTitle());
+    return;
+  }
+  // The paste displays the pasted document: an edit in progress would be dropped.
+  if (enEdition_ &&
+      ui::Message(this,
+                  QStringLiteral("Le document en cours de modification n'a pas été enregistré : coller le document "
+                                 "du presse-papier abandonne ces modifications.\nVoulez-vous continuer ?"),
+                  Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
+    return;
+  creation::Collage collage;
+  {
+    Occupation occupation;
+    collage = creation::CollerDocument(dossier(), fichierOctets(), VersCp1252(presse),
+                                       [this](std::string_view id) { return IdentifiantPresent(DeCp1252(id)); });
+  }
+  if (collage.erreur != Erreur::Aucune) {
+    // The clipboard keeps the document: the paste can be tried again.
+    signalerErreur(collage.erreur);
+    return;
+  }
+  {
+    Occupation occupation;
+    QCoreApplication::processEvents();
+    listerTitres();
+    vue_.choisirIdentifiant(DeCp1252(collage.identifiant));
+  }
+  PPapierInterne->clear();
+}
+
+} // namespace orv

@@ -1,0 +1,153 @@
+// The editing window's maintenance: sorting a theme file by title, and generating a large test
+// theme; both under a progress dialog.
+#include "Creation.h"
+
+#include "Cp1252.h"
+#include "Dialogues.h"
+#include "Sablier.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProgressDialog>
+#include <algorithm>
+#include <optional>
+
+namespace orv {
+
+using namespace orv::ui;
+
+namespace {
+
+// The stress test's limits, as its questions tell them.
+constexpr int MaxFichesStress = 30000;
+constexpr int MaxCaracteresStress = 65535;
+
+// The progress of a long maintenance operation: a dialog that shows once the work has run for
+// the given time, and the running of pending events so that the window stays painted.
+class SuiviProgression {
+public:
+  SuiviProgression(QWidget* fenetre, const QString& texte, bool annulable, int delai)
+      : dialogue_(texte, annulable ? QStringLiteral("Annuler") : QString(), 0, 1000, fenetre) {
+    dialogue_.setObjectName(QStringLiteral("Progression"));
+    dialogue_.setWindowTitle(fenetre->windowTitle());
+    if (!annulable) dialogue_.setCancelButton(nullptr);
+    dialogue_.setWindowModality(Qt::WindowModal);
+    dialogue_.setAutoClose(false);
+    dialogue_.setAutoReset(false);
+    dialogue_.setMinimumDuration(delai);
+    dialogue_.setValue(0);
+  }
+
+  bool operator()(std::uint64_t fait, std::uint64_t total) {
+    if (total > 0) {
+      const auto pourMille = static_cast<int>(std::min<std::uint64_t>(1000, fait * 1000 / total));
+      if (pourMille != dialogue_.value()) dialogue_.setValue(pourMille);
+    }
+    QCoreApplication::processEvents();
+    return !dialogue_.wasCanceled();
+  }
+
+  Progression fonction() {
+    return [this](std::uint64_t fait, std::uint64_t total) { return (*this)(fait, total); };
+  }
+
+private:
+  QProgressDialog dialogue_;
+};
+
+} // namespace
+
+void Creation::trier() {
+  const int choisi = Liste_themes->index();
+  if (choisi < 0 || !themeCourant()) {
+    ui::Message(this, QStringLiteral("Choisissez d'abord dans la liste le thème à trier."), Boutons::Ok,
+                Icone::Information, windowTitle());
+    return;
+  }
+  if (!FichierExiste(dossier() / fichierOctets())) {
+    signalerErreur(Erreur::LectureImpossible);
+    return;
+  }
+  if (ui::Message(this, QStringLiteral("Le tri est facultatif et peut prendre un peu de temps, soyez patient !"),
+                  Boutons::OkAnnuler, Icone::Information, windowTitle()) != Reponse::Ok)
+    return;
+  std::vector<std::string> entrees;
+  const QStringList& items = Liste_titres->modele()->items();
+  entrees.reserve(static_cast<std::size_t>(items.size()));
+  for (const QString& entree : items) entrees.push_back(VersCp1252(entree));
+  Erreur e;
+  {
+    Occupation occupation;
+    SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);
+    e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction());
+    noterTheme();
+  }
+  if (e != Erreur::Aucune) {
+    signalerErreur(e);
+    return;
+  }
+  if (ligneDocument_ > 0) {
+    // The displayed record moved: find its line again.
+    Occupation occupation;
+    const Document doc = LireDocument(dossier(), fichierOctets(), VersCp1252(vue_.texte(0)));
+    ligneDocument_ = doc.trouve ? doc.ligne : 0;
+  }
+  ui::Message(this, QStringLiteral("Terminé"), Boutons::Ok, Icone::Information, windowTitle());
+}
+
+void Creation::stressTest() {
+  if (ui::Message(this,
+                  QStringLiteral("Un fichier de test va être créé pour vérifier la stabilité du logiciel et la "
+                                 "rapidité de l'ordinateur.\nVoulez-vous continuer ?"),
+                  Boutons::OkAnnuler, Icone::Information, windowTitle()) != Reponse::Ok)
+    return;
+  const QString titre = QStringLiteral("ORV Stress Test");
+  const std::optional<std::int32_t> n = LireNombre(
+      VersCp1252(ui::Saisir(this, QStringLiteral("Combien va-t-on créer de fiches (maxi %1) ?").arg(MaxFichesStress),
+                            titre, QStringLiteral("2000"))));
+  if (!n || *n < 0 || *n > MaxFichesStress) {
+    ui::Message(this, QStringLiteral("Le nombre de fiches doit être compris entre 0 et %1.").arg(MaxFichesStress),
+                Boutons::Ok, Icone::Exclamation, windowTitle());
+    return;
+  }
+  const std::optional<std::int32_t> l = LireNombre(
+      VersCp1252(ui::Saisir(this,
+                            QStringLiteral("Combien de caractères par fiche (maxi %1) ?").arg(MaxCaracteresStress),
+                            titre, QStringLiteral("5000"))));
+  if (!l || *l < 0 || *l > MaxCaracteresStress) {
+    ui::Message(this,
+                QStringLiteral("Le nombre de caractères doit être compris entre 0 et %1.").arg(MaxCaracteresStress),
+                Boutons::Ok, Icone::Exclamation, windowTitle());
+    return;
+  }
+  const std::string horodatage =
+      VersCp1252(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+  ResultatStress resultat;
+  {
+    Occupation occupation;
+    SuiviProgression suivi(this, QStringLiteral("Création du fichier de test…"), true, delaiProgression_);
+    resultat = GenererStressTest(dossier(), *n, *l, horodatage, suivi.fonction());
+  }
+  if (resultat.erreur != Erreur::Aucune) {
+    signalerErreur(resultat.erreur);
+    return;
+  }
+  if (resultat.enregistrements < *n) {
+    // Stopped by the user: the file keeps the whole records written so far, and stays a theme.
+    const auto nombre = resultat.enregistrements;
+    ui::Message(this,
+                QStringLiteral("Création du fichier de test interrompue : le fichier contient %1 %2 sur les %3 "
+                               "demandées.")
+                    .arg(nombre)
+                    .arg(nombre > 1 ? QStringLiteral("fiches") : QStringLiteral("fiche"))
+                    .arg(*n),
+                Boutons::Ok, Icone::Information, windowTitle());
+  } else {
+    ui::Message(this, QStringLiteral("Terminé - vous pouvez accéder au fichier"), Boutons::Ok, Icone::Information,
+                windowTitle());
+  }
+  Liste_themes->vider();
+  Liste_themes->ajouterTous(DeCp1252(ListerThemes(dossier())));
+}
+
+} // namespace orv

@@ -1,0 +1,179 @@
+// The editing window's themes and browsing: choosing a theme, displaying a title, following a
+// theme that another program changes, creating and deleting themes.
+#include "Creation.h"
+
+#include "Cp1252.h"
+#include "Dialogues.h"
+#include "Edition.h"
+#include "Sablier.h"
+
+namespace orv {
+
+using namespace orv::ui;
+
+// ---------------------------------------------------------------------------------------------
+// Loading and browsing
+// ---------------------------------------------------------------------------------------------
+
+void Creation::ChoisirTheme() {
+  const int choisi = Liste_themes->index();
+  if (choisi < 0) return;
+  Occupation occupation;
+  ViderEdition();
+  Liste_titres->vider();
+  Liste_MotsCles->vider();
+  // No document of this theme is displayed yet.
+  ligneDocument_ = 0;
+  vue_.prendreTheme(Liste_themes->texte(choisi), this);
+  listerTitres();
+  if (Liste_titres->nombre() == 0) {
+    vue_.sansTitre();
+    enEdition_ = false;
+  } else {
+    vue_.premierTitre();
+    Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+  }
+  motCleEnCours_.clear();
+}
+
+void Creation::clicTheme() {
+  if (!enEdition_ || themeCourant()) {
+    ChoisirTheme();
+    return;
+  }
+  // A document typed while no theme was open becomes a new document of the theme chosen now.
+  std::array<QString, 5> garde = vue_.textes();
+  ChoisirTheme();
+  if (!themeCourant()) return;
+  Occupation occupation;
+  QString identifiant = garde[0];
+  if (identifiant.isEmpty() || IdentifiantPresent(identifiant)) identifiant = identifiantLibre();
+  garde[0] = identifiant;
+  for (int k = 0; k < 5; ++k) vue_.definir(k, garde[static_cast<std::size_t>(k)]);
+  const QString entree = DeCp1252(EntreeTitre(VersCp1252(garde[1]), VersCp1252(identifiant)));
+  Liste_titres->ajouter(entree);
+  Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
+  enEdition_ = true;
+  ligneDocument_ = 0;
+  appliquerMode();
+}
+
+void Creation::MajPosition() { vue_.majPosition(); }
+
+void Creation::AfficherDocument() {
+  if (Liste_titres->nombre() == 0 || Liste_titres->index() < 0) return;
+  Occupation occupation;
+  const Document doc = vue_.lireDocumentChoisi();
+  // A record that is not in the file (a new document not saved yet) is not stored: nothing to
+  // remove when it is saved or deleted.
+  ligneDocument_ = doc.trouve ? doc.ligne : 0;
+  if (doc.trouve) vue_.afficherChamps(doc.texte);
+  enEdition_ = false;
+}
+
+void Creation::ViderEdition() {
+  vue_.vider();
+  Saisie_Theme->vider();
+  Saisie_Titre->vider();
+}
+
+void Creation::listerTitres() {
+  noterTheme();
+  vue_.listerTitres();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A theme that another program changes
+// ---------------------------------------------------------------------------------------------
+
+void Creation::noterTheme() {
+  empreinte_ = themeCourant() ? EmpreinteDe(dossier() / fichierOctets()) : Empreinte{};
+}
+
+void Creation::suivreLeTheme() {
+  if (Occupe() || enEdition_ || !motCleEnCours_.isEmpty() || !themeCourant() || Liste_themes->index() < 0) return;
+  if (EmpreinteDe(dossier() / fichierOctets()) == empreinte_) return;
+  relireTheme();
+}
+
+void Creation::relireTheme() {
+  // The displayed document stays displayed when it is still in the file.
+  const QString affiche = vue_.texte(0);
+  Occupation occupation;
+  listerTitres();
+  Liste_MotsCles->vider();
+  if (Liste_titres->nombre() == 0) {
+    ViderEdition();
+    vue_.sansTitre();
+    ligneDocument_ = 0;
+  } else {
+    if (!vue_.choisirIdentifiant(affiche)) Liste_titres->definirIndex(0);
+    MajPosition();
+    Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+  }
+  enEdition_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Themes
+// ---------------------------------------------------------------------------------------------
+
+void Creation::ajouterTheme() {
+  const QString titre = Saisie_Theme->texte();
+  if (titre.size() < 6) {
+    ui::Message(this, QStringLiteral("Le nom du thème doit comporter plus de 5 caractères"), Boutons::Ok,
+                Icone::Information, windowTitle());
+    return;
+  }
+  if (!accepterCaracteres(titre)) return;
+  const std::string titreOctets = VersCp1252(titre);
+  creation::NouveauTheme nouveau;
+  {
+    Occupation occupation;
+    nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
+  }
+  if (nouveau.erreur != Erreur::Aucune) {
+    signalerErreur(nouveau.erreur, Action::Creation);
+    return;
+  }
+  const QString entree = DeCp1252(EntreeTheme(creation::TitrePourEnTete(titreOctets), nouveau.fichier));
+  Liste_themes->ajouter(entree);
+  Liste_themes->definirIndex(static_cast<int>(Liste_themes->modele()->items().indexOf(entree)));
+}
+
+void Creation::supprimerTheme() {
+  const int choisi = Liste_themes->index();
+  if (choisi < 0) return;
+  const std::string entree = VersCp1252(Liste_themes->texte(choisi));
+  const QString titre = DeCp1252(TitreDeEntree(entree));
+  if (ui::Message(this, QStringLiteral("Voulez-vous supprimer définitivement ") + titre + QStringLiteral(" ?"),
+                  Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
+    return;
+  const std::string fichier(FichierDeEntree(entree));
+  if (!NomFichierSur(fichier)) {
+    signalerErreur(Erreur::NomInvalide, Action::Suppression);
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(dossier() / fichier, ec);
+  if (ec) {
+    ui::Message(this, QStringLiteral("Le fichier du thème n'a pas pu être supprimé : le thème est conservé."),
+                Boutons::Ok, Icone::Exclamation, windowTitle());
+    return;
+  }
+  Liste_themes->retirer(choisi);
+  if (Liste_themes->nombre() > 0) {
+    Liste_themes->definirIndex(0);
+  } else {
+    ViderEdition();
+    Liste_titres->vider();
+    Liste_MotsCles->vider();
+    vue_.fermerTheme();
+    ligneDocument_ = 0;
+    vue_.sansTitre();
+    enEdition_ = false;
+    appliquerMode();
+  }
+}
+
+} // namespace orv

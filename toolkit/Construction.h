@@ -1,0 +1,74 @@
+// Windows built from tables: each window lists its controls in a table of its own, one row per
+// control as the window's layout gives it (name, kind, place in twips, font, caption, tooltip,
+// parent frame, looks), and one function builds them.  What the controls do (connections,
+// handlers) stays in the window class, which finds its controls by name.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <span>
+
+namespace orv::ui {
+
+enum class Genre {
+  Etiquette,    // QLabel
+  Bouton,       // QPushButton, never a default button
+  Zone,         // ZoneTexte, single line
+  ZoneMulti,    // ZoneTexteMulti
+  Liste,        // ListeTriee
+  Deroulante,   // ListeDeroulante
+  Defilement,   // Defilement (horizontal)
+  Option,       // QRadioButton
+  Image,        // Image (answers a click); the caption is its text
+  Cadre,        // QFrame without border; its children are placed relative to it
+  Rectangle,    // filled rectangle in the background colour, behind the controls
+  Trait,        // line from (gauche, haut) to (largeur, hauteur), 2 pixels, in the text colour
+};
+
+// A font by family and size in points; a row without family keeps the window's font.  The symbol
+// font "Wingdings" stands for its arrows: the caption is then the symbol's code (one byte).
+struct Fonte {
+  const char* famille = nullptr;
+  double points = 0;
+  bool gras = false;
+  bool italique = false;
+};
+
+// Looks beyond place, font and caption, combined with |.
+enum Aspect : unsigned {
+  Normal = 0,
+  Droite = 1,        // text aligned right
+  Centre = 2,        // text centred
+  Cache = 4,         // never visible
+  LectureSeule = 8,  // text box the user cannot type in
+  Inactif = 16,      // disabled when the window opens
+  Opaque = 32,       // label with an opaque background (the background colour, else the button face)
+  Retour = 64,       // label whose text wraps to several lines
+};
+
+inline constexpr std::int32_t SansCouleur = -1;
+
+struct Controle {
+  const char* nom;
+  Genre genre;
+  int gauche, haut, largeur, hauteur; // twips, relative to the parent
+  Fonte police;
+  const char* legende = nullptr; // UTF-8
+  const char* bulle = nullptr;   // tooltip, UTF-8
+  const char* parent = nullptr;  // name of the frame that holds it; the window when none
+  unsigned aspect = Normal;
+  std::int32_t texte = SansCouleur; // 0xRRGGBB
+  std::int32_t fond = SansCouleur;  // 0xRRGGBB
+};
+
+// Builds the controls of `fenetre`, in the table's order, each named after its row.
+void Construire(QWidget* fenetre, std::span<const Controle> controles);
+
+// The control of `fenetre` named `nom`; a missing control is a fault of the window's table.
+QWidget* Controle_(QWidget* fenetre, const QString& nom);
+template <class T> void Prendre(QWidget* fenetre, T*& cible, const QString& nom) {
+  cible = static_cast<T*>(Controle_(fenetre, nom));
+}
+
+} // namespace orv::ui

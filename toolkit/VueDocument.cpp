@@ -1,0 +1,156 @@
+#include "VueDocument.h"
+
+#include "Construction.h"
+#include "Cp1252.h"
+#include "Dialogues.h"
+#include "Mesures.h"
+
+#include <QFile>
+
+namespace orv::ui {
+
+QString NomIndexe(const char* tableau, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(tableau)).arg(i); }
+
+QString ValeurAffichee(std::string_view valeur) {
+  QString t = DeCp1252(valeur);
+  t.replace(u'|', QStringLiteral("\r\n"));
+  return t;
+}
+
+QString IdentifiantDeTitre(const QString& entree) { return entree.mid(entree.lastIndexOf(u' ') + 1); }
+
+QString MessageThemeIntrouvable(const QString& fichier) {
+  return QStringLiteral("Le fichier de ce thème (« %1 ») est introuvable : il a peut-être été supprimé ou déplacé par "
+                        "un autre programme.")
+      .arg(fichier);
+}
+
+VueDocument::VueDocument(const QString& dossier) : chemin_(dossier) {
+  // The themes and the files written beside them live directly in the folder.
+  if (!chemin_.endsWith(u'/')) chemin_.append(u'/');
+}
+
+void VueDocument::relier(QWidget* fenetre) {
+  for (int i = 0; i < 5; ++i) {
+    QWidget* boite = Controle_(fenetre, NomIndexe("Saisie", i));
+    boite->setProperty("Tag", QString::fromLatin1(TagsChamps[i].data(), static_cast<qsizetype>(TagsChamps[i].size())));
+    if (i == 2) {
+      texte_ = static_cast<ZoneTexteMulti*>(boite);
+      connect(texte_, &ZoneTexteMulti::change, this, &VueDocument::saisieChangee);
+    } else {
+      lignes_[static_cast<std::size_t>(i)] = static_cast<ZoneTexte*>(boite);
+      connect(lignes_[static_cast<std::size_t>(i)], &ZoneTexte::change, this, &VueDocument::saisieChangee);
+    }
+  }
+  Prendre(fenetre, titres_, QStringLiteral("Liste_titres"));
+  Prendre(fenetre, defilement_, QStringLiteral("Defilement_titres"));
+  Prendre(fenetre, position_, QStringLiteral("Etiq_Position"));
+  defilement_->definirPas(1, 10);
+  defilement_->definirValeur(1);
+  // Inside a coloured frame the label keeps the window's text colour.
+  CouleurTexte(position_, fenetre->palette().color(QPalette::WindowText));
+  connect(titres_, &ListeDeroulante::clic, this, &VueDocument::clicTitre);
+  connect(defilement_, &Defilement::change, this, &VueDocument::changeDefilement);
+}
+
+std::filesystem::path VueDocument::dossier() const {
+  return std::filesystem::path(QFile::encodeName(chemin_).toStdString());
+}
+
+std::string VueDocument::fichierOctets() const { return VersCp1252(fichier_); }
+
+void VueDocument::prendreTheme(const QString& entree, QWidget* fenetre) {
+  fichier_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
+  if (!FichierExiste(dossier() / fichierOctets()))
+    Message(fenetre, MessageThemeIntrouvable(fichier_), Boutons::Ok, Icone::Exclamation, fenetre->windowTitle());
+}
+
+void VueDocument::listerThemes(ListeTriee& themes) const { themes.ajouterTous(DeCp1252(ListerThemes(dossier()))); }
+
+void VueDocument::chargerThemes(ListeTriee& themes) const {
+  listerThemes(themes);
+  if (themes.nombre() > 0) themes.definirIndex(0);
+}
+
+QString VueDocument::texte(int i) const {
+  return i == 2 ? texte_->texte() : lignes_[static_cast<std::size_t>(i)]->texte();
+}
+
+std::array<QString, 5> VueDocument::textes() const {
+  std::array<QString, 5> t;
+  for (int i = 0; i < 5; ++i) t[static_cast<std::size_t>(i)] = texte(i);
+  return t;
+}
+
+void VueDocument::definir(int i, const QString& texte) {
+  if (i == 2)
+    texte_->definirTexte(texte);
+  else
+    lignes_[static_cast<std::size_t>(i)]->definirTexte(texte);
+}
+
+void VueDocument::vider() {
+  for (int i = 0; i < 5; ++i) definir(i, QString());
+}
+
+void VueDocument::afficherChamps(std::string_view texteDocument) {
+  for (int i = 0; i < 5; ++i) {
+    definir(i, QString());
+    definir(i, ValeurAffichee(ExtraireChamp(TagsChamps[i], texteDocument)));
+  }
+}
+
+void VueDocument::listerTitres() {
+  titres_->vider();
+  titres_->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
+}
+
+Document VueDocument::lireDocumentChoisi() const {
+  const int i = titres_->index();
+  if (titres_->nombre() == 0 || i < 0) return {};
+  return LireDocument(dossier(), fichierOctets(), VersCp1252(IdentifiantDeTitre(titres_->texte(i))));
+}
+
+bool VueDocument::choisirIdentifiant(const QString& identifiant) {
+  const QStringList& items = titres_->modele()->items();
+  for (qsizetype i = 0; i < items.size(); ++i)
+    if (IdentifiantDeTitre(items[i]) == identifiant) {
+      titres_->definirIndex(static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
+void VueDocument::premierTitre() {
+  defilement_->definirMin(1);
+  titres_->definirIndex(0);
+  majPosition();
+}
+
+void VueDocument::sansTitre() {
+  defilement_->definirMax(0);
+  defilement_->definirMin(0);
+}
+
+void VueDocument::majPosition() {
+  // Minimum, maximum and value in one step, so that a shorter list does not first drag the value
+  // (and the displayed title) to its new maximum; the label counts from the list.
+  const int nombre = titres_->nombre();
+  const int index = titres_->index() + 1;
+  defilement_->definirPlage(1, nombre, index);
+  position_->setText(QStringLiteral("%1/%2").arg(index).arg(nombre));
+}
+
+void VueDocument::clicTitre() {
+  if (titres_->nombre() == 0) return;
+  majPosition();
+  emit afficher();
+}
+
+void VueDocument::changeDefilement() {
+  const int valeur = defilement_->valeur();
+  if (titres_->nombre() > 0 && valeur >= 1) titres_->definirIndex(valeur - 1);
+  majPosition();
+}
+
+} // namespace orv::ui

@@ -1,0 +1,110 @@
+// The document view that both windows hold: the theme file they show (folder and file name), the
+// title list `Liste_titres` with its scroll bar `Defilement_titres` and position label
+// `Etiq_Position` kept in step, and the five document boxes `Saisie_0` to `Saisie_4` (box 2 the
+// multi-line text, the others single-line), which carry the five field tags in this order.
+//
+// Browsing rules live here once: a click on a title (by the user or by code) sets the position
+// and asks the window to display the title's record (afficher()); moving the scroll bar selects
+// its value-th title, then sets the position again; the position sets minimum, maximum and value
+// already held, which ends the echo between the list and the scroll bar.
+//
+// The window builds the controls from its table, then hands them to the view (relier).
+#pragma once
+
+#include "Controles.h"
+#include "Procedures.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orv::ui {
+
+// The objectName of element i of a control array: "Saisie_2".
+QString NomIndexe(const char* tableau, int i);
+
+// A stored value (Windows-1252) as a box shows it: every line break mark "|" becomes CR LF.
+QString ValeurAffichee(std::string_view valeur);
+
+// The identifier of a title entry: the text after its last blank.
+QString IdentifiantDeTitre(const QString& entree);
+
+// Told when the file of the theme chosen is no longer in the folder (another program deleted or
+// moved it): the theme shows empty, and the user knows why.
+QString MessageThemeIntrouvable(const QString& fichier);
+
+class VueDocument : public QObject {
+  Q_OBJECT
+public:
+  // `dossier`: the program's folder, where the theme files are; a final "/" is added if missing.
+  explicit VueDocument(const QString& dossier);
+
+  // Takes the view's controls of `fenetre` by name, gives the boxes their tags, the scroll bar its
+  // steps and value 1, and connects the browsing rules.
+  void relier(QWidget* fenetre);
+
+  // The folder with its final "/", as text and as a path; the theme file's name (no folder).
+  const QString& cheminApplication() const { return chemin_; }
+  std::filesystem::path dossier() const;
+  const QString& fichierTheme() const { return fichier_; }
+  std::string fichierOctets() const;
+  QString cheminTheme() const { return chemin_ + fichier_; }
+  bool themeOuvert() const { return !fichier_.isEmpty(); }
+
+  // The theme of a list entry (`EntreeTheme`) becomes the one shown; a file no longer in the folder
+  // is told to the user in a box over `fenetre`, and reads as an empty theme.
+  void prendreTheme(const QString& entree, QWidget* fenetre);
+  // No theme shown any more.
+  void fermerTheme() { fichier_.clear(); }
+  // Fills the theme list from the folder and selects its first entry, which raises its click.
+  void chargerThemes(ListeTriee& themes) const;
+  // Fills the theme list from the folder, without selecting.
+  void listerThemes(ListeTriee& themes) const;
+
+  // The boxes: text of box i (as code set it, CR LF for line breaks), setting and emptying.
+  QString texte(int i) const;
+  std::array<QString, 5> textes() const;
+  void definir(int i, const QString& texte);
+  void vider();
+  // Each box in turn emptied, then set to its field of a stored record.
+  void afficherChamps(std::string_view texteDocument);
+
+  // The titles: emptied and listed again from the theme file.
+  void listerTitres();
+  // The record of the selected title, read from the theme file (not found when none is selected).
+  Document lireDocumentChoisi() const;
+  // Selects the title of this identifier; false when the list has none.
+  bool choisirIdentifiant(const QString& identifiant);
+  // A theme with titles: minimum 1, the first title selected (which displays it), position set.
+  void premierTitre();
+  // A theme without titles: the scroll bar's maximum, then its minimum, set to 0.
+  void sansTitre();
+  // The scroll bar and the label after the selected title (`MajPosition`).
+  void majPosition();
+
+  ListeDeroulante* titres() const { return titres_; }
+
+signals:
+  // A title was chosen while the list holds titles: display its record.
+  void afficher();
+  // One of the five boxes changed, by the user or by code.
+  void saisieChangee();
+
+private:
+  void clicTitre();
+  void changeDefilement();
+
+  QString chemin_;
+  QString fichier_;
+  std::array<ZoneTexte*, 5> lignes_{}; // boxes 0, 1, 3 and 4
+  ZoneTexteMulti* texte_ = nullptr;    // box 2
+  ListeDeroulante* titres_ = nullptr;
+  Defilement* defilement_ = nullptr;
+  QLabel* position_ = nullptr;
+};
+
+} // namespace orv::ui
