@@ -3,6 +3,7 @@
 #include "Controles.h"
 #include "Dialogues.h"
 #include "Fixtures.h"
+#include "Pilote.h"
 #include "Procedures.h"
 
 #include <QDir>
@@ -20,40 +21,16 @@ namespace {
 const QString Indication = QStringLiteral("On obtient un ET logique en faisant plusieurs sélections de suite.");
 const QColor Violet(192, 0, 192);
 
-// The window with access to its controls by name.
-class Fenetre {
+// The window driven through its controls, with what only this window has.
+class Fenetre : public Pilote<orv::Consultation> {
 public:
-  explicit Fenetre(const QString& dossier) : w(std::make_unique<orv::Consultation>(dossier)) {
+  explicit Fenetre(const QString& dossier) : Pilote(std::make_unique<orv::Consultation>(dossier)) {
     w->ouvrirDocument = [this](const QString& chemin) { ouverts.append(chemin); };
     w->show();
   }
-  template <class T> T* c(const QString& nom) const {
-    T* t = w->findChild<T*>(nom);
-    if (!t) qFatal("no control %s", qPrintable(nom));
-    return t;
-  }
-  ListeTriee* liste(const char* nom) const { return c<ListeTriee>(QLatin1String(nom)); }
-  ListeDeroulante* titres() const { return c<ListeDeroulante>("Liste_titres"); }
-  Defilement* defilement() const { return c<Defilement>("Defilement_titres"); }
   ZoneTexte* critere(int i) const { return c<ZoneTexte>(QStringLiteral("Saisie_Critere_%1").arg(i)); }
   QRadioButton* option(int i) const { return c<QRadioButton>(QStringLiteral("Option_Sel_%1").arg(i)); }
-  QLabel* etiquette(const char* nom) const { return c<QLabel>(QLatin1String(nom)); }
-  QPushButton* bouton(const char* nom) const { return c<QPushButton>(QLatin1String(nom)); }
-  QString saisie(int i) const {
-    if (i == 2) return c<ZoneTexteMulti>("Saisie_2")->texte();
-    return c<ZoneTexte>(QStringLiteral("Saisie_%1").arg(i))->texte();
-  }
-  QStringList items(QAbstractItemView* v) const {
-    QStringList r;
-    for (int i = 0; i < v->model()->rowCount(); ++i) r.append(v->model()->index(i, 0).data().toString());
-    return r;
-  }
-  QStringList titresAffiches() const {
-    QStringList r;
-    for (int i = 0; i < titres()->nombre(); ++i) r.append(titres()->texte(i).left(75).trimmed());
-    return r;
-  }
-  QStringList selection() const { return items(c<ListeTriee>("Liste_sel")); }
+  QStringList selection() const { return items(liste("Liste_sel")); }
   int optionChoisie() const {
     for (int i = 0; i < 4; ++i)
       if (option(i)->isChecked()) return i;
@@ -61,22 +38,11 @@ public:
   }
   QColor couleurSel() const { return etiquette("Etiq_Sel")->palette().color(QPalette::WindowText); }
   void cliquer(const char* bouton) const { QTest::mouseClick(this->bouton(bouton), Qt::LeftButton); }
-  void cliquerItem(ListeTriee* l, int i) const {
-    l->scrollTo(l->model()->index(i, 0));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(i, 0)).center());
-  }
-  // One key event per character: the test library cannot type accented letters in one go.
-  void taper(int boite, const QString& texte) const {
-    ZoneTexte* z = critere(boite);
-    z->setFocus();
-    for (QChar ch : texte) QTest::sendKeyEvent(QTest::Click, z, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
+  // The user types in a criterion box.
+  void taper(int boite, const QString& texte) const { Taper(critere(boite), texte); }
 
-  std::unique_ptr<orv::Consultation> w;
   QStringList ouverts;
 };
-
-QString Chemin(const QTemporaryDir& d, const QString& nom) { return QDir(d.path()).filePath(nom); }
 
 QString DerniereQuestion() {
   const auto& q = QuestionsPosees();

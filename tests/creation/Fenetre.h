@@ -1,20 +1,16 @@
-// The editing window with access to its controls by name, and the answers given to its boxes.
+// The editing window driven through its controls (the shared driver, with what only this window
+// has), and the answers given to its boxes.
 #pragma once
 
 #include "Controles.h"
 #include "Creation.h"
 #include "Dialogues.h"
-#include "Themes.h"
+#include "Pilote.h"
 #include "Procedures.h"
 #include "Sablier.h"
+#include "Themes.h"
 
 #include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -26,73 +22,24 @@ using namespace orv::ui;
 inline const QString Caption = QStringLiteral("ORV2 - Gestion de textes  : création et modification");
 
 // The window with access to its controls by name.
-class Fenetre {
+class Fenetre : public Pilote<orv::Creation> {
 public:
-  explicit Fenetre(const QString& dossier) : w(std::make_unique<orv::Creation>(dossier)) {
+  explicit Fenetre(const QString& dossier) : Pilote(std::make_unique<orv::Creation>(dossier)) {
     w->ouvrirAdresse = [this](const QString& a) { adresses.append(a); };
     w->show();
   }
-  template <class T = QWidget> T* c(const QString& nom) const {
-    T* t = w->findChild<T*>(nom);
-    if (!t) qFatal("no control %s", qPrintable(nom));
-    return t;
-  }
-  ListeTriee* themes() const { return c<ListeTriee>("Liste_themes"); }
-  ListeTriee* motsCles() const { return c<ListeTriee>("Liste_MotsCles"); }
-  ListeDeroulante* titres() const { return c<ListeDeroulante>("Liste_titres"); }
-  Defilement* defilement() const { return c<Defilement>("Defilement_titres"); }
-  QPushButton* bouton(const char* nom) const { return c<QPushButton>(QLatin1String(nom)); }
-  QLabel* etiquette(const char* nom) const { return c<QLabel>(QLatin1String(nom)); }
-  ZoneTexte* zone(const char* nom) const { return c<ZoneTexte>(QLatin1String(nom)); }
-  QString position() const { return etiquette("Etiq_Position")->text(); }
-  QString saisie(int i) const {
-    if (i == 2) return c<ZoneTexteMulti>("Saisie_2")->texte();
-    return c<ZoneTexte>(QStringLiteral("Saisie_%1").arg(i))->texte();
-  }
-  QStringList boites() const {
-    QStringList r;
-    for (int i = 0; i < 5; ++i) r.append(saisie(i));
-    return r;
-  }
-  QStringList titresAffiches() const {
-    QStringList r;
-    for (int i = 0; i < titres()->nombre(); ++i) r.append(titres()->texte(i).left(75).trimmed());
-    return r;
-  }
-  QString titreChoisi() const {
-    const int i = titres()->index();
-    return i < 0 ? QString() : titres()->texte(i).left(75).trimmed();
-  }
-  QStringList items(ListeTriee* l) const { return l->modele()->items(); }
+  ListeTriee* themes() const { return liste("Liste_themes"); }
+  ListeTriee* motsCles() const { return liste("Liste_MotsCles"); }
+  using Pilote::items;
   void cliquer(const char* nom) const {
     QPushButton* b = bouton(nom);
     if (!b->isVisible() || !b->isEnabled()) qFatal("button %s cannot be clicked", nom);
     QTest::mouseClick(b, Qt::LeftButton);
   }
-  void cliquerItem(ListeTriee* l, int i) const {
-    l->scrollTo(l->model()->index(i, 0));
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(i, 0)).center());
-  }
   // The user picks a title from the drop-down list.
   void choisirTitre(int i) const { titres()->setCurrentIndex(i); }
-  // One key event per character: the test library cannot type accented letters in one go.
-  // The user clicks at the end of the box and types.
-  void taper(QWidget* z, const QString& texte) const {
-    z->setFocus();
-    if (auto* ligne = qobject_cast<QLineEdit*>(z)) ligne->end(false);
-    if (auto* multi = qobject_cast<QPlainTextEdit*>(z)) multi->moveCursor(QTextCursor::End);
-    for (QChar ch : texte) {
-      if (ch == u'\n')
-        QTest::keyClick(z, Qt::Key_Return);
-      else
-        QTest::sendKeyEvent(QTest::Click, z, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-  }
-  void taper(int boite, const QString& texte) const {
-    taper(boite == 2 ? static_cast<QWidget*>(c<ZoneTexteMulti>("Saisie_2"))
-                     : c<ZoneTexte>(QStringLiteral("Saisie_%1").arg(boite)),
-          texte);
-  }
+  using Pilote::taper;
+  void taper(int i, const QString& texte) const { Taper(boite(i), texte); }
   void effacer(QLineEdit* z) const {
     z->setFocus();
     z->selectAll();
@@ -116,11 +63,8 @@ public:
   }
   bool support() const { return c<QFrame>("Support")->isEnabled(); }
 
-  std::unique_ptr<orv::Creation> w;
   QStringList adresses;
 };
-
-inline QString Chemin(const QTemporaryDir& d, const QString& nom) { return QDir(d.path()).filePath(nom); }
 
 // The answers given to the message and input boxes, in order; Ok (or the proposed answer) once
 // the queue is empty.

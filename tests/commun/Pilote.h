@@ -1,0 +1,91 @@
+// What the window tests share to drive a window through its real widgets: its controls by name,
+// the document view (title list, scroll bar, position, the five boxes), clicks and typing.
+#pragma once
+
+#include "Controles.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace essais {
+
+using namespace orv::ui;
+
+// A file of a test's folder.
+inline QString Chemin(const QTemporaryDir& d, const QString& nom) { return QDir(d.path()).filePath(nom); }
+
+// One key event per character: the test library cannot type accented letters in one go.  The
+// user clicks at the end of the box and types.
+inline void Taper(QWidget* z, const QString& texte) {
+  z->setFocus();
+  if (auto* ligne = qobject_cast<QLineEdit*>(z)) ligne->end(false);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(z)) multi->moveCursor(QTextCursor::End);
+  for (QChar ch : texte) {
+    if (ch == u'\n')
+      QTest::keyClick(z, Qt::Key_Return);
+    else
+      QTest::sendKeyEvent(QTest::Click, z, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// The window `w`, shown, with access to its controls by name.
+template <class Fenetre> class Pilote {
+public:
+  explicit Pilote(std::unique_ptr<Fenetre> fenetre) : w(std::move(fenetre)) {}
+
+  template <class T = QWidget> T* c(const QString& nom) const {
+    T* t = w->template findChild<T*>(nom);
+    if (!t) qFatal("no control %s", qPrintable(nom));
+    return t;
+  }
+  ListeTriee* liste(const char* nom) const { return c<ListeTriee>(QLatin1String(nom)); }
+  ListeDeroulante* titres() const { return c<ListeDeroulante>("Liste_titres"); }
+  Defilement* defilement() const { return c<Defilement>("Defilement_titres"); }
+  QPushButton* bouton(const char* nom) const { return c<QPushButton>(QLatin1String(nom)); }
+  QLabel* etiquette(const char* nom) const { return c<QLabel>(QLatin1String(nom)); }
+  ZoneTexte* zone(const char* nom) const { return c<ZoneTexte>(QLatin1String(nom)); }
+  QString position() const { return etiquette("Etiq_Position")->text(); }
+
+  // The document boxes: box 2 is the multi-line text.
+  QWidget* boite(int i) const {
+    if (i == 2) return c<ZoneTexteMulti>("Saisie_2");
+    return c<ZoneTexte>(QStringLiteral("Saisie_%1").arg(i));
+  }
+  QString saisie(int i) const {
+    if (i == 2) return c<ZoneTexteMulti>("Saisie_2")->texte();
+    return c<ZoneTexte>(QStringLiteral("Saisie_%1").arg(i))->texte();
+  }
+  QStringList boites() const {
+    QStringList r;
+    for (int i = 0; i < 5; ++i) r.append(saisie(i));
+    return r;
+  }
+
+  // The titles as the list shows them, without the identifier column.
+  QStringList titresAffiches() const {
+    QStringList r;
+    for (int i = 0; i < titres()->nombre(); ++i) r.append(titres()->texte(i).left(75).trimmed());
+    return r;
+  }
+  QString titreChoisi() const {
+    const int i = titres()->index();
+    return i < 0 ? QString() : titres()->texte(i).left(75).trimmed();
+  }
+  QStringList items(const ListeTriee* l) const { return l->modele()->items(); }
+
+  void cliquerItem(ListeTriee* l, int i) const {
+    l->scrollTo(l->model()->index(i, 0));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->model()->index(i, 0)).center());
+  }
+  void taper(QWidget* z, const QString& texte) const { Taper(z, texte); }
+
+  std::unique_ptr<Fenetre> w;
+};
+
+} // namespace essais
