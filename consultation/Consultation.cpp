@@ -53,16 +53,9 @@ Consultation::Consultation(const QString& dossier, QWidget* parent) : QWidget(pa
 }
 
 void Consultation::construire() {
-  setObjectName(QStringLiteral("Consultation"));
-  setWindowTitle(Titre());
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  FondOpaque(this, QColor(255, 255, 255));
-  TailleFixeTwips(this, 14010, 9570);
-  CentrerALOuverture(this);
   // The window's default font, which the controls without a font of their own take.
   setFont(Police(QStringLiteral("MS Sans Serif"), 8.25));
-  Construire(this, ControlesConsultation());
+  ConstruireFenetre(this, QStringLiteral("Consultation"), Titre(), Qt::Window, 14010, 9570, ControlesConsultation());
   vue_.relier(this);
   SuivreRegleOccupation(this);
 

@@ -9,17 +9,9 @@ namespace orv {
 namespace {
 
 using ui::Controle;
-using ui::Fonte;
 using ui::SansCouleur;
-using enum ui::Genre;
-using enum ui::Aspect;
+using namespace ui::tables;
 
-constexpr Fonte Defaut{};
-constexpr Fonte Arial825{"Arial", 8.25};
-constexpr Fonte Arial975{"Arial", 9.75};
-constexpr Fonte Arial12{"Arial", 12};
-constexpr Fonte Courier{"Courier New", 11.25};
-constexpr Fonte SansSerif975{"MS Sans Serif", 9.75};
 constexpr std::int32_t Violet = 0xC000C0, Bleu = 0x0000FF, Blanc = 0xFFFFFF;
 
 constexpr Controle Table[] = {

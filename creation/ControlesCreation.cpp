@@ -9,23 +9,11 @@ namespace orv {
 namespace {
 
 using ui::Controle;
-using ui::Fonte;
 using ui::SansCouleur;
-using enum ui::Genre;
-using enum ui::Aspect;
+using namespace ui::tables;
 
-constexpr Fonte Defaut{};
-constexpr Fonte Symbole{"Wingdings", 12};
-constexpr Fonte Croix{"Arial", 12, true};
-constexpr Fonte Arial825Italique{"Arial", 8.25, false, true};
-constexpr Fonte Arial825{"Arial", 8.25};
-constexpr Fonte Arial975{"Arial", 9.75};
-constexpr Fonte Arial975Italique{"Arial", 9.75, false, true};
-constexpr Fonte Arial12{"Arial", 12};
-constexpr Fonte Courier{"Courier New", 11.25};
-constexpr Fonte SansSerif975{"MS Sans Serif", 9.75};
 constexpr std::int32_t Lavande = 0xCFCFFF, Blanc = 0xFFFFFF, Vert = 0x00C000, Bleu = 0x0000FF;
-constexpr const char* S = "Support";
+constexpr const char* DansSupport = "Support";
 
 constexpr Controle Table[] = {
     {"Shape1_1", Rectangle, 240, 2340, 11595, 7095, Defaut, nullptr, nullptr, nullptr, Normal, SansCouleur, Lavande},
@@ -34,23 +22,23 @@ constexpr Controle Table[] = {
     // keep the usual text colour.
     {"Support", Cadre, 240, 120, 13695, 2175, Defaut, nullptr, nullptr, nullptr, Normal, SansCouleur, Lavande},
 
-    {"btn_Consultation", Bouton, 180, 120, 375, 315, Symbole, "\xE7", "Retour à la consultation", S},
-    {"Etiq_6", Etiquette, 1080, 240, 975, 255, Arial975, "Thèmes", nullptr, S},
-    {"Saisie_Theme", Zone, 120, 600, 3015, 315, Defaut, nullptr, "Saisir Le titre d'un nouveau thème", S},
-    {"Btn_ThemeSupprimer", Bouton, 3240, 120, 375, 315, Croix, "X", "Supprimer le thème", S},
-    {"Btn_ThemeNouveau", Bouton, 3240, 600, 375, 315, Symbole, "\xE8", "Ajouter le thème", S},
-    {"Liste_themes", Liste, 3720, 120, 9795, 1050, Courier, nullptr, nullptr, S, Normal, SansCouleur, Blanc},
-    {"Etiq_8", Etiquette, 120, 960, 3015, 255, Arial825Italique, "Ajoutez ici un nouveau titre", nullptr, S},
-    {"Saisie_Titre", Zone, 120, 1260, 3015, 315, Defaut, nullptr, "Saisir le titre d'un nouveau document", S},
-    {"Btn_DocumentNouveau", Bouton, 3240, 1260, 375, 315, Symbole, "\xE8", "Nouveau document", S},
-    {"Liste_titres", Deroulante, 3660, 1260, 9855, 375, Courier, nullptr, nullptr, S},
-    {"Etiq_7", Etiquette, 1080, 1680, 1995, 255, Arial975, "Documents du thème", nullptr, S},
-    {"Btn_StressTest", Bouton, 180, 1740, 375, 315, Croix, "S", "Stress test", S},
-    {"Btn_Trier", Bouton, 600, 1740, 375, 315, Croix, "T",
-     "Trier le fichier dans l'ordre des titres pour une recherche plus rapide", S},
-    {"Btn_DocumentSupprimer", Bouton, 3240, 1740, 375, 315, Croix, "X", "Supprimer le document", S},
-    {"Defilement_titres", Defilement, 3660, 1740, 8175, 315, Defaut, nullptr, nullptr, S},
-    {"Etiq_Position", Etiquette, 11940, 1740, 1515, 315, Arial12, nullptr, nullptr, S, Centre | Opaque},
+    {"btn_Consultation", Bouton, 180, 120, 375, 315, Wingdings12, "\xE7", "Retour à la consultation", DansSupport},
+    {"Etiq_6", Etiquette, 1080, 240, 975, 255, Arial975, "Thèmes", nullptr, DansSupport},
+    {"Saisie_Theme", Zone, 120, 600, 3015, 315, Defaut, nullptr, "Saisir Le titre d'un nouveau thème", DansSupport},
+    {"Btn_ThemeSupprimer", Bouton, 3240, 120, 375, 315, Arial12Gras, "X", "Supprimer le thème", DansSupport},
+    {"Btn_ThemeNouveau", Bouton, 3240, 600, 375, 315, Wingdings12, "\xE8", "Ajouter le thème", DansSupport},
+    {"Liste_themes", Liste, 3720, 120, 9795, 1050, Courier, nullptr, nullptr, DansSupport, Normal, SansCouleur, Blanc},
+    {"Etiq_8", Etiquette, 120, 960, 3015, 255, Arial825Italique, "Ajoutez ici un nouveau titre", nullptr, DansSupport},
+    {"Saisie_Titre", Zone, 120, 1260, 3015, 315, Defaut, nullptr, "Saisir le titre d'un nouveau document", DansSupport},
+    {"Btn_DocumentNouveau", Bouton, 3240, 1260, 375, 315, Wingdings12, "\xE8", "Nouveau document", DansSupport},
+    {"Liste_titres", Deroulante, 3660, 1260, 9855, 375, Courier, nullptr, nullptr, DansSupport},
+    {"Etiq_7", Etiquette, 1080, 1680, 1995, 255, Arial975, "Documents du thème", nullptr, DansSupport},
+    {"Btn_StressTest", Bouton, 180, 1740, 375, 315, Arial12Gras, "S", "Stress test", DansSupport},
+    {"Btn_Trier", Bouton, 600, 1740, 375, 315, Arial12Gras, "T",
+     "Trier le fichier dans l'ordre des titres pour une recherche plus rapide", DansSupport},
+    {"Btn_DocumentSupprimer", Bouton, 3240, 1740, 375, 315, Arial12Gras, "X", "Supprimer le document", DansSupport},
+    {"Defilement_titres", Defilement, 3660, 1740, 8175, 315, Defaut, nullptr, nullptr, DansSupport},
+    {"Etiq_Position", Etiquette, 11940, 1740, 1515, 315, Arial12, nullptr, nullptr, DansSupport, Centre | Opaque},
 
     {"Etiq_1", Etiquette, 360, 2640, 975, 255, Arial975, "Titre :", nullptr, nullptr, Droite},
     {"Etiq_4", Etiquette, 360, 3120, 975, 255, Arial975, "Texte :", nullptr, nullptr, Droite},
@@ -66,17 +54,17 @@ constexpr Controle Table[] = {
     {"Btn_CollerInterne", Bouton, 420, 4140, 735, 315, Arial975, "Coller",
      "Insérer le document depuis le presse-papier"},
     {"PPapierInterne", Etiquette, 360, 4860, 855, 495, Defaut, nullptr, nullptr, nullptr, Cache},
-    {"Btn_MotCleSupprimer", Bouton, 1440, 8400, 375, 375, Croix, "X", "Supprimer tous les mots clés de ce document"},
-    {"Btn_MotCleAjouter", Bouton, 11520, 8400, 375, 375, Symbole, "\xE7", "Ajouter le mot cle sélectionné au document",
+    {"Btn_MotCleSupprimer", Bouton, 1440, 8400, 375, 375, Arial12Gras, "X", "Supprimer tous les mots clés de ce document"},
+    {"Btn_MotCleAjouter", Bouton, 11520, 8400, 375, 375, Wingdings12, "\xE7", "Ajouter le mot cle sélectionné au document",
      nullptr, Inactif},
 
     {"Etiq_5", Etiquette, 12360, 2340, 975, 255, Arial975, "Mots clés", nullptr, nullptr, Droite},
     {"Saisie_MotCle", Zone, 12000, 2580, 1815, 375, Arial975, nullptr, "Saisir un mot clé à ajouter à la liste"},
-    {"Btn_ListeMotsClesAjouter", Bouton, 12300, 3060, 375, 375, Symbole, "\xEA", "Ajouter le mot clé à la liste",
+    {"Btn_ListeMotsClesAjouter", Bouton, 12300, 3060, 375, 375, Wingdings12, "\xEA", "Ajouter le mot clé à la liste",
      nullptr, Inactif},
-    {"Btn_ListeMotsClesSupprimer", Bouton, 12720, 3060, 375, 375, Croix, "X",
+    {"Btn_ListeMotsClesSupprimer", Bouton, 12720, 3060, 375, 375, Arial12Gras, "X",
      "Supprimer le mot clé sélectionné de la liste", nullptr, Inactif},
-    {"Btn_ListeMotsClesModifier", Bouton, 13140, 3060, 375, 375, Symbole, "\xE9", "Modifier le mot clé", nullptr,
+    {"Btn_ListeMotsClesModifier", Bouton, 13140, 3060, 375, 375, Wingdings12, "\xE9", "Modifier le mot clé", nullptr,
      Inactif},
     {"Liste_MotsCles", Liste, 12000, 3540, 1815, 5700, Arial825},
 

@@ -65,15 +65,8 @@ Creation::~Creation() { DefinirAccordSeparation({}); }
 bool Creation::occupe() const { return Occupe(); }
 
 void Creation::construire() {
-  setObjectName(QStringLiteral("Creation"));
-  setWindowTitle(Titre());
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setModal(true);
-  FondOpaque(this, QColor(255, 255, 255));
-  TailleFixeTwips(this, 14010, 9570);
-  CentrerALOuverture(this);
-  Construire(this, ControlesCreation());
+  ConstruireFenetre(this, QStringLiteral("Creation"), Titre(), Qt::Dialog, 14010, 9570, ControlesCreation());
   vue_.relier(this);
   SuivreRegleOccupation(this);
 

@@ -91,6 +91,18 @@ QWidget* Controle_(QWidget* fenetre, const QString& nom) {
   return w;
 }
 
+void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre,
+                       int largeur, int hauteur, std::span<const Controle> controles) {
+  fenetre->setObjectName(nom);
+  fenetre->setWindowTitle(titre);
+  fenetre->setWindowFlags(genre | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  FondOpaque(fenetre, QColor(255, 255, 255));
+  TailleFixeTwips(fenetre, largeur, hauteur);
+  CentrerALOuverture(fenetre);
+  Construire(fenetre, controles);
+}
+
 void Construire(QWidget* fenetre, std::span<const Controle> controles) {
   for (const Controle& c : controles) {
     QWidget* parent = c.parent ? Controle_(fenetre, QString::fromUtf8(c.parent)) : fenetre;

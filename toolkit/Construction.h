@@ -65,10 +65,32 @@ struct Controle {
 // Builds the controls of `fenetre`, in the table's order, each named after its row.
 void Construire(QWidget* fenetre, std::span<const Controle> controles);
 
+// A window of fixed layout, as both windows are: named, captioned, white, of a fixed client size in
+// twips, centred when it opens, with a close box and a minimise button but no maximise button;
+// then its controls built from its table.  `genre`: Qt::Window or Qt::Dialog.
+void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre,
+                       int largeur, int hauteur, std::span<const Controle> controles);
+
 // The control of `fenetre` named `nom`; a missing control is a fault of the window's table.
 QWidget* Controle_(QWidget* fenetre, const QString& nom);
 template <class T> void Prendre(QWidget* fenetre, T*& cible, const QString& nom) {
   cible = static_cast<T*>(Controle_(fenetre, nom));
 }
+
+// What a table is written with: the kinds, the looks and the fonts of the windows.
+namespace tables {
+using enum Genre;
+using enum Aspect;
+inline constexpr Fonte Defaut{};
+inline constexpr Fonte Arial825{"Arial", 8.25};
+inline constexpr Fonte Arial825Italique{"Arial", 8.25, false, true};
+inline constexpr Fonte Arial975{"Arial", 9.75};
+inline constexpr Fonte Arial975Italique{"Arial", 9.75, false, true};
+inline constexpr Fonte Arial12{"Arial", 12};
+inline constexpr Fonte Arial12Gras{"Arial", 12, true};
+inline constexpr Fonte Courier{"Courier New", 11.25};
+inline constexpr Fonte SansSerif975{"MS Sans Serif", 9.75};
+inline constexpr Fonte Wingdings12{"Wingdings", 12};
+} // namespace tables
 
 } // namespace orv::ui

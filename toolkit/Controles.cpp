@@ -110,24 +110,78 @@ int ModeleTrie::chercherExact(const QString& texte) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// ListeChoix
+// ---------------------------------------------------------------------------------------------
+
+void ListeChoix::surChoix() {
+  if (enCode_) return;
+  const int i = index();
+  if (i == connu_) return;
+  connu_ = i;
+  emettreClic();
+}
+
+void ListeChoix::definirIndex(int i) {
+  if (i < -1 || i >= nombre() || i == index()) return;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    montrer(i);
+  }
+  connu_ = index();
+  emettreClic();
+}
+
+void ListeChoix::vider() {
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    montrer(-1);
+    modele_->vider();
+    montrer(-1);
+  }
+  connu_ = -1;
+}
+
+void ListeChoix::retirer(int i) {
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    montrer(-1);
+    modele_->retirer(i);
+    montrer(-1);
+  }
+  connu_ = -1;
+}
+
+void ListeChoix::ajouterTous(const QStringList& textes) {
+  // A reset forgets the selection, and a drop-down list selects its first item by itself when
+  // items arrive in an empty list: the selection is put back where it was.
+  const int avant = index();
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    const int apres = modele_->ajouterTous(textes, avant);
+    if (index() != apres) montrer(apres);
+  }
+  connu_ = index();
+}
+
+// ---------------------------------------------------------------------------------------------
 // ListeTriee
 // ---------------------------------------------------------------------------------------------
 
-ListeTriee::ListeTriee(QWidget* parent) : QListView(parent), modele_(new ModeleTrie(this)) {
-  setModel(modele_);
+ListeTriee::ListeTriee(QWidget* parent) : QListView(parent), ListeChoix(new ModeleTrie(this)) {
+  setModel(modele());
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideNone);
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { surSelection(); });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { surSelection(); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { surChoix(); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { surChoix(); });
   setFont(font());
 }
 
 void ListeTriee::setFont(const QFont& f) {
   QListView::setFont(f);
-  modele_->definirHauteurLigne(QFontMetrics(f).height());
+  modele()->definirHauteurLigne(QFontMetrics(f).height());
 }
 
 int ListeTriee::index() const {
@@ -136,67 +190,14 @@ int ListeTriee::index() const {
   return c.row();
 }
 
-void ListeTriee::surSelection() {
-  if (enCode_) return;
-  const int i = index();
-  if (i == connu_) return;
-  connu_ = i;
-  emit clic();
-}
-
-void ListeTriee::definirIndex(int i) {
-  if (i < -1 || i >= nombre()) return;
-  if (i == index()) return;
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    if (i < 0) {
-      selectionModel()->clear();
-    } else {
-      const QModelIndex m = modele_->index(i);
-      selectionModel()->setCurrentIndex(m, QItemSelectionModel::ClearAndSelect);
-      scrollTo(m);
-    }
-  }
-  connu_ = index();
-  emit clic();
-}
-
-void ListeTriee::vider() {
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
+void ListeTriee::montrer(int i) {
+  if (i < 0) {
     selectionModel()->clear();
-    modele_->vider();
+  } else {
+    const QModelIndex m = modele()->index(i);
+    selectionModel()->setCurrentIndex(m, QItemSelectionModel::ClearAndSelect);
+    scrollTo(m);
   }
-  connu_ = -1;
-}
-
-void ListeTriee::retirer(int i) {
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    selectionModel()->clear();
-    modele_->retirer(i);
-  }
-  connu_ = -1;
-}
-
-void ListeTriee::ajouter(const QString& texte) {
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    modele_->ajouter(texte);
-  }
-  connu_ = index();
-}
-
-void ListeTriee::ajouterTous(const QStringList& textes) {
-  // A reset forgets the selection: put it back on the same item.
-  const int avant = index();
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    const int apres = modele_->ajouterTous(textes, avant);
-    if (apres >= 0 && index() != apres)
-      selectionModel()->setCurrentIndex(modele_->index(apres), QItemSelectionModel::ClearAndSelect);
-  }
-  connu_ = index();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,7 +219,7 @@ public:
 
 } // namespace
 
-ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), modele_(new ModeleTrie(this)) {
+ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), ListeChoix(new ModeleTrie(this)) {
   setEditable(false);
   auto* style = new StyleDeroulante;
   style->setParent(this);
@@ -230,86 +231,19 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), modele_(n
   vue->setUniformItemSizes(true);
   vue->setTextElideMode(Qt::ElideNone);
   setView(vue);
-  setModel(modele_);
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    setCurrentIndex(-1);
-  }
-  connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { surIndex(i); });
+  setModel(modele());
+  setCurrentIndex(-1);
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { surChoix(); });
   setFont(font());
 }
 
 void ListeDeroulante::setFont(const QFont& f) {
   QComboBox::setFont(f);
   view()->setFont(f);
-  modele_->definirHauteurLigne(QFontMetrics(f).height() + 2);
+  modele()->definirHauteurLigne(QFontMetrics(f).height() + 2);
 }
 
-void ListeDeroulante::surIndex(int i) {
-  if (enCode_) return;
-  if (i == connu_) return;
-  connu_ = i;
-  emit clic();
-}
-
-void ListeDeroulante::definirIndex(int i) {
-  if (i < -1 || i >= nombre()) return;
-  if (i == currentIndex()) return;
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    setCurrentIndex(i);
-  }
-  connu_ = currentIndex();
-  emit clic();
-}
-
-void ListeDeroulante::retablirAucun(bool aucunAvant) {
-  // The combo box selects its first item by itself when items arrive in an empty list; a list
-  // that had no selection keeps none.
-  if (aucunAvant && currentIndex() != -1) setCurrentIndex(-1);
-}
-
-void ListeDeroulante::vider() {
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    modele_->vider();
-    setCurrentIndex(-1);
-  }
-  connu_ = -1;
-}
-
-void ListeDeroulante::retirer(int i) {
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    setCurrentIndex(-1);
-    modele_->retirer(i);
-    setCurrentIndex(-1);
-  }
-  connu_ = -1;
-}
-
-void ListeDeroulante::ajouter(const QString& texte) {
-  const bool aucun = currentIndex() == -1;
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    modele_->ajouter(texte);
-    retablirAucun(aucun);
-  }
-  connu_ = currentIndex();
-}
-
-void ListeDeroulante::ajouterTous(const QStringList& textes) {
-  const int avant = currentIndex();
-  {
-    const QScopedValueRollback<bool> enCode(enCode_, true);
-    const int apres = modele_->ajouterTous(textes, avant);
-    if (avant < 0)
-      retablirAucun(true);
-    else if (currentIndex() != apres)
-      setCurrentIndex(apres);
-  }
-  connu_ = currentIndex();
-}
+void ListeDeroulante::montrer(int i) { setCurrentIndex(i); }
 
 // ---------------------------------------------------------------------------------------------
 // Text boxes

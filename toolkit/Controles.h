@@ -63,65 +63,72 @@ private:
   int hauteurLigne_ = 0;
 };
 
-// Sorted list box (single selection).
-class ListeTriee : public QListView {
-  Q_OBJECT
+// What both sorted lists share: their items, the operations of code on them, and the rule that
+// raises clic() once per real change of the selected index, never while code changes the list.
+class ListeChoix {
 public:
-  explicit ListeTriee(QWidget* parent = nullptr);
-
   ModeleTrie* modele() const { return modele_; }
   int nombre() const { return modele_->nombre(); }
   QString texte(int i) const { return modele_->texte(i); }
+  int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }
   // Selected index, -1 when none.
-  int index() const;
+  virtual int index() const = 0;
   // Guarded: raises clic() when the index changes.  An index out of range is ignored.
   void definirIndex(int i);
   void vider();
   // Removes one item; the list is left without a selection and raises nothing.
   void retirer(int i);
-  void ajouter(const QString& texte);
+  // Added items keep the selected item selected, and a list without selection keeps none.
+  void ajouter(const QString& texte) { ajouterTous(QStringList{texte}); }
   void ajouterTous(const QStringList& textes);
-  int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }
-  void setFont(const QFont& f);
 
-signals:
-  void clic();
+protected:
+  explicit ListeChoix(ModeleTrie* modele) : modele_(modele) {}
+  ~ListeChoix() = default;
+  // The view selects item i (none for -1), raising nothing.
+  virtual void montrer(int i) = 0;
+  virtual void emettreClic() = 0;
+  // The view's selection changed: the user's choice, unless code is at work.
+  void surChoix();
+  bool enCode_ = false;
 
 private:
-  void surSelection();
   ModeleTrie* modele_;
-  bool enCode_ = false;
   int connu_ = -1;
 };
 
-// Sorted drop-down list that only allows choosing.
-class ListeDeroulante : public QComboBox {
+// Sorted list box (single selection).
+class ListeTriee : public QListView, public ListeChoix {
   Q_OBJECT
 public:
-  explicit ListeDeroulante(QWidget* parent = nullptr);
-
-  ModeleTrie* modele() const { return modele_; }
-  int nombre() const { return modele_->nombre(); }
-  QString texte(int i) const { return modele_->texte(i); }
-  int index() const { return currentIndex(); }
-  void definirIndex(int i);
-  void vider();
-  // Removes one item; the list is left without a selection and raises nothing.
-  void retirer(int i);
-  void ajouter(const QString& texte);
-  void ajouterTous(const QStringList& textes);
-  int chercherExact(const QString& texte) const { return modele_->chercherExact(texte); }
+  explicit ListeTriee(QWidget* parent = nullptr);
+  using ListeChoix::modele;
+  int index() const override;
   void setFont(const QFont& f);
 
 signals:
   void clic();
 
 private:
-  void surIndex(int i);
-  void retablirAucun(bool aucunAvant);
-  ModeleTrie* modele_;
-  bool enCode_ = false;
-  int connu_ = -1;
+  void montrer(int i) override;
+  void emettreClic() override { emit clic(); }
+};
+
+// Sorted drop-down list that only allows choosing.
+class ListeDeroulante : public QComboBox, public ListeChoix {
+  Q_OBJECT
+public:
+  explicit ListeDeroulante(QWidget* parent = nullptr);
+  using ListeChoix::modele;
+  int index() const override { return currentIndex(); }
+  void setFont(const QFont& f);
+
+signals:
+  void clic();
+
+private:
+  void montrer(int i) override;
+  void emettreClic() override { emit clic(); }
 };
 
 // Single-line text box.  texte() gives back exactly what code set (line breaks included) until

@@ -12,6 +12,8 @@
 // new listing).
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace orv::ui {
@@ -22,12 +24,13 @@ void InstallerSablier();
 bool Occupe();
 
 // While alive, the program is busy.
-class Occupation {
+class [[nodiscard]] Occupation {
 public:
   Occupation();
   ~Occupation();
-  Occupation(const Occupation&) = delete;
-  Occupation& operator=(const Occupation&) = delete;
+
+private:
+  Q_DISABLE_COPY_MOVE(Occupation)
 };
 
 // `fenetre` follows the busy rule from now on (until it is destroyed).
