@@ -59,19 +59,14 @@ void Consultation::construire() {
   vue_.relier(this);
   SuivreRegleOccupation(this);
 
-  Prendre(this, Btn_Edition, QStringLiteral("Btn_Edition"));
-  Prendre(this, Btn_ImprimerCourant, QStringLiteral("Btn_ImprimerCourant"));
-  Prendre(this, Btn_ImprimerSelectionnes, QStringLiteral("Btn_ImprimerSelectionnes"));
-  Prendre(this, btn_Selectionner, QStringLiteral("btn_Selectionner"));
-  Prendre(this, Btn_Deselectionner, QStringLiteral("Btn_Deselectionner"));
-  Prendre(this, Liste_MotsCles, QStringLiteral("Liste_MotsCles"));
-  Prendre(this, Liste_Auteurs, QStringLiteral("Liste_Auteurs"));
-  Prendre(this, Liste_sel, QStringLiteral("Liste_sel"));
-  Prendre(this, Liste_themes, QStringLiteral("Liste_themes"));
-  Prendre(this, LogoAuteur, QStringLiteral("LogoAuteur"));
-  Prendre(this, Etiq_Sel, QStringLiteral("Etiq_Sel"));
-  for (int i = 0; i < 5; ++i) Prendre(this, Saisie_Critere[static_cast<std::size_t>(i)], NomIndexe("Saisie_Critere", i));
-  for (int i = 0; i < 4; ++i) Prendre(this, Option_Sel[static_cast<std::size_t>(i)], NomIndexe("Option_Sel", i));
+  Prendre(this, "Btn_Edition", Btn_Edition, "Btn_ImprimerCourant", Btn_ImprimerCourant, "Btn_ImprimerSelectionnes",
+          Btn_ImprimerSelectionnes, "btn_Selectionner", btn_Selectionner, "Btn_Deselectionner", Btn_Deselectionner,
+          "Liste_MotsCles", Liste_MotsCles, "Liste_Auteurs", Liste_Auteurs, "Liste_sel", Liste_sel, "Liste_themes",
+          Liste_themes, "LogoAuteur", LogoAuteur, "Etiq_Sel", Etiq_Sel);
+  for (std::size_t i = 0; i < Saisie_Critere.size(); ++i)
+    Prendre(this, Saisie_Critere[i], NomIndexe("Saisie_Critere", static_cast<int>(i)));
+  for (std::size_t i = 0; i < Option_Sel.size(); ++i)
+    Prendre(this, Option_Sel[i], NomIndexe("Option_Sel", static_cast<int>(i)));
   Liste_titres = vue_.titres();
   LogoAuteur->setPixmap(DessinerLogo(LogoAuteur->size()));
 

@@ -82,15 +82,10 @@ private:
   QFileSystemWatcher* surveillance_ = nullptr;
   Empreinte empreinte_;
 
-  QPushButton* Btn_Edition = nullptr;
-  QPushButton* Btn_ImprimerCourant = nullptr;
-  QPushButton* Btn_ImprimerSelectionnes = nullptr;
-  QPushButton* btn_Selectionner = nullptr;
-  QPushButton* Btn_Deselectionner = nullptr;
-  ui::ListeTriee* Liste_MotsCles = nullptr;
-  ui::ListeTriee* Liste_Auteurs = nullptr;
-  ui::ListeTriee* Liste_sel = nullptr;
-  ui::ListeTriee* Liste_themes = nullptr;
+  // The controls the window's code works with (ControlesConsultation.cpp has them all).
+  QPushButton *Btn_Edition = nullptr, *Btn_ImprimerCourant = nullptr, *Btn_ImprimerSelectionnes = nullptr;
+  QPushButton *btn_Selectionner = nullptr, *Btn_Deselectionner = nullptr;
+  ui::ListeTriee *Liste_themes = nullptr, *Liste_MotsCles = nullptr, *Liste_Auteurs = nullptr, *Liste_sel = nullptr;
   ui::ListeDeroulante* Liste_titres = nullptr; // the view's, for the selection
   ui::Image* LogoAuteur = nullptr;
   QLabel* Etiq_Sel = nullptr;

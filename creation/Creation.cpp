@@ -70,32 +70,19 @@ void Creation::construire() {
   vue_.relier(this);
   SuivreRegleOccupation(this);
 
-  Prendre(this, Support, QStringLiteral("Support"));
-  Prendre(this, btn_Consultation, QStringLiteral("btn_Consultation"));
-  Prendre(this, Saisie_Theme, QStringLiteral("Saisie_Theme"));
-  Prendre(this, Btn_ThemeSupprimer, QStringLiteral("Btn_ThemeSupprimer"));
-  Prendre(this, Btn_ThemeNouveau, QStringLiteral("Btn_ThemeNouveau"));
-  Prendre(this, Liste_themes, QStringLiteral("Liste_themes"));
-  Prendre(this, Saisie_Titre, QStringLiteral("Saisie_Titre"));
-  Prendre(this, Btn_DocumentNouveau, QStringLiteral("Btn_DocumentNouveau"));
-  Prendre(this, Btn_StressTest, QStringLiteral("Btn_StressTest"));
-  Prendre(this, Btn_Trier, QStringLiteral("Btn_Trier"));
-  Prendre(this, Btn_DocumentSupprimer, QStringLiteral("Btn_DocumentSupprimer"));
-  Prendre(this, Saisie_2, QStringLiteral("Saisie_2"));
-  Prendre(this, Btn_CopierInterne, QStringLiteral("Btn_CopierInterne"));
-  Prendre(this, Btn_CollerInterne, QStringLiteral("Btn_CollerInterne"));
-  Prendre(this, PPapierInterne, QStringLiteral("PPapierInterne"));
-  Prendre(this, Btn_MotCleSupprimer, QStringLiteral("Btn_MotCleSupprimer"));
-  Prendre(this, Btn_MotCleAjouter, QStringLiteral("Btn_MotCleAjouter"));
-  Prendre(this, Saisie_MotCle, QStringLiteral("Saisie_MotCle"));
-  Prendre(this, Btn_ListeMotsClesAjouter, QStringLiteral("Btn_ListeMotsClesAjouter"));
-  Prendre(this, Btn_ListeMotsClesSupprimer, QStringLiteral("Btn_ListeMotsClesSupprimer"));
-  Prendre(this, Btn_ListeMotsClesModifier, QStringLiteral("Btn_ListeMotsClesModifier"));
-  Prendre(this, Liste_MotsCles, QStringLiteral("Liste_MotsCles"));
-  Prendre(this, Etiq_NbCar, QStringLiteral("Etiq_NbCar"));
-  Prendre(this, Btn_DocumentEnregistrer, QStringLiteral("Btn_DocumentEnregistrer"));
-  Prendre(this, Btn_DocumentAnnuler, QStringLiteral("Btn_DocumentAnnuler"));
-  Prendre(this, Etiq_LienSite, QStringLiteral("Etiq_LienSite"));
+  // The frame of themes and navigation.
+  Prendre(this, "Support", Support, "btn_Consultation", btn_Consultation, "Saisie_Theme", Saisie_Theme,
+          "Btn_ThemeSupprimer", Btn_ThemeSupprimer, "Btn_ThemeNouveau", Btn_ThemeNouveau, "Liste_themes", Liste_themes,
+          "Saisie_Titre", Saisie_Titre, "Btn_DocumentNouveau", Btn_DocumentNouveau, "Btn_StressTest", Btn_StressTest,
+          "Btn_Trier", Btn_Trier, "Btn_DocumentSupprimer", Btn_DocumentSupprimer);
+  // The document, the keyword vocabulary, the foot of the window.
+  Prendre(this, "Saisie_2", Saisie_2, "Btn_CopierInterne", Btn_CopierInterne, "Btn_CollerInterne", Btn_CollerInterne,
+          "PPapierInterne", PPapierInterne, "Btn_MotCleSupprimer", Btn_MotCleSupprimer, "Btn_MotCleAjouter",
+          Btn_MotCleAjouter, "Saisie_MotCle", Saisie_MotCle, "Btn_ListeMotsClesAjouter", Btn_ListeMotsClesAjouter,
+          "Btn_ListeMotsClesSupprimer", Btn_ListeMotsClesSupprimer, "Btn_ListeMotsClesModifier",
+          Btn_ListeMotsClesModifier, "Liste_MotsCles", Liste_MotsCles, "Etiq_NbCar", Etiq_NbCar,
+          "Btn_DocumentEnregistrer", Btn_DocumentEnregistrer, "Btn_DocumentAnnuler", Btn_DocumentAnnuler,
+          "Etiq_LienSite", Etiq_LienSite);
   Liste_titres = vue_.titres();
   Etiq_LienSite->setText(AdresseAffichee(QString::fromLatin1(AdresseSiteAuteur)));
   Etiq_LienSite->setCursor(Qt::ArrowCursor);

@@ -145,32 +145,19 @@ private:
   // one's backups.
   std::unique_ptr<SessionEdition> session_;
 
+  // The controls the window's code works with (ControlesCreation.cpp has them all).
   QFrame* Support = nullptr;
-  QPushButton* btn_Consultation = nullptr;
-  ui::ZoneTexte* Saisie_Theme = nullptr;
-  QPushButton* Btn_ThemeSupprimer = nullptr;
-  QPushButton* Btn_ThemeNouveau = nullptr;
-  ui::ListeTriee* Liste_themes = nullptr;
-  ui::ZoneTexte* Saisie_Titre = nullptr;
-  QPushButton* Btn_DocumentNouveau = nullptr;
+  QPushButton *btn_Consultation = nullptr, *Btn_ThemeSupprimer = nullptr, *Btn_ThemeNouveau = nullptr,
+              *Btn_DocumentNouveau = nullptr, *Btn_StressTest = nullptr, *Btn_Trier = nullptr,
+              *Btn_DocumentSupprimer = nullptr;
+  ui::ZoneTexte *Saisie_Theme = nullptr, *Saisie_Titre = nullptr, *Saisie_MotCle = nullptr;
+  ui::ListeTriee *Liste_themes = nullptr, *Liste_MotsCles = nullptr;
   ui::ListeDeroulante* Liste_titres = nullptr; // the view's
-  QPushButton* Btn_StressTest = nullptr;
-  QPushButton* Btn_Trier = nullptr;
-  QPushButton* Btn_DocumentSupprimer = nullptr;
-  ui::ZoneTexteMulti* Saisie_2 = nullptr; // the text, for its length
-  QPushButton* Btn_CopierInterne = nullptr;
-  QPushButton* Btn_CollerInterne = nullptr;
-  QLabel* PPapierInterne = nullptr;
-  QPushButton* Btn_MotCleSupprimer = nullptr;
-  QPushButton* Btn_MotCleAjouter = nullptr;
-  ui::ZoneTexte* Saisie_MotCle = nullptr;
-  QPushButton* Btn_ListeMotsClesAjouter = nullptr;
-  QPushButton* Btn_ListeMotsClesSupprimer = nullptr;
-  QPushButton* Btn_ListeMotsClesModifier = nullptr;
-  ui::ListeTriee* Liste_MotsCles = nullptr;
-  QLabel* Etiq_NbCar = nullptr;
-  QPushButton* Btn_DocumentEnregistrer = nullptr;
-  QPushButton* Btn_DocumentAnnuler = nullptr;
+  ui::ZoneTexteMulti* Saisie_2 = nullptr;     // the text, for its length
+  QPushButton *Btn_CopierInterne = nullptr, *Btn_CollerInterne = nullptr, *Btn_MotCleSupprimer = nullptr,
+              *Btn_MotCleAjouter = nullptr, *Btn_ListeMotsClesAjouter = nullptr, *Btn_ListeMotsClesSupprimer = nullptr,
+              *Btn_ListeMotsClesModifier = nullptr, *Btn_DocumentEnregistrer = nullptr, *Btn_DocumentAnnuler = nullptr;
+  QLabel *PPapierInterne = nullptr, *Etiq_NbCar = nullptr;
   ui::Image* Etiq_LienSite = nullptr;
   QTimer* Timer1 = nullptr;
 };

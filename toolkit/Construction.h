@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace orv::ui {
 
@@ -75,6 +76,12 @@ void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titr
 QWidget* Controle_(QWidget* fenetre, const QString& nom);
 template <class T> void Prendre(QWidget* fenetre, T*& cible, const QString& nom) {
   cible = static_cast<T*>(Controle_(fenetre, nom));
+}
+// Many at once: Prendre(fenetre, "Btn_A", Btn_A, "Liste_B", Liste_B, ...).
+inline void Prendre(QWidget*) {}
+template <class T, class... Reste> void Prendre(QWidget* fenetre, const char* nom, T*& cible, Reste&&... reste) {
+  Prendre(fenetre, cible, QString::fromUtf8(nom));
+  Prendre(fenetre, std::forward<Reste>(reste)...);
 }
 
 // What a table is written with: the kinds, the looks and the fonts of the windows.

@@ -243,8 +243,6 @@ void ListeDeroulante::setFont(const QFont& f) {
   modele()->definirHauteurLigne(QFontMetrics(f).height() + 2);
 }
 
-void ListeDeroulante::montrer(int i) { setCurrentIndex(i); }
-
 // ---------------------------------------------------------------------------------------------
 // Text boxes
 // ---------------------------------------------------------------------------------------------

@@ -120,15 +120,15 @@ class ListeDeroulante : public QComboBox, public ListeChoix {
 public:
   explicit ListeDeroulante(QWidget* parent = nullptr);
   using ListeChoix::modele;
-  int index() const override { return currentIndex(); }
   void setFont(const QFont& f);
+  int index() const override { return currentIndex(); }
 
 signals:
   void clic();
 
 private:
-  void montrer(int i) override;
   void emettreClic() override { emit clic(); }
+  void montrer(int i) override { setCurrentIndex(i); }
 };
 
 // Single-line text box.  texte() gives back exactly what code set (line breaks included) until
@@ -162,10 +162,10 @@ class ZoneTexteMulti : public QPlainTextEdit {
 public:
   explicit ZoneTexteMulti(QWidget* parent = nullptr);
   const QString& texte() const { return texte_; }
-  void definirTexte(const QString& texte);
-  void vider() { definirTexte(QString()); }
   // 0: no maximum.  Line breaks count as two characters (CR LF), as in texte().
   void definirLongueurMax(qsizetype longueur) { longueurMax_ = longueur; }
+  void definirTexte(const QString& texte);
+  void vider() { definirTexte(QString()); }
 
 signals:
   void change();

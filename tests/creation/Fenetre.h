@@ -11,6 +11,7 @@
 #include "Themes.h"
 
 #include <QFrame>
+#include <QObject>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -115,5 +116,15 @@ inline void RetirerReponses() {
   orv::essai::EchouerAuPas(0);
   InstallerSablier();
 }
+
+// The frame of every editing window test: the hourglass, the boxes answered from the queues, the
+// failures and hooks put back after each test.
+class EssaiCreation : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { InstallerSablier(); }
+  void init() { InstallerReponses(); }
+  void cleanup() { RetirerReponses(); }
+};
 
 } // namespace essais

@@ -35,14 +35,9 @@ void TaperCaractere(QWidget* z, const QString& caractere) {
 
 } // namespace
 
-class TestCreation : public QObject {
+class TestCreation : public EssaiCreation {
   Q_OBJECT
-
 private slots:
-  void initTestCase() { InstallerSablier(); }
-  void init() { InstallerReponses(); }
-  void cleanup() { RetirerReponses(); }
-
   // The window.
   void controles();
   void ouvertureSansTheme();

@@ -40,14 +40,9 @@ QString NouveauFichier(const QString& dossier, const QStringList& avant) {
 
 } // namespace
 
-class TestMaintenance : public QObject {
+class TestMaintenance : public EssaiCreation {
   Q_OBJECT
-
 private slots:
-  void initTestCase() { InstallerSablier(); }
-  void init() { InstallerReponses(); }
-  void cleanup() { RetirerReponses(); }
-
   // Keyword vocabulary.
   void vocabulaireAjout();
   void vocabulaireModification();

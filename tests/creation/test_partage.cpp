@@ -41,13 +41,9 @@ long long Maintenant() {
 
 } // namespace
 
-class TestPartage : public QObject {
+class TestPartage : public EssaiCreation {
   Q_OBJECT
 private slots:
-  void initTestCase() { InstallerSablier(); }
-  void init() { InstallerReponses(); }
-  void cleanup() { RetirerReponses(); }
-
   void changementsDUnAutreProgrammeAffiches();
   void courseAvecUnAutreProcessus();
 };
