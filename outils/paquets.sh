@@ -20,8 +20,10 @@ installer_paquets() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${manquants[@]}" </dev/null
 }
 
-# What building and running the program needs.
+# What building and running the program needs (librsvg2-bin draws the PNG icon from the SVG).
 PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest
-                   fonts-liberation2 fonts-dejavu-core xdg-utils file)
-# What the tests need besides: a virtual X server for the screenshot, clang for the sanitizers.
-PAQUETS_TESTS=(xvfb xauth xdotool clang libclang-rt-14-dev)
+                   fonts-liberation2 fonts-dejavu-core xdg-utils file librsvg2-bin)
+# What the tests need besides: a virtual X server for the screenshots, clang for the sanitizers,
+# the validators of the desktop entry and of the AppStream metadata, and ripgrep, which the
+# benchmark compares the selection with.
+PAQUETS_TESTS=(xvfb xauth xdotool clang libclang-rt-14-dev desktop-file-utils appstream ripgrep)
