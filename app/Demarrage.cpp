@@ -127,8 +127,12 @@ Preparation PreparerDossier(const Choix& choix, const Emplacements& emplacements
     const std::string_view nom = FichierDeEntree(entree);
     const QString fichier = QFile::decodeName(QByteArray(nom.data(), static_cast<qsizetype>(nom.size())));
     // QFile::copy writes under a temporary name and renames: no half-copied theme is left, and
-    // an existing file is never replaced.
-    if (!QFile::copy(emplacements.exemples + u'/' + fichier, choix.dossier + u'/' + fichier)) manques.append(fichier);
+    // an existing file is never replaced.  It keeps the permissions of the installed sample,
+    // which may be read-only: the user's copy is his to change.
+    const QString copie = choix.dossier + u'/' + fichier;
+    if (!QFile::copy(emplacements.exemples + u'/' + fichier, copie) ||
+        !QFile::setPermissions(copie, QFile::permissions(copie) | QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      manques.append(fichier);
   }
   if (!manques.isEmpty())
     p.message = QStringLiteral("Le thème d'exemple « %1 » n'a pas pu être copié dans « %2 ».")

@@ -199,12 +199,17 @@ TEST_F(Installation, CheminRelatifDemandeDevientAbsolu) {
 // First start on the user's folder: created, given the sample themes and nothing else.
 TEST_F(Installation, PremierLancementDonneLExemple) {
   installerExemples();
+  // Installed read-only, as some packages install their data.
+  ASSERT_TRUE(QFile::setPermissions(e.exemples + "/" + Exemple, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                                    QFileDevice::ReadOther));
   const Choix choix{e.utilisateur, Origine::Utilisateur};
   const Preparation p = PreparerDossier(choix, e);
   EXPECT_TRUE(p.pret);
   EXPECT_EQ(p.message, QString());
   EXPECT_EQ(Fichiers(e.utilisateur), QStringList{Exemple});
   EXPECT_EQ(Lire(e.utilisateur + "/" + Exemple), ThemeExemple());
+  // The user's copy is his to change.
+  EXPECT_TRUE(QFile::permissions(e.utilisateur + "/" + Exemple) & QFileDevice::WriteOwner);
 
   // Later starts leave the folder as the user made it: a deleted sample does not come back.
   ASSERT_TRUE(QFile::remove(e.utilisateur + "/" + Exemple));
