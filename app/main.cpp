@@ -6,6 +6,7 @@
 #include "Sablier.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 #if defined(ORV_AVEC_CREATION)
@@ -39,8 +40,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ORV2"));
   QApplication::setApplicationVersion(QStringLiteral(ORV_VERSION));
-  // Lets the desktop match the window with its menu entry and icon.
+  // Lets the desktop match the window with its menu entry and icon (installed by bureau/).
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.orv2"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.orv2")));
 
   // The toolkit has taken its own options out: whatever is left must be ours.
   const Options options = LireOptions(QApplication::arguments());
