@@ -503,7 +503,7 @@ void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
     const std::string m = MessageErreur(e, Action::Export);
     texte = QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
   } else {
-    texte = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier du programme "
+    texte = QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier des thèmes "
                            "(disque plein ou dossier protégé en écriture).")
                 .arg(QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
   }
