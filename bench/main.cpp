@@ -594,6 +594,13 @@ int Lancer(const Options& options) {
   banc.travail = temporaire.chemin() / "travail";
   fs::create_directory(banc.dossierTheme);
   fs::create_directory(banc.travail);
+  // The windows' toolkit wants a private runtime folder and complains in every child without one.
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const fs::path execution = temporaire.chemin() / "execution";
+    fs::create_directory(execution);
+    fs::permissions(execution, fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
+  }
 
   std::printf("Génération du thème : %zu documents, textes de %zu caractères, dans %s\n", nbDocuments, longueurTexte,
               temporaire.chemin().c_str());
