@@ -143,7 +143,7 @@ std::vector<Operation> OperationsFenetres() {
   return {
       {"Fenêtre : consultation affichée", {{Reference::Cp, 6.0}}, Preparation::Partage, ConsultationAffichee, memoire},
       {"Fenêtre : une sélection", {{Reference::Cp, 3.0}}, Preparation::Partage, SelectionFenetre, memoire},
-      {"Fenêtre : édition ouverte", {{Reference::Cp, 6.0}}, Preparation::Partage, EditionOuverte, memoire},
+      {"Fenêtre : édition ouverte", {{Reference::Cp, 4.0}}, Preparation::Partage, EditionOuverte, memoire},
   };
 }
 
