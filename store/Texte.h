@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ int ChiffreAleatoire(float produit);
 // A new identifier: the day number in capital hexadecimal, then four random digits.
 std::string NouvelIdentifiant();
 std::string NouvelIdentifiant(std::int64_t jour);
+
+// A new identifier that `pris` answers false for: drawn again on a repeat; when the day's
+// identifiers are nearly all taken, the day's free ones in turn, then those of the days before.
+// `tirer` draws a candidate (NouvelIdentifiant unless a test gives another).
+std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
+                             const std::function<std::string()>& tirer = {});
 
 // Draw uniformly in [0, 1) from the generator that NouvelIdentifiant reseeds.
 float Aleatoire();
