@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, then the theme store's tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.  Exits non-zero on any failure.
+# Among the tests (tests/app/installation.sh): the program installed under DESTDIR and as a Debian
+# package, its desktop entry and AppStream metadata validated, and the installed program started
+# from a read-only folder with an empty XDG_DATA_HOME.
 set -euo pipefail
 cd "$(dirname "$0")"
 source outils/paquets.sh

@@ -2,14 +2,17 @@
 // and the table of operations that orv_bench measures.
 //
 // To measure one more operation, add an entry to the table in Operations.cpp: its name, the
-// baseline its time is compared with, the factor it must stay within, whether it needs a fresh
-// copy of the theme (operations that rewrite or append to the theme) and the function itself.
+// baselines its time is compared with and the factor it must stay within for each, whether it
+// needs a fresh copy of the theme (operations that rewrite or append to the theme) and the
+// function itself.  The rows of the whole windows are in Fenetres.cpp.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,17 @@ struct Jeu {
   std::int64_t ligneDocument(std::size_t i) const { return 3 + 6 * static_cast<std::int64_t>(i); }
 };
 
+// A run is timed from the fork of its child to the child's end, unless the operation marks the
+// span itself: an action of the user inside a running program needs its application and window
+// set up first, untimed, and ends when its effect is drawn, before the program's teardown.
+class Chrono {
+public:
+  using Horloge = std::chrono::steady_clock; // the same clock in every process of the machine
+  void debut() { debut_ = Horloge::now(); }  // the action starts (else: the fork)
+  void fin() { fin_ = Horloge::now(); }      // its effect is complete (else: the child's end)
+  std::optional<Horloge::time_point> debut_, fin_;
+};
+
 // What one run of an operation is given.  `dossier` holds the theme file `jeu.fichier`: the
 // shared theme for operations that only read it, a fresh copy for those that change it; for
 // DossierVide it is an empty folder.  Whatever a run leaves in a work folder is deleted after it.
@@ -45,12 +59,24 @@ struct Contexte {
   const Jeu& jeu;
   // Verification mode: besides succeeding, the operation checks its result thoroughly.
   bool verifier = false;
+  Chrono* chrono = nullptr;
 };
 
 // The external command an operation's time is compared with, on the same theme file.
 enum class Reference {
   GrepC, // grep -c '^\[ID\]' theme
   Cp,    // cp theme copy
+  Rg,    // rg -c -i -F with the four words of the text selection (CriteresSelection)
+};
+
+// The four criteria of the selection's row, also given to rg: phrases and words that the
+// generated texts never hold, so that every text is searched to its end (UTF-8).
+inline constexpr const char* CriteresSelection[4] = {"sous-marin", "Château fort", "pomme de pin", "xylophone"};
+
+// One target of an operation: time <= facteur x the baseline's time.
+struct Cible {
+  Reference reference;
+  double facteur;
 };
 
 enum class Preparation {
@@ -64,13 +90,17 @@ using Fonction = std::function<std::string(const Contexte&)>;
 
 struct Operation {
   std::string nom;
-  Reference reference;
-  double facteur; // target: time <= facteur x the baseline's time
+  std::vector<Cible> cibles; // the first gives the row; any other is printed under it
   Preparation preparation;
   Fonction executer;
+  // Peak memory target in MB.
+  double memoireMo = 64.0;
 };
 
 // The operations measured, in the order of the report.
 const std::vector<Operation>& TableOperations();
+
+// The whole windows, driven offscreen as a user would (Fenetres.cpp).
+std::vector<Operation> OperationsFenetres();
 
 } // namespace orv::banc

@@ -5,6 +5,7 @@
 // run; with ctx.verifier it also checks the result in depth, which the verification mode of the
 // test suite relies on to catch a broken operation.
 #include "Banc.h"
+#include "Generateur.h"
 
 #include "Procedures.h"
 #include "Edition.h"
@@ -154,17 +155,17 @@ std::string StressTest(const Contexte& ctx) {
 
 // --- The windows' work on the theme -----------------------------------------------------------
 
-// Four criteria on the text field, phrases and words that are rare or absent: every text of the
-// selection is searched to its end.
+// Four criteria on the text field that no generated text holds: every text of the selection is
+// searched to its end, as rg searches every line.
 std::string SelectionTexte(const Contexte& ctx) {
   consultation::EnsembleIdentifiants selection;
   for (const auto& id : ctx.jeu.identifiants) selection.ajouter(id);
   std::vector<std::string> formes;
-  for (const char* critere : {"sous-marin", "Ch\xE2teau fort", "pomme de pin", "xylophone"})
-    formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, critere));
+  for (const char* critere : CriteresSelection)
+    formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, VersCp1252(critere)));
   const auto r = consultation::SelectionnerDocuments(ctx.dossier, ctx.jeu.fichier, selection, consultation::ChampTexte, formes);
   if (const auto e = ErreurStore(r.erreur); !e.empty()) return e;
-  if (r.titres.size() > ctx.jeu.nbDocuments) return "trop de documents trouvés";
+  if (!r.titres.empty()) return Nombre(r.titres.size()) + " documents trouvés au lieu d'aucun";
   return {};
 }
 
@@ -225,22 +226,26 @@ std::string SuppressionEdition(const Contexte& ctx) {
 }
 
 const std::vector<Operation>& TableOperations() {
-  static const std::vector<Operation> table = {
-      {"ListerTitres", Reference::GrepC, 1.5, Preparation::Partage, ListerTitresComplet},
-      {"ListerMotsCles", Reference::GrepC, 1.5, Preparation::Partage, ListerMotsClesComplet},
-      {"ListerAuteurs", Reference::GrepC, 1.5, Preparation::Partage, ListerAuteursComplet},
-      {"LireDocument (dernier)", Reference::GrepC, 1.5, Preparation::Partage, LireDernierDocument},
-      {"RetirerDocument (milieu)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerMilieu},
-      {"RetirerDocument (dernier)", Reference::Cp, 4.0, Preparation::CopieFraiche, RetirerDernier},
-      {"RemplacerMotCle", Reference::Cp, 4.0, Preparation::CopieFraiche, RenommerMotCle},
-      {"Sélection texte, 4 critères", Reference::GrepC, 2.0, Preparation::Partage, SelectionTexte},
-      {"Export de toute la sélection", Reference::Cp, 3.0, Preparation::CopieFraiche, ExportTout},
-      {"Édition : ouverture", Reference::Cp, 5.0, Preparation::Partage, OuvertureEdition},
-      {"Édition : enregistrer", Reference::Cp, 5.0, Preparation::CopieFraiche, EnregistrementEdition},
-      {"Édition : supprimer", Reference::Cp, 5.0, Preparation::CopieFraiche, SuppressionEdition},
-      {"TrierTheme (tout)", Reference::Cp, 3.0, Preparation::CopieFraiche, TrierTout},
-      {"GenererStressTest", Reference::Cp, 5.0, Preparation::DossierVide, StressTest},
-  };
+  static const std::vector<Operation> table = [] {
+    std::vector<Operation> t = {
+        {"ListerTitres", {{Reference::GrepC, 1.5}}, Preparation::Partage, ListerTitresComplet},
+        {"ListerMotsCles", {{Reference::GrepC, 1.5}}, Preparation::Partage, ListerMotsClesComplet},
+        {"ListerAuteurs", {{Reference::GrepC, 1.5}}, Preparation::Partage, ListerAuteursComplet},
+        {"LireDocument (dernier)", {{Reference::GrepC, 1.5}}, Preparation::Partage, LireDernierDocument},
+        {"RetirerDocument (milieu)", {{Reference::Cp, 4.0}}, Preparation::CopieFraiche, RetirerMilieu},
+        {"RetirerDocument (dernier)", {{Reference::Cp, 4.0}}, Preparation::CopieFraiche, RetirerDernier},
+        {"RemplacerMotCle", {{Reference::Cp, 4.0}}, Preparation::CopieFraiche, RenommerMotCle},
+        {"Sélection texte, 4 critères", {{Reference::GrepC, 2.0}, {Reference::Rg, 1.0}}, Preparation::Partage, SelectionTexte},
+        {"Export de toute la sélection", {{Reference::Cp, 3.0}}, Preparation::CopieFraiche, ExportTout},
+        {"Édition : ouverture", {{Reference::Cp, 5.0}}, Preparation::Partage, OuvertureEdition},
+        {"Édition : enregistrer", {{Reference::Cp, 5.0}}, Preparation::CopieFraiche, EnregistrementEdition},
+        {"Édition : supprimer", {{Reference::Cp, 5.0}}, Preparation::CopieFraiche, SuppressionEdition},
+        {"TrierTheme (tout)", {{Reference::Cp, 3.0}}, Preparation::CopieFraiche, TrierTout},
+        {"GenererStressTest", {{Reference::Cp, 5.0}}, Preparation::DossierVide, StressTest},
+    };
+    for (auto& op : OperationsFenetres()) t.push_back(std::move(op));
+    return t;
+  }();
   return table;
 }
 

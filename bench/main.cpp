@@ -1,9 +1,12 @@
 // orv_bench: speed and peak memory of the theme store's operations on a large generated theme.
 //
 // Every operation runs in a child process of its own (fork), timed from the fork to the end of
-// the child, the way the two baselines are timed from their spawn to their end: `grep -c` over
-// the theme for the readers, `cp` of the theme for the rewriters.  The child's peak resident size
-// comes from wait4(), so the figures of one operation do not carry over to the next.
+// the child, the way the baselines are timed from their spawn to their end: `grep -c` over the
+// theme for the readers, `cp` of the theme for the rewriters, and `rg -c -i -F` with the same four
+// words for the selection, which is what a user would run instead.  The whole windows are driven
+// offscreen in their child; they time the user's action themselves (Chrono, Banc.h).  The child's
+// peak resident size comes from wait4(), so the figures of one operation do not carry over to the
+// next.
 #include "Banc.h"
 #include "Generateur.h"
 
@@ -35,7 +38,6 @@ namespace {
 using Horloge = std::chrono::steady_clock;
 
 constexpr double Mo = 1024.0 * 1024.0;
-constexpr double CibleMemoireMo = 64.0;
 constexpr std::uint64_t EspaceMinimalMemoire = 5ULL * 1024 * 1024 * 1024;
 
 // --- Interruption -----------------------------------------------------------------------------
@@ -72,9 +74,10 @@ struct Options {
 const char* const Usage =
     "Usage : orv_bench [--quick] [--memoire] [--verifier-seulement] [--seulement TEXTE]\n"
     "\n"
-    "Mesure les opérations du magasin de thèmes sur un thème généré dans un dossier temporaire\n"
-    "($TMPDIR ou /tmp, supprimé à la fin) et compare chaque temps à sa référence, mesurée dans la\n"
-    "même exécution : grep -c '^\\[ID\\]' pour les lectures, cp pour les réécritures.\n"
+    "Mesure les opérations du magasin de thèmes et les fenêtres entières (hors écran) sur un thème\n"
+    "généré dans un dossier temporaire ($TMPDIR ou /tmp, supprimé à la fin) et compare chaque temps\n"
+    "à sa référence, mesurée dans la même exécution : grep -c '^\\[ID\\]' pour les lectures, cp pour\n"
+    "les réécritures et les fenêtres, rg -c -i -F avec les mêmes quatre mots pour la sélection.\n"
     "\n"
     "  (défaut)              30000 documents de 5000 caractères (environ 150 Mo), meilleur de 5\n"
     "  --quick               un dixième : 3000 documents\n"
@@ -169,9 +172,10 @@ struct Mesure {
   double secondes = 0;
   double memoireMo = 0; // peak resident size of the child
   bool reussi = false;
+  int code = -1; // exit status of a child that exited
 };
 
-Mesure Attendre(pid_t pid, Horloge::time_point debut) {
+Mesure Attendre(pid_t pid, Horloge::time_point debut, int tuyau = -1) {
   int statut = 0;
   rusage ru{};
   for (;;) {
@@ -183,17 +187,32 @@ Mesure Attendre(pid_t pid, Horloge::time_point debut) {
     }
     throw std::runtime_error(std::string("wait4 : ") + std::strerror(errno));
   }
-  const auto fin = Horloge::now();
+  auto fin = Horloge::now();
+  if (tuyau >= 0) {
+    // The span the child marked itself, if it did: two instants of the shared clock, 0 for unmarked.
+    std::int64_t marques[2] = {0, 0};
+    if (::read(tuyau, marques, sizeof marques) == static_cast<ssize_t>(sizeof marques)) {
+      if (marques[0] != 0) debut = Horloge::time_point(Horloge::duration(marques[0]));
+      if (marques[1] != 0) fin = Horloge::time_point(Horloge::duration(marques[1]));
+    }
+  }
   Mesure m;
   m.secondes = std::chrono::duration<double>(fin - debut).count();
   m.memoireMo = static_cast<double>(ru.ru_maxrss) * 1024.0 / Mo; // ru_maxrss is in kilobytes
-  m.reussi = WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+  if (WIFEXITED(statut)) m.code = WEXITSTATUS(statut);
+  m.reussi = m.code == 0;
   return m;
 }
 
-// Runs the work in a forked child; the child exits 0 when the work answers true.
+// Runs the work in a forked child; the child exits 0 when the work answers true.  What the work
+// marks on `chrono` comes back to the parent through a pipe and bounds the time measured.
 template <class Travail>
-Mesure DansUnEnfant(Travail&& travail) {
+Mesure DansUnEnfant(Travail&& travail, Chrono* chrono = nullptr) {
+  int tuyau[2] = {-1, -1};
+  if (chrono != nullptr) {
+    *chrono = Chrono{};
+    if (::pipe2(tuyau, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe : ") + std::strerror(errno));
+  }
   std::fflush(nullptr);
   const auto debut = Horloge::now();
   const pid_t pid = ::fork();
@@ -209,10 +228,26 @@ Mesure DansUnEnfant(Travail&& travail) {
     } catch (...) {
       std::fprintf(stderr, "exception inconnue\n");
     }
+    if (chrono != nullptr) {
+      auto instant = [](const std::optional<Horloge::time_point>& t) -> std::int64_t {
+        return t ? t->time_since_epoch().count() : 0;
+      };
+      const std::int64_t marques[2] = {instant(chrono->debut_), instant(chrono->fin_)};
+      ok = ::write(tuyau[1], marques, sizeof marques) == static_cast<ssize_t>(sizeof marques) && ok;
+    }
     std::fflush(nullptr);
     ::_exit(ok ? 0 : 1);
   }
-  return Attendre(pid, debut);
+  if (chrono == nullptr) return Attendre(pid, debut);
+  ::close(tuyau[1]);
+  try {
+    const Mesure m = Attendre(pid, debut, tuyau[0]);
+    ::close(tuyau[0]);
+    return m;
+  } catch (...) {
+    ::close(tuyau[0]);
+    throw;
+  }
 }
 
 // Runs an external command, its standard output sent to `sortie`, in the C locale.
@@ -259,7 +294,14 @@ std::string Format(const char* format, double v) {
   return tampon;
 }
 
-const char* NomReference(Reference r) { return r == Reference::GrepC ? "grep -c" : "cp"; }
+const char* NomReference(Reference r) {
+  switch (r) {
+  case Reference::GrepC: return "grep -c";
+  case Reference::Cp: return "cp";
+  case Reference::Rg: return "rg";
+  }
+  return "?";
+}
 
 struct Resultat {
   std::optional<Mesure> meilleur; // best time and highest peak memory of the runs
@@ -303,6 +345,37 @@ struct Banc {
     return m;
   }
 
+  // rg as a user would run it on these files: the four words of the selection as fixed strings,
+  // letter case ignored.  It takes the words as UTF-8, so it cannot find an accented one in a
+  // Windows-1252 file; with `encodage` it reads the file in that code page first, which finds
+  // them, for a price printed for information.  No line holds any of the words: rg answers
+  // nothing, with exit status 1.
+  Mesure Rg(bool encodage = false) const {
+    const fs::path sortie = travail / "rg.txt";
+    std::vector<std::string> arguments = {"rg", "-c", "-i", "-F"};
+    if (encodage) {
+      arguments.emplace_back("--encoding");
+      arguments.emplace_back("windows-1252");
+    }
+    for (const char* critere : CriteresSelection) {
+      arguments.emplace_back("-e");
+      arguments.emplace_back(critere);
+    }
+    arguments.push_back(theme().string());
+    Mesure m = Commande(arguments, sortie);
+    std::error_code ec;
+    const auto taille = fs::file_size(sortie, ec);
+    Vider(travail);
+    if (m.code != 1 || ec || taille != 0) {
+      std::fprintf(stderr, "rg a trouvé des lignes qui ne contiennent aucun des quatre mots, ou a échoué (code %d)\n",
+                   m.code);
+      m.reussi = false;
+    } else {
+      m.reussi = true;
+    }
+    return m;
+  }
+
   Mesure Cp() const {
     const fs::path copie = travail / "copie.txt";
     Mesure m = Commande({"cp", theme().string(), copie.string()}, "/dev/null");
@@ -335,12 +408,15 @@ struct Banc {
       Synchroniser(travail / jeu.fichier);
       dossier = travail;
     }
-    const Contexte ctx{dossier, jeu, options.verifierSeulement};
-    const Mesure m = DansUnEnfant([&] {
-      const std::string erreur = op.executer(ctx);
-      if (!erreur.empty()) std::fprintf(stderr, "%s : %s\n", op.nom.c_str(), erreur.c_str());
-      return erreur.empty();
-    });
+    Chrono chrono;
+    const Contexte ctx{dossier, jeu, options.verifierSeulement, &chrono};
+    const Mesure m = DansUnEnfant(
+        [&] {
+          const std::string erreur = op.executer(ctx);
+          if (!erreur.empty()) std::fprintf(stderr, "%s : %s\n", op.nom.c_str(), erreur.c_str());
+          return erreur.empty();
+        },
+        &chrono);
     Vider(travail);
     return m;
   }
@@ -357,6 +433,10 @@ struct Banc {
 
     annoncer("cp", Cp().reussi);
 
+    annoncer("rg -c -i -F", Rg().reussi);
+
+    annoncer("rg -c -i -F --encoding windows-1252", Rg(true).reussi);
+
     for (const auto& op : OperationsChoisies()) {
       PointDArret();
       annoncer(op.nom, Executer(op).reussi);
@@ -367,7 +447,7 @@ struct Banc {
 
   int Mesurer(int essais) const {
     const auto& ops = OperationsChoisies();
-    Resultat grep, cp, cpSync, enfantVide;
+    Resultat grep, cp, cpSync, rg, rgEncodage, enfantVide;
     std::vector<Resultat> resultats(ops.size());
 
     for (int e = 1; e <= essais; ++e) {
@@ -379,6 +459,10 @@ struct Banc {
       PointDArret();
       cpSync.ajouter(CpSync());
       PointDArret();
+      rg.ajouter(Rg());
+      PointDArret();
+      rgEncodage.ajouter(Rg(true));
+      PointDArret();
       for (std::size_t i = 0; i < ops.size(); ++i) {
         std::fprintf(stderr, " %s", ops[i].nom.c_str());
         resultats[i].ajouter(Executer(ops[i]));
@@ -386,12 +470,16 @@ struct Banc {
       }
       std::fprintf(stderr, "\n");
     }
-    if (grep.echec || cp.echec) throw std::runtime_error("une référence (grep ou cp) a échoué");
+    if (grep.echec || cp.echec || rg.echec || rgEncodage.echec) throw std::runtime_error("une référence (grep, cp ou rg) a échoué");
 
     const bool verdictsTemps = !options.memoire;
     std::printf("\nRéférences (%s) :\n", essais > 1 ? ("meilleur de " + std::to_string(essais)).c_str() : "une exécution");
     std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms\n", grep.meilleur->secondes * 1000);
     std::printf("  cp thème copie          : %9.1f ms\n", cp.meilleur->secondes * 1000);
+    std::printf("  rg -c -i -F, 4 mots     : %9.1f ms (les quatre mots de la sélection)\n", rg.meilleur->secondes * 1000);
+    std::printf("  rg, windows-1252        : %9.1f ms (information : le même avec --encoding windows-1252, sans\n"
+                "                            lequel rg ne trouve aucun mot accentué dans ces fichiers)\n",
+                rgEncodage.meilleur->secondes * 1000);
     if (cpSync.meilleur)
       std::printf("  cp puis sync de la copie: %9.1f ms (information : les réécritures d'un thème le mettent\n"
                   "                            sur le disque avant de le renommer, cp non)\n",
@@ -400,48 +488,78 @@ struct Banc {
                 "                            la mémoire de chaque opération)\n\n",
                 enfantVide.meilleur->secondes * 1000, enfantVide.meilleur->memoireMo);
 
-    const std::size_t l0 = 27, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 9, l6 = 11, l7 = 8, l8 = 8;
+    const std::size_t l0 = 33, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 9, l6 = 11, l7 = 8, l8 = 8;
     std::string entete = Colonne("Opération", l0) + Colonne("Temps (ms)", l1, true) + "  " + Colonne("Réf.", l2) +
                          Colonne("Ratio", l3, true) + "  " + Colonne("Cible", l4) + Colonne("Verdict", l5) +
                          Colonne("Mém. (Mo)", l6, true) + "  " + Colonne("Cible", l7) + Colonne("Verdict", l8);
     std::printf("%s\n%s\n", entete.c_str(), std::string(l0 + l1 + l2 + l3 + l4 + l5 + l6 + l7 + l8 + 6, '-').c_str());
 
+    auto reference = [&](Reference r) -> const Mesure& {
+      switch (r) {
+      case Reference::GrepC: return *grep.meilleur;
+      case Reference::Cp: return *cp.meilleur;
+      case Reference::Rg: return *rg.meilleur;
+      }
+      throw std::logic_error("référence inconnue");
+    };
     bool toutTenu = true;
     for (std::size_t i = 0; i < ops.size(); ++i) {
       const Operation& op = ops[i];
       const Resultat& r = resultats[i];
-      const Mesure& ref = *(op.reference == Reference::GrepC ? grep : cp).meilleur;
-      std::string ligne = Colonne(op.nom, l0);
       if (r.echec || !r.meilleur) {
-        ligne += "  ÉCHEC de l'opération (voir les messages ci-dessus)";
+        std::printf("%s  ÉCHEC de l'opération (voir les messages ci-dessus)\n", Colonne(op.nom, l0).c_str());
         toutTenu = false;
-      } else {
-        const Mesure& m = *r.meilleur;
-        const double ratio = m.secondes / ref.secondes;
-        const bool tempsTenu = ratio <= op.facteur;
-        const bool memoireTenue = m.memoireMo < CibleMemoireMo;
-        toutTenu = toutTenu && memoireTenue && (tempsTenu || !verdictsTemps);
-        ligne += Colonne(Format("%.1f", m.secondes * 1000), l1, true) + "  " + Colonne(NomReference(op.reference), l2) +
-                 Colonne(Format("%.2f", ratio), l3, true) + "  " + Colonne(Format("<= %.1f", op.facteur), l4) +
-                 Colonne(verdictsTemps ? (tempsTenu ? "PASS" : "FAIL") : "-", l5) +
-                 Colonne(Format("%.1f", m.memoireMo), l6, true) + "  " + Colonne(Format("< %.0f", CibleMemoireMo), l7) +
-                 Colonne(memoireTenue ? "PASS" : "FAIL", l8);
+        continue;
       }
-      std::printf("%s\n", ligne.c_str());
+      const Mesure& m = *r.meilleur;
+      // One line per target: the first carries the operation's time and memory, the others
+      // compare the same time with another baseline.
+      for (std::size_t k = 0; k < op.cibles.size(); ++k) {
+        const Cible& cible = op.cibles[k];
+        const double ratio = m.secondes / reference(cible.reference).secondes;
+        const bool tempsTenu = ratio <= cible.facteur;
+        toutTenu = toutTenu && (tempsTenu || !verdictsTemps);
+        std::string ligne = Colonne(k == 0 ? op.nom : std::string(), l0) +
+                            Colonne(k == 0 ? Format("%.1f", m.secondes * 1000) : std::string(), l1, true) + "  " +
+                            Colonne(NomReference(cible.reference), l2) + Colonne(Format("%.2f", ratio), l3, true) + "  " +
+                            Colonne(Format("<= %.1f", cible.facteur), l4) +
+                            Colonne(verdictsTemps ? (tempsTenu ? "PASS" : "FAIL") : "-", l5);
+        if (k == 0) {
+          const bool memoireTenue = m.memoireMo < op.memoireMo;
+          toutTenu = toutTenu && memoireTenue;
+          ligne += Colonne(Format("%.1f", m.memoireMo), l6, true) + "  " + Colonne(Format("< %.0f", op.memoireMo), l7) +
+                   Colonne(memoireTenue ? "PASS" : "FAIL", l8);
+        }
+        std::printf("%s\n", ligne.c_str());
+      }
     }
     if (verdictsTemps && cpSync.meilleur) {
       std::printf("\nRapportées à cp puis sync (information) :");
       const char* separateur = "";
       for (std::size_t i = 0; i < ops.size(); ++i)
-        if (ops[i].reference == Reference::Cp && resultats[i].meilleur) {
+        if (ops[i].cibles.front().reference == Reference::Cp && ops[i].preparation != Preparation::Partage &&
+            resultats[i].meilleur) {
           std::printf("%s %s %.2f", separateur, ops[i].nom.c_str(), resultats[i].meilleur->secondes / cpSync.meilleur->secondes);
           separateur = ",";
         }
       std::printf("\n");
     }
+    if (verdictsTemps && rgEncodage.meilleur) {
+      std::printf("\nRapportées à rg --encoding windows-1252 (information) :");
+      const char* separateur = "";
+      for (std::size_t i = 0; i < ops.size(); ++i)
+        for (const Cible& c : ops[i].cibles)
+          if (c.reference == Reference::Rg && resultats[i].meilleur) {
+            std::printf("%s %s %.2f", separateur, ops[i].nom.c_str(),
+                        resultats[i].meilleur->secondes / rgEncodage.meilleur->secondes);
+            separateur = ",";
+          }
+      std::printf("\n");
+    }
     if (verdictsTemps) {
-      std::printf("\nTemps : meilleur de %d, du fork à la fin de l'enfant.  Mémoire : pic des exécutions ; sa cible\n"
-                  "porte sur le thème de --memoire (textes de 65000 caractères, environ 2 Go).\n", essais);
+      std::printf("\nTemps : meilleur de %d, du fork à la fin de l'enfant ; pour une action dans les fenêtres, du\n"
+                  "clic à son effet dessiné.  Mémoire : pic des exécutions ; sa cible porte sur le thème de --memoire\n"
+                  "(textes de 65000 caractères, environ 2 Go).\n", essais);
     } else {
       std::printf("\nMode mémoire : les temps sont indicatifs (une seule exécution).\n");
     }
@@ -476,6 +594,13 @@ int Lancer(const Options& options) {
   banc.travail = temporaire.chemin() / "travail";
   fs::create_directory(banc.dossierTheme);
   fs::create_directory(banc.travail);
+  // The windows' toolkit wants a private runtime folder and complains in every child without one.
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const fs::path execution = temporaire.chemin() / "execution";
+    fs::create_directory(execution);
+    fs::permissions(execution, fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
+  }
 
   std::printf("Génération du thème : %zu documents, textes de %zu caractères, dans %s\n", nbDocuments, longueurTexte,
               temporaire.chemin().c_str());
@@ -504,6 +629,8 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stdout);
     return 0;
   }
+  // The windows are measured offscreen, whatever display the bench was started from.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   InstallerSignaux();
   try {
     return Lancer(*options);

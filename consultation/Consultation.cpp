@@ -214,8 +214,11 @@ void Consultation::clicAuteur() {
 }
 
 void Consultation::aPropos() {
+  // The folder in use: it depends on how the program was installed and started.
   ui::Message(this,
-              QStringLiteral("ORV2, gestion de textes — contact : orv2@example.org — développé de 2003 à 2026."),
+              QStringLiteral("ORV2, gestion de textes — contact : orv2@example.org — développé de 2003 à 2026.\n"
+                             "Dossier des thèmes : %1")
+                  .arg(cheminApplication_),
               Boutons::Ok, Icone::Aucune, QStringLiteral("ORV2 - Gestion de textes"));
 }
 

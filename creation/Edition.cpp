@@ -1,6 +1,5 @@
 #include "Edition.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace orv::creation {
@@ -57,30 +56,6 @@ std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std
   return ids;
 }
 
-std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
-                             const std::function<std::string()>& tirer) {
-  const auto tirage = [&] { return tirer ? tirer() : NouvelIdentifiant(); };
-  std::string id;
-  for (int essai = 0; essai < 64; ++essai) {
-    id = tirage();
-    if (!pris(id)) return id;
-  }
-  // Many repeats: the identifiers of the day are nearly all taken.  Take the day's free ones in
-  // turn, then those of the days before.
-  const std::int64_t aujourdhui = JourDuCalendrier();
-  for (std::int64_t jour = aujourdhui; jour > aujourdhui - 4096 && jour > 0; --jour) {
-    std::string base = NouvelIdentifiant(jour);
-    base.resize(base.size() - 4);
-    char chiffres[8];
-    for (unsigned k = 0; k < 65536; ++k) {
-      std::snprintf(chiffres, sizeof chiffres, "%04X", k);
-      id = base + chiffres;
-      if (!pris(id)) return id;
-    }
-  }
-  return id;
-}
-
 std::string TitrePourEnTete(std::string_view titre) {
   std::string t;
   t.reserve(titre.size());
@@ -99,19 +74,21 @@ NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre) 
   const long longueurMax = ::pathconf(dossier.c_str(), _PC_NAME_MAX);
   const std::size_t max = longueurMax > 0 ? static_cast<std::size_t>(longueurMax) : 255;
   std::string base = NomFichierTheme(titre);
-  for (int essai = 0; essai < 256; ++essai) {
-    const std::string nom = base + ".txt";
+  // A name already taken, kept for the program's own files, or too long for the file system is
+  // replaced by an identifier.
+  const auto pris = [&](std::string_view b) {
+    const std::string nom = std::string(b) + ".txt";
     std::error_code ec;
-    // A name already taken, kept for the program's own files, or too long for the file system is
-    // replaced by an identifier.
-    if (nom.size() > max || NomReserve(nom) || FichierExiste(dossier / nom) ||
-        fs::exists(fs::symlink_status(dossier / nom, ec))) {
-      base = NouvelIdentifiant();
-      continue;
-    }
+    return nom.size() > max || NomReserve(nom) || FichierExiste(dossier / nom) ||
+           fs::exists(fs::symlink_status(dossier / nom, ec));
+  };
+  for (int essai = 0; essai < 256; ++essai) {
+    if (pris(base)) base = IdentifiantLibre(pris);
+    const std::string nom = base + ".txt";
     const Erreur e = CreerTheme(dossier, nom, enTete);
     if (e == Erreur::FichierExistant || e == Erreur::NomInvalide) {
-      base = NouvelIdentifiant();
+      // Taken meanwhile by another program, or refused by the file system.
+      base = IdentifiantLibre(pris);
       continue;
     }
     r.erreur = e;

@@ -32,10 +32,8 @@ std::string AjouterMotCleAuDocument(std::string_view valeur, std::string_view mo
 // Every identifier that an "[ID]" line of the theme carries (one pass; a missing file gives none).
 std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier);
 
-// A new identifier that `pris` answers false for.  `tirer` draws a candidate (NouvelIdentifiant
-// unless a test gives another); after many repeats the last four digits are taken in turn.
-std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
-                             const std::function<std::string()>& tirer = {});
+// The store's drawing of a free identifier, under the name the window has always used.
+using orv::IdentifiantLibre;
 
 // The title that a new theme's header carries: as typed, a line break becoming one blank (the
 // header is one line).

@@ -16,6 +16,8 @@
 // not part of the line.
 #pragma once
 
+#include "Erreurs.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,8 +27,6 @@
 namespace orv {
 
 namespace fs = std::filesystem;
-
-enum class Erreur;
 
 // Where the first line end (CR or LF) of [debut, fin) lies, or fin when there is none.
 const char* ChercherFinDeLigne(const char* debut, const char* fin);

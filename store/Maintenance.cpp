@@ -259,17 +259,19 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
     r.erreur = Erreur::ValeurInvalide;
     return r;
   }
-  for (int essai = 0; essai < 64; ++essai) {
-    std::string nom = NouvelIdentifiant() + ".txt";
+  // Never an existing file, nor one whose status cannot be read.
+  const std::string base = IdentifiantLibre([&](std::string_view id) {
     struct stat st {};
-    if (::lstat((dossier / nom).c_str(), &st) != 0 && errno == ENOENT) {
-      r.fichier = std::move(nom);
-      break;
+    return !(::lstat((dossier / (std::string(id) + ".txt")).c_str(), &st) != 0 && errno == ENOENT);
+  });
+  r.fichier = base + ".txt";
+  {
+    struct stat st {};
+    if (!(::lstat((dossier / r.fichier).c_str(), &st) != 0 && errno == ENOENT)) {
+      r.fichier.clear();
+      r.erreur = Erreur::FichierExistant;
+      return r;
     }
-  }
-  if (r.fichier.empty()) {
-    r.erreur = Erreur::FichierExistant;
-    return r;
   }
 
   EcrivainAtomique e(dossier, r.fichier);
@@ -285,13 +287,8 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
   const auto reserve = std::make_unique<ReserveAleatoire>();
   char numero[32];
   for (std::int64_t i = 1; i <= n && e.ok(); ++i) {
-    // Distinct within the file: draw again on a repeat, then take the next free one of the day.
-    id = NouvelIdentifiant();
-    for (int essai = 0; essai < 64 && pris.count(id); ++essai) id = NouvelIdentifiant();
-    for (std::uint32_t k = 0; pris.count(id) && k < 65536; ++k) {
-      std::snprintf(numero, sizeof numero, "%04X", k);
-      id.replace(id.size() - 4, 4, numero);
-    }
+    // Distinct within the file.
+    id = IdentifiantLibre([&](std::string_view candidat) { return pris.count(std::string(candidat)) > 0; });
     pris.insert(id);
     e.ecrire(TagId);
     e.ligne(id);

@@ -1,7 +1,11 @@
 // Text helpers, list entries, identifiers and the text transforms used for names and matching.
 #include "Interne.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -140,9 +144,7 @@ double SecondesDepuisMinuit() {
 
 void Reinitialiser() {
   const float graine = static_cast<float>(SecondesDepuisMinuit());
-  std::uint32_t bits = 0;
-  static_assert(sizeof bits == sizeof graine);
-  __builtin_memcpy(&bits, &graine, sizeof bits);
+  const auto bits = std::bit_cast<std::uint32_t>(graine);
   etatGenerateur = melanger(etatGenerateur ^ (static_cast<std::uint64_t>(bits) << 17) ^ 0x2545F4914F6CDD1DULL);
 }
 
@@ -156,17 +158,46 @@ std::uint64_t etatGenerateur = 0x853c49e6748fea9bULL;
 
 float Aleatoire() { return interne::UniformeDe(interne::TirageBrut()); }
 
+namespace {
+
+// A number in capital hexadecimal, at least `chiffres` digits with zeros in front.
+std::string Hexadecimal(std::uint64_t n, std::size_t chiffres) {
+  char tampon[24];
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, n, 16).ptr;
+  std::string r(tampon, fin);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (r.size() < chiffres) r.insert(0, chiffres - r.size(), '0');
+  return r;
+}
+
+} // namespace
+
 std::string NouvelIdentifiant(std::int64_t jour) {
   Reinitialiser();
   static constexpr char hex[] = "0123456789ABCDEF";
-  char date[24];
-  int n = 0;
-  for (std::int64_t j = jour; j > 0 && n < 16; j /= 16) date[n++] = hex[j % 16];
-  if (n == 0) date[n++] = '0';
-  std::string id;
-  id.reserve(static_cast<std::size_t>(n) + 4);
-  while (n > 0) id.push_back(date[--n]);
+  std::string id = Hexadecimal(static_cast<std::uint64_t>(std::max<std::int64_t>(jour, 0)), 1);
   for (int i = 0; i < 4; ++i) id.push_back(hex[ChiffreAleatoire(Aleatoire() * 15.0f)]);
+  return id;
+}
+
+std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
+                             const std::function<std::string()>& tirer) {
+  const auto tirage = [&] { return tirer ? tirer() : NouvelIdentifiant(); };
+  std::string id;
+  for (int essai = 0; essai < 64; ++essai) {
+    id = tirage();
+    if (!pris(id)) return id;
+  }
+  // Many repeats: the identifiers of the day are nearly all taken.  Take the day's free ones in
+  // turn, then those of the days before.
+  const std::int64_t aujourdhui = JourDuCalendrier();
+  for (std::int64_t jour = aujourdhui; jour > aujourdhui - 4096 && jour > 0; --jour) {
+    const std::string base = Hexadecimal(static_cast<std::uint64_t>(jour), 1);
+    for (std::uint64_t k = 0; k < 65536; ++k) {
+      id = base + Hexadecimal(k, 4);
+      if (!pris(id)) return id;
+    }
+  }
   return id;
 }
 

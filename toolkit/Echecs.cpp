@@ -15,7 +15,7 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
   case Erreur::LectureImpossible: cause = QStringLiteral("Le fichier du thème est introuvable ou ne peut pas être lu."); break;
   case Erreur::EcritureImpossible:
     cause = action == Action::Export
-                ? QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier du programme (disque plein ou "
+                ? QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier des thèmes (disque plein ou "
                                  "dossier protégé en écriture).")
                       .arg(nom)
                 : QStringLiteral("Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).");
@@ -35,7 +35,7 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
   case Erreur::ValeurInvalide: cause = QStringLiteral("La valeur demandée est hors des limites permises."); break;
   case Erreur::DossierALaPlace:
     cause = action == Action::Export
-                ? QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier du programme, la place du fichier à "
+                ? QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier des thèmes, la place du fichier à "
                                  "écrire : renommez ou déplacez ce dossier, puis recommencez.")
                       .arg(nom)
                 : QStringLiteral("Un dossier porte déjà le nom du fichier à écrire.");

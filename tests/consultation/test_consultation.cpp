@@ -583,6 +583,8 @@ void TestConsultation::aPropos() {
   QCOMPARE(q.boutons, Boutons::Ok);
   QVERIFY(q.titre != f.w->windowTitle());
   QVERIFY(q.titre.startsWith(QStringLiteral("ORV2")));
+  // The folder in use, which depends on how the program was installed and started.
+  QVERIFY(q.texte.endsWith(QStringLiteral("Dossier des thèmes : ") + d.path() + u'/'));
 }
 
 QTEST_MAIN(TestConsultation)

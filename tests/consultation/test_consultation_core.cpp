@@ -3,6 +3,7 @@
 // identifier up in a list, the one-pass multiple export against one LireDocument per entry.
 #include "Export.h"
 #include "Selection.h"
+#include "Vectoriel.h"
 
 #include <gtest/gtest.h>
 
@@ -96,17 +97,17 @@ std::vector<std::string> SelectionDeReference(const fs::path& chemin, const std:
   return r;
 }
 
-// Runs the checks once with each code the matcher has on this processor (portable, AVX2,
-// AVX-512), the best one last; they must all give the reference's answers.
-template <typename F>
-void AvecChaqueCode(F verifier) {
-  for (int c = 0; c <= static_cast<int>(CodeDisponible()); ++c) {
-    EssaiLimiterCode(static_cast<CodeVectoriel>(c));
-    SCOPED_TRACE("code " + std::to_string(c));
-    verifier();
+// The checks of the vector code run once for each code (portable, AVX2, AVX-512): each must give
+// the reference's answers.  A code the processor does not run is reported as skipped.
+class ParCode : public ::testing::TestWithParam<CodeVectoriel> {
+protected:
+  void SetUp() override {
+    if (static_cast<int>(GetParam()) > static_cast<int>(CodeDisponible()))
+      GTEST_SKIP() << "ce processeur n'exécute pas ce code";
+    EssaiLimiterCode(GetParam());
   }
-  EssaiLimiterCode(CodeDisponible());
-}
+  void TearDown() override { EssaiLimiterCode(CodeDisponible()); }
+};
 
 // Random Windows-1252 text drawn mostly from the bytes that matter to the normalisation: letters
 // of both cases, accented letters kept and dropped, the three separators, runs of blanks, dropped
@@ -230,7 +231,7 @@ TEST(Selection, FormesDeRecherche) {
   EXPECT_EQ(FormeRecherche(ChampMotsCles, "   "), "//");
 }
 
-TEST(Selection, CommeLaRechercheDansLaListe) {
+TEST_P(ParCode, CommeLaRechercheDansLaListe) {
   Dossier d;
   const std::string theme =
       "ORV2 S\r\n-----\r\n[TITRE]avant tout identifiant\r\n[TEXTE]chat\r\n-----\r\n" +
@@ -270,7 +271,7 @@ TEST(Selection, CommeLaRechercheDansLaListe) {
       {{"G", "I", "J"}, ChampTitre, {"tardif", "titre", "fin"}},
       {{"D", "E", "H"}, ChampTexte, {"x", "chat sans"}},
   };
-  AvecChaqueCode([&] {
+  {
     for (const Cas& c : cas) {
       EnsembleIdentifiants ens;
       for (const std::string& id : c.selection) ens.ajouter(id);
@@ -282,7 +283,7 @@ TEST(Selection, CommeLaRechercheDansLaListe) {
       EXPECT_EQ(r.titres, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
           << "champ " << c.champ << " " << c.criteres.front();
     }
-  });
+  }
   // By hand: the worked example's first selection (A and B in file order), and H, which has no
   // title of its own, under the title of F, the last selected record that had one.
   EnsembleIdentifiants ens;
@@ -299,7 +300,7 @@ TEST(Selection, CommeLaRechercheDansLaListe) {
 
 // Themes of random lines (any tag or none, records cut short or doubled, identifiers that repeat
 // in other letter cases) against the reference scan, for every field and random selections.
-TEST(Selection, LignesDansToutOrdre) {
+TEST_P(ParCode, LignesDansToutOrdre) {
   Dossier d;
   std::mt19937 alea(77);
   const std::vector<std::string> ids = {"B0EC12AF", "b0ec12af", "X", "\xC9t\xE9", "\xE9T\xC9", "", "tr\xE8s long identifiant"};
@@ -324,11 +325,11 @@ TEST(Selection, LignesDansToutOrdre) {
       const int champ = static_cast<int>(alea() % 4);
       std::vector<std::string> formes;
       for (int k = 1 + static_cast<int>(alea() % 3); k > 0; --k) formes.push_back(FormeRecherche(champ, mots[alea() % mots.size()]));
-      AvecChaqueCode([&] {
+      {
         EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).titres,
                   SelectionDeReference(d.chemin() / "l.txt", liste, champ, formes))
             << "thème " << theme << " champ " << champ;
-      });
+      }
     }
   }
 }
@@ -372,7 +373,7 @@ TEST(Selection, IdentifiantsCommeLaListe) {
 // The selection's normalisation gives NormaliserTexte's bytes for any value: random bytes around
 // the block sizes of the vector code, runs of blanks and dropped bytes across block edges, and
 // line ends (left to NormaliserTexte itself).
-TEST(Selection, NormalisationCommeNormaliserTexte) {
+TEST_P(ParCode, NormalisationCommeNormaliserTexte) {
   std::mt19937 alea(99);
   std::vector<std::string> valeurs = {"", " ", "   ", "a", "\r\n", "a\r\nb", "a\nb", "\r", "\0x"s, std::string(64, ' '),
                                       std::string(63, 'a') + "  b", std::string(64, '.') + "a", "L'\xC9t\xE9 arrive",
@@ -390,21 +391,21 @@ TEST(Selection, NormalisationCommeNormaliserTexte) {
     while (v.size() < 300) v += std::string(alea() % 70, "  .|'-x\xC9"[alea() % 8]);
     valeurs.push_back(v);
   }
-  AvecChaqueCode([&] {
+  {
     for (const std::string& v : valeurs) ASSERT_EQ(NormaliserCommeLaSelection(v), NormaliserTexte(v)) << v;
-  });
+  }
 }
 
 // The matcher against a search in the normalised value, with forms cut out of that value at
 // every kind of place (its first and last bytes, across the pieces it is normalised in, across a
 // dropped byte), forms that are not normalised, empty or longer than the value, and one to six
 // forms at a time.
-TEST(Selection, ChercheurCommeLaValeurNormalisee) {
+TEST_P(ParCode, ChercheurCommeLaValeurNormalisee) {
   std::mt19937 alea(7);
   std::vector<std::string> valeurs;
   for (std::size_t l : {0, 1, 5, 40, 63, 64, 65, 200, 1000, 1030, 2048, 2100, 5000, 12000})
     for (int k = 0; k < 6; ++k) valeurs.push_back(TexteAleatoire(alea, l));
-  AvecChaqueCode([&] {
+  {
     std::mt19937 tirages(11);
     for (const std::string& v : valeurs) {
       const std::string normal = NormaliserTexte(v);
@@ -441,13 +442,13 @@ TEST(Selection, ChercheurCommeLaValeurNormalisee) {
         }
       }
     }
-  });
+  }
 }
 
 // The scan against the normalised values, on texts made of words that hit the corners of the
 // normalisation: letter case, accents kept and dropped, separators (blank, apostrophe, hyphen) in
 // runs, punctuation inside and around words, long words, values shorter and longer than a block.
-TEST(Selection, MotsCommeLesValeursNormalisees) {
+TEST_P(ParCode, MotsCommeLesValeursNormalisees) {
   Dossier d;
   std::mt19937 alea(2024);
   const std::vector<std::string> vocabulaire = {
@@ -484,10 +485,25 @@ TEST(Selection, MotsCommeLesValeursNormalisees) {
   }
   // Forms that are not normalised are compared as they are.
   selections.emplace_back(ChampTexte, std::vector<std::string>{"chat", " CHAT ", "t n"});
-  AvecChaqueCode([&] {
+  {
     for (const auto& [champ, formes] : selections)
       ASSERT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes).titres,
                 SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
           << "champ " << champ << " forme [" << formes.front() << "]";
-  });
+  }
 }
+
+std::string NomDuCode(const ::testing::TestParamInfo<CodeVectoriel>& i) {
+  switch (i.param) {
+  case CodeVectoriel::Avx2: return "Avx2";
+  case CodeVectoriel::Avx512: return "Avx512";
+  default: return "Portable";
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Selection, ParCode,
+                         ::testing::Values(CodeVectoriel::Portable, CodeVectoriel::Avx2, CodeVectoriel::Avx512),
+                         NomDuCode);
+
+// The vector code is written for the shape of NormaliserTexte's kept set: a change to that set
+// must be met by a change to the vector code, not leave it silently unused.
+TEST(Selection, LeCodeVectorielSuitNormaliserTexte) { EXPECT_TRUE(vectoriel::TablesVectorielles()); }

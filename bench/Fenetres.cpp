@@ -1,0 +1,150 @@
+// The rows of orv_bench that a user feels: the whole windows on the benchmark theme, with their
+// widgets, lists and painting, driven offscreen (main sets QT_QPA_PLATFORM) as the tests drive
+// them.  Each run is a child of its own with a fresh application.  The program's start counts
+// from the fork, as a start counts from the user's double click; an action inside the running
+// program counts from the click, its application and window set up before (Chrono, Banc.h).
+#include "Banc.h"
+#include "Generateur.h"
+
+#include "Consultation.h"
+#include "Controles.h"
+#include "Creation.h"
+#include "Dialogues.h"
+#include "Sablier.h"
+#include "Selection.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace orv::banc {
+
+namespace {
+
+// The application of one child, set up as the program's start-up sets it up (the hourglass and
+// its pending events around each read of the theme).
+class Application {
+public:
+  Application() : application_(argc_, argv_) { ui::InstallerSablier(); }
+
+private:
+  int argc_ = 1;
+  char nom_[10] = "orv_bench";
+  char* argv_[2] = {nom_, nullptr};
+  QApplication application_;
+};
+
+QString Dossier(const Contexte& ctx) { return QFile::decodeName(QByteArray::fromStdString(ctx.dossier.string())); }
+
+// Shows a window and returns once it is drawn.
+void Afficher(QWidget& fenetre) {
+  fenetre.show();
+  (void)QTest::qWaitForWindowExposed(&fenetre);
+  QCoreApplication::processEvents();
+}
+
+template <class T> T* Controle(const QWidget& fenetre, const char* nom) {
+  T* c = fenetre.findChild<T*>(QLatin1String(nom));
+  if (c == nullptr) throw std::runtime_error(std::string("contrôle introuvable : ") + nom);
+  return c;
+}
+
+// The window shows the first of `titres` titles: its title box is filled and the position reads 1/N.
+std::string PremierDocumentAffiche(const QWidget& fenetre, std::size_t titres) {
+  const QString position = Controle<QLabel>(fenetre, "Etiq_Position")->text();
+  if (position != QStringLiteral("1/%1").arg(titres)) return "position affichée : " + position.toStdString();
+  if (Controle<ui::ZoneTexte>(fenetre, "Saisie_1")->texte().isEmpty()) return "aucun document affiché";
+  return {};
+}
+
+// The program starts on the theme: its application, the consultation window with the theme's
+// titles, keywords and authors, and the first document drawn.
+std::string ConsultationAffichee(const Contexte& ctx) {
+  Application application;
+  Consultation fenetre(Dossier(ctx));
+  Afficher(fenetre);
+  ctx.chrono->fin();
+  return PremierDocumentAffiche(fenetre, ctx.jeu.nbDocuments);
+}
+
+// A click on "Selectionner" with four criteria on the text field, one of them a phrase found in
+// about one text in eighty; until the documents found are listed and the first is drawn.
+std::string SelectionFenetre(const Contexte& ctx) {
+  Application application;
+  ui::Repondeur repondeur;
+  repondeur.message = [](const ui::Question&) { return ui::Reponse::Ok; };
+  ui::InstallerRepondeur(repondeur);
+  Consultation fenetre(Dossier(ctx));
+  Afficher(fenetre);
+  const char* criteres[4] = {"sous-marin", "vieux château", "pomme de pin", "xylophone"};
+  for (int i = 0; i < 4; ++i)
+    Controle<ui::ZoneTexte>(fenetre, ("Saisie_Critere_" + std::to_string(i)).c_str())
+        ->definirTexte(QString::fromUtf8(criteres[i]));
+  QPushButton* selectionner = Controle<QPushButton>(fenetre, "btn_Selectionner");
+
+  ctx.chrono->debut();
+  selectionner->click();
+  QCoreApplication::processEvents();
+  ctx.chrono->fin();
+
+  // The window's result against the selection's own pass on the same criteria.
+  const auto titres = Controle<ui::ListeDeroulante>(fenetre, "Liste_titres");
+  if (ctx.verifier) {
+    consultation::EnsembleIdentifiants tous;
+    for (const auto& id : ctx.jeu.identifiants) tous.ajouter(id);
+    std::vector<std::string> formes;
+    for (const char* critere : criteres)
+      formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, VersCp1252(critere)));
+    const auto attendu =
+        consultation::SelectionnerDocuments(ctx.dossier, ctx.jeu.fichier, tous, consultation::ChampTexte, formes);
+    // Nothing found: the window says so and shows the whole theme again.
+    const std::size_t affiches = attendu.titres.empty() ? ctx.jeu.nbDocuments : attendu.titres.size();
+    if (static_cast<std::size_t>(titres->nombre()) != affiches)
+      return std::to_string(titres->nombre()) + " titres affichés au lieu de " + std::to_string(affiches);
+    const bool message = !ui::QuestionsPosees().isEmpty();
+    if (message != attendu.titres.empty()) return "message « Aucun document trouvé » inattendu";
+    return PremierDocumentAffiche(fenetre, affiches);
+  }
+  if (titres->nombre() <= 0 || !ui::QuestionsPosees().isEmpty()) return "aucun document trouvé";
+  return PremierDocumentAffiche(fenetre, static_cast<std::size_t>(titres->nombre()));
+}
+
+// A click on "Créer/modifier les documents": until the editing window is drawn with the theme's
+// titles and keywords and its first document.
+std::string EditionOuverte(const Contexte& ctx) {
+  Application application;
+  Consultation fenetre(Dossier(ctx));
+  std::unique_ptr<Creation> edition;
+  // As the program's start-up wires it, but shown without its own event loop, which would not
+  // return until the window is closed.
+  fenetre.ouvrirEdition = [&](QWidget* parent) {
+    edition = std::make_unique<Creation>(Dossier(ctx), parent);
+    Afficher(*edition);
+    ctx.chrono->fin();
+  };
+  Afficher(fenetre);
+  QPushButton* bouton = Controle<QPushButton>(fenetre, "Btn_Edition");
+
+  ctx.chrono->debut();
+  bouton->click();
+
+  if (!edition) return "la fenêtre d'édition ne s'est pas ouverte";
+  return PremierDocumentAffiche(*edition, ctx.jeu.nbDocuments);
+}
+
+} // namespace
+
+// Their memory target leaves room for the toolkit's libraries and fonts (about 40 MB before any
+// theme is read) and still catches a window that would hold the theme in memory.
+std::vector<Operation> OperationsFenetres() {
+  constexpr double memoire = 128.0;
+  return {
+      {"Fenêtre : consultation affichée", {{Reference::Cp, 6.0}}, Preparation::Partage, ConsultationAffichee, memoire},
+      {"Fenêtre : une sélection", {{Reference::Cp, 3.0}}, Preparation::Partage, SelectionFenetre, memoire},
+      {"Fenêtre : édition ouverte", {{Reference::Cp, 4.0}}, Preparation::Partage, EditionOuverte, memoire},
+  };
+}
+
+} // namespace orv::banc

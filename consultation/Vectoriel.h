@@ -1,0 +1,57 @@
+// The selection's normalisation of a value (NormaliserTexte's bytes) and its search for forms in
+// the normalised bytes, behind one small interface.  The code exists plainly, which defines it,
+// and for the vector instructions of x86-64 processors (AVX2; AVX-512 with VBMI2), chosen at run
+// time from what the processor offers.
+#pragma once
+
+#include "Selection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv::consultation::vectoriel {
+
+// A search form made ready for the search.
+struct Forme {
+  std::string octets;
+  // Two positions whose bytes are looked for first (the same one for a form of one byte).
+  std::uint32_t i = 0, j = 0;
+  bool blancEnTete = false; // the form begins with a blank, looked for too
+  std::uint64_t huitI = 0, huitJ = 0; // the two bytes repeated eight times (portable search)
+};
+
+Forme Preparer(const std::string& forme);
+
+// Raw bytes normalised at a time between two searches, so that a value found early is not read
+// to its end.
+constexpr std::size_t Morceau = 1024;
+// Room after the normalised value for the vector code's whole-block loads and stores.
+constexpr std::size_t Marge = 128;
+
+// Normalises n bytes onto `out` (which holds at least the leading blank), collapsing blanks with
+// what is already there: `apresMot` is 1 when the last character written is not a blank.  Sets
+// `sauts` when a line feed is met (the caller then uses NormaliserTexte).  Answers the new end.
+using FonctionNormaliser = char* (*)(const char*, std::size_t, char*, std::uint64_t&, std::uint64_t&);
+// Whether a form begins at a position in [debut, fin) of the normalised bytes buf[0, n); the last
+// argument tells that every form begins with a blank.
+using FonctionChercher = bool (*)(const char*, std::size_t, std::size_t, std::size_t, const std::vector<Forme>&, bool);
+
+struct Code {
+  FonctionNormaliser normaliser;
+  FonctionChercher chercher;
+};
+
+// The code in service: the best one this processor runs, within the limit a test set.
+Code CodeEnService();
+// The best code this processor runs.
+CodeVectoriel Materiel();
+// Test hook: at most this code runs.
+void Limiter(CodeVectoriel plafond);
+// Whether the vector code can do NormaliserTexte's work: it is written for the shape of the set
+// of kept characters (bytes sorted by their two halves into a few classes).  A change to that set
+// that breaks the shape leaves only the plain code running, which a test reports.
+bool TablesVectorielles();
+
+} // namespace orv::consultation::vectoriel

@@ -1,0 +1,58 @@
+// The write side of the store: creating a theme, appending a record, and the rewrites through
+// Temp.dat with a backup, each atomic and each holding the theme's lock.
+#pragma once
+
+#include "Erreurs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+// The backup name: every ".txt" replaced by ".old"; a name holding no lower-case ".txt" gets its
+// extension replaced by ".old" (or ".old" appended), so it never equals the theme's own name.
+std::string NomSauvegarde(std::string_view fichier);
+
+// True when the name is a plain file name that stays directly in the folder.
+bool NomFichierSur(std::string_view fichier);
+
+// Creates a new theme file holding the header "ORV2 " + titre and the separator.  Never replaces
+// an existing file (FichierExistant).
+Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre);
+
+// Appends one record (TexteDocument, CR LF, "-----", CR LF) at the end of the theme.  The theme
+// holds either its former content or the former content followed by the whole record.
+Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument);
+
+// Removes the record whose "[ID]" line is line `ligne` when it bears the identifier and is a whole
+// six-line record; otherwise the first such record with that identifier; otherwise nothing
+// (DocumentIntrouvable).  ligne 0 leaves every file alone.
+Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
+                       std::string_view identifiant);
+
+// Removal and append in one rewrite (the save of an edited document): the stored record is left
+// out (as RetirerDocument finds it, or nothing when ligne is 0 or it is gone) and the new record
+// goes at the end.
+Erreur RemplacerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
+                         std::string_view identifiant, std::string_view texteDocument);
+
+// Renames or (nouveau empty) removes a keyword in every "[MOTS_CLES]" line.
+Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::string_view ancien,
+                       std::string_view nouveau);
+
+// One keyword line value rewritten as RemplacerMotCle does (exposed for tests and the windows).
+std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view ancien,
+                                      std::string_view nouveau);
+
+// Puts Temp.dat in the theme's place, the theme as it was kept under its backup name.  Atomic:
+// at no instant is the theme file missing or partial.
+Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier);
+
+// Deletes Temp.dat, every ".old" file and any temporary file left by an interrupted write.
+void NettoyerFichiersTemporaires(const fs::path& dossier);
+
+} // namespace orv

@@ -1,0 +1,130 @@
+// Reading and writing whole files as the store does: line by line, by byte ranges, and new
+// content written whole under a temporary name before it takes its final name; the agreement
+// asked before hard links are separated; the hooks of the tests.
+#pragma once
+
+#include "Erreurs.h"
+#include "Format.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct stat;
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+// Reads a file line by line (CR LF, a lone LF or a lone CR ends a line), without an allocation per
+// line.
+class LecteurLignes {
+public:
+  explicit LecteurLignes(const fs::path& chemin);
+  ~LecteurLignes();
+  LecteurLignes(const LecteurLignes&) = delete;
+  LecteurLignes& operator=(const LecteurLignes&) = delete;
+
+  bool ouvert() const { return fd_ >= 0; }
+  bool erreur() const { return erreur_; }
+  // The next line without its line end; valid until the next call.  False at the end.
+  bool lire(std::string_view& ligne);
+  // Byte offset of the start of the line last returned.
+  std::uint64_t position() const { return debutLigne_; }
+  // Byte offset just after the line last returned and its line end.
+  std::uint64_t positionSuivante() const { return offsetTampon_ + debut_; }
+  std::int64_t numero() const { return numero_; }
+
+private:
+  bool remplir();
+  int fd_ = -1;
+  bool erreur_ = false;
+  bool fin_ = false;
+  std::string tampon_;
+  std::size_t debut_ = 0, finDonnees_ = 0;
+  std::uint64_t offsetTampon_ = 0, debutLigne_ = 0;
+  std::int64_t numero_ = 0;
+};
+
+// Reads byte ranges of a file (records found by an earlier pass over it).
+class LecteurPlages {
+public:
+  explicit LecteurPlages(const fs::path& chemin);
+  ~LecteurPlages();
+  LecteurPlages(const LecteurPlages&) = delete;
+  LecteurPlages& operator=(const LecteurPlages&) = delete;
+  bool ouvert() const { return fd_ >= 0; }
+  // Bytes [debut, fin) into `octets`; false when they cannot all be read.
+  bool lire(std::uint64_t debut, std::uint64_t fin, std::string& octets);
+
+private:
+  int fd_ = -1;
+};
+
+// Writes a new file under a temporary name in the same folder; `valider` flushes it to disk and
+// gives it its final name (replacing it, or, with `sansRemplacer`, only when no such file exists).
+// A writer destroyed without valider() removes its temporary file.
+class EcrivainAtomique {
+public:
+  EcrivainAtomique(const fs::path& dossier, std::string_view fichierFinal);
+  // The new file takes the place of this path; its temporary name is in the path's folder.
+  explicit EcrivainAtomique(const fs::path& cheminFinal);
+  ~EcrivainAtomique();
+  // A file that can be made again from the themes (an export) need not wait for the disk: it is
+  // still written whole before it takes its name, but not flushed.
+  void sansSynchronisation() { durable_ = false; }
+  // The new file gets the permissions (and, where allowed, the owner) of the file it replaces.
+  void memesDroits(std::uint32_t mode, std::uint32_t proprietaire, std::uint32_t groupe);
+  EcrivainAtomique(const EcrivainAtomique&) = delete;
+  EcrivainAtomique& operator=(const EcrivainAtomique&) = delete;
+
+  bool ok() const { return !erreur_; }
+  void ecrire(std::string_view octets);
+  void ligne(std::string_view texte) { ecrire(texte); ecrire(FinLigne); }
+  // Copies the whole content of an open file descriptor (from its start) into the new file.
+  void copierDe(int fdSource);
+  // `aussiSous`: a second path (in the same file system when possible) given to the same content
+  // before the final one.
+  Erreur valider(bool sansRemplacer = false, const fs::path& aussiSous = {});
+  // Puts the new content at the final name only if the file there is still the one `fdLu` holds
+  // open, as `lu` describes it (same file, size and time of change); ModifieAilleurs otherwise,
+  // the file there left as it is.
+  Erreur remplacerSiInchange(const struct ::stat& lu, int fdLu, const fs::path& aussiSous);
+  void abandonner();
+
+private:
+  void ouvrir();
+  // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
+  // goes on beside the filling of the next buffer).  vider(false) waits for everything.
+  bool vider(bool plein = false);
+  bool ecrireMaintenant(const std::string& octets);
+  bool DonnerAussiLeNom(const fs::path& chemin);
+  Erreur terminer();
+  fs::path dossier_, final_, temporaire_;
+  int fd_ = -1;
+  bool erreur_ = false;
+  std::string tampon_;
+  std::uint64_t ecrits_ = 0, lances_ = 0;
+  bool durable_ = true;
+  struct Fil;
+  std::unique_ptr<Fil> fil_;
+};
+
+// Asked before a theme file that has other names (hard links) is rewritten: the new content takes
+// only the name in the folder, the other names keep the former content.  Answering false stops
+// the rewrite (LiensMultiples); with no question set, it stops too.
+void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accord);
+
+// Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none.
+// Returns how many steps have been counted since the last call.
+namespace essai {
+void EchouerAuPas(int n);
+int PasComptes();
+// Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
+void FigerHorloge(double secondesDepuisMinuit);
+} // namespace essai
+
+} // namespace orv

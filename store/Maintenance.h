@@ -1,0 +1,55 @@
+// Sorting a theme by its title list, and generating large test themes.
+#pragma once
+
+#include "Erreurs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+// Progress of a long operation: done out of total; answering false asks to stop (honoured where
+// stopping leaves a whole theme).
+using Progression = std::function<bool(std::uint64_t fait, std::uint64_t total)>;
+
+// Writes Temp.dat with the header "ORV2 " followed by the theme's title as its first line holds it
+// (trimmed), then the whole records in the order of the title list's entries (each entry takes the
+// record it was made from: same title and identifier, the next one in file order when several are
+// alike), then every other piece in file order and unchanged: records that no entry took,
+// incomplete records, stray lines.  Then installs it in the theme's place.  One pass to find the
+// records, one copy of each: time linear in the file, memory linear in the number of records only.
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+                  const Progression& progression = {});
+
+// A random word of 0 to 20 letters a..z.
+std::string MotAleatoire();
+
+// Reads an answer by the leading-number rule (blanks anywhere ignored, sign, digits, decimal
+// point, exponent, &H and &O prefixes), rounded to the nearest integer with halves to even.
+// Nothing readable gives 0; a value outside a signed 32-bit integer gives nothing.
+std::optional<std::int32_t> LireNombre(std::string_view reponse);
+
+struct ResultatStress {
+  Erreur erreur = Erreur::Aucune;
+  std::string fichier;          // name of the theme created
+  std::int64_t enregistrements = 0; // records written (fewer when stopped)
+};
+
+// The most records a generated theme can hold: identifiers are distinct within the file and a
+// day offers 65536 of them.
+inline constexpr std::int64_t MaximumStress = 65536;
+
+// Creates a new theme named by a new identifier (never an existing file) holding N generated
+// records whose text lines are at least L characters long.  `horodatage` is "dd/mm/yyyy hh:mm".
+// Stopping through the progression keeps the records already written: the theme stays whole.
+ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::int64_t l,
+                                 std::string_view horodatage, const Progression& progression = {});
+
+} // namespace orv

@@ -1,0 +1,68 @@
+// Text on Windows-1252 bytes: letter case, the list entries that point back into the store,
+// identifiers, theme file names and the normalisation used for matching.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+// Text helpers (Windows-1252)
+
+// Lower case of one Windows-1252 character, accented capitals included (É -> é, Œ -> œ).
+char MinusculeCp1252(char c);
+// Whole strings equal when letter case is ignored.
+bool EgalSansCasse(std::string_view a, std::string_view b);
+// Blanks (spaces) removed at both ends.
+std::string_view SansBlancs(std::string_view s);
+
+// List entries
+
+// Title trimmed and cut to 75 characters, blanks up to column 75, "|", file name.
+std::string EntreeTheme(std::string_view titre, std::string_view fichier);
+// Title cut to 74 characters, blanks up to column 75 (at least one), identifier.
+std::string EntreeTitre(std::string_view titre, std::string_view identifiant);
+// A theme entry's file name: everything after the title column and its "|" (column 76), so that a
+// "|" in the title or in the file name does not move it.
+std::string_view FichierDeEntree(std::string_view entreeTheme);
+// A theme entry's title: the title column, trimmed.
+std::string_view TitreDeEntree(std::string_view entreeTheme);
+// The text after the last blank (a title entry's identifier).
+std::string_view IdentifiantDeEntree(std::string_view entreeTitre);
+
+// Identifiers and text transforms
+
+// Day number (days since 30 December 1899) of today's local date.
+std::int64_t JourDuCalendrier();
+// Day number of a given date.
+std::int64_t JourDuCalendrier(int annee, unsigned mois, unsigned jour);
+
+// Product 0..15 converted to the nearest integer, ties to even.
+int ChiffreAleatoire(float produit);
+
+// A new identifier: the day number in capital hexadecimal, then four random digits.
+std::string NouvelIdentifiant();
+std::string NouvelIdentifiant(std::int64_t jour);
+
+// A new identifier that `pris` answers false for: drawn again on a repeat; when the day's
+// identifiers are nearly all taken, the day's free ones in turn, then those of the days before.
+// `tirer` draws a candidate (NouvelIdentifiant unless a test gives another).
+std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
+                             const std::function<std::string()>& tirer = {});
+
+// Draw uniformly in [0, 1) from the generator that NouvelIdentifiant reseeds.
+float Aleatoire();
+
+std::string NomFichierTheme(std::string_view titre);
+
+std::string NormaliserTexte(std::string_view texte);
+// Same, into a buffer kept by the caller (no allocation once it is large enough).
+void NormaliserTexte(std::string_view texte, std::string& resultat);
+
+} // namespace orv
