@@ -218,7 +218,7 @@ void Consultation::aPropos() {
   ui::Message(this,
               QStringLiteral("ORV2, gestion de textes — contact : orv2@example.org — développé de 2003 à 2026.\n"
                              "Dossier des thèmes : %1")
-                  .arg(cheminApplication_),
+                  .arg(cheminApplication()),
               Boutons::Ok, Icone::Aucune, QStringLiteral("ORV2 - Gestion de textes"));
 }
 
