@@ -38,16 +38,6 @@ void CouleurFond(QWidget* w, const QColor& c);
 // Opaque background in the given colour (autoFillBackground).
 void FondOpaque(QWidget* w, const QColor& c);
 
-// A control of the window: created on its parent, named (the names tests find it by), placed in
-// twips.
-template <class Controle>
-Controle* Creer(QWidget* parent, const QString& nom, int gauche, int haut, int largeur, int hauteur) {
-  auto* c = new Controle(parent);
-  c->setObjectName(nom);
-  Placer(c, gauche, haut, largeur, hauteur);
-  return c;
-}
-
 // The window's placement: fixed client size in twips, centred on the screen that holds it when it
 // is first shown.
 void TailleFixeTwips(QWidget* fenetre, int largeur, int hauteur);
