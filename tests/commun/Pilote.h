@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Controles.h"
+#include "Themes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace essais {
 
@@ -19,6 +22,15 @@ using namespace orv::ui;
 
 // A file of a test's folder.
 inline QString Chemin(const QTemporaryDir& d, const QString& nom) { return QDir(d.path()).filePath(nom); }
+
+// A test's folder, with the files it starts with: Dossier d{{"r.txt", Theme(...)}}.
+class Dossier : public QTemporaryDir {
+public:
+  Dossier(std::initializer_list<std::pair<const char*, QByteArray>> fichiers) {
+    for (const auto& [nom, octets] : fichiers)
+      if (!Ecrire(Chemin(*this, QString::fromUtf8(nom)), octets)) qFatal("cannot write %s", nom);
+  }
+};
 
 // One key event per character: the test library cannot type accented letters in one go.  The
 // user clicks at the end of the box and types.

@@ -88,8 +88,7 @@ private slots:
 };
 
 void TestConsultation::chargementSansTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "notes.txt"), "Liste de courses\r\n"));
+  Dossier d{{"notes.txt", "Liste de courses\r\n"}};
   Fenetre f(d.path());
   QCOMPARE(f.w->windowTitle(), QStringLiteral("ORV2 - Gestion de textes : consultation"));
   QCOMPARE(f.w->cheminApplication(), d.path() + "/");
@@ -119,9 +118,7 @@ void TestConsultation::chargementSansTheme() {
 }
 
 void TestConsultation::chargementThemeVide() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "vide.txt"), Theme("Vide", {})));
-  QVERIFY(Ecrire(Chemin(d, "plein.txt"), Theme("Plein", ExempleAD())));
+  Dossier d{{"vide.txt", Theme("Vide", {})}, {"plein.txt", Theme("Plein", ExempleAD())}};
   Fenetre f(d.path());
   // "Plein" sorts after "Vide"?  No: P before V.  Load the empty one by clicking it.
   QCOMPARE(f.w->fichierTheme(), QStringLiteral("plein.txt"));
@@ -150,8 +147,7 @@ void TestConsultation::chargementThemeVide() {
 }
 
 void TestConsultation::chargementPremierTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "b.TXT"), Theme("beta", {{"B1", "Zèbre", "z", "Zoé", "z"}})));
+  Dossier d{{"b.TXT", Theme("beta", {{"B1", "Zèbre", "z", "Zoé", "z"}})}};
   std::vector<Doc> docs = ExempleAD();
   docs.push_back({"E", "Encore", "texte", "anne", "Animaux/Nuit/"});
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("  Alpha  ", docs)));
@@ -192,9 +188,7 @@ void TestConsultation::chargementPremierTheme() {
 }
 
 void TestConsultation::criteresAuChangementDeTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
-  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("B", ExempleAD())));
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}, {"b.txt", Theme("B", ExempleAD())}};
   Fenetre f(d.path());
   for (int i = 0; i < 4; ++i) f.taper(i, QString("c%1").arg(i));
   f.cliquerItem(f.liste("Liste_themes"), 1);
@@ -269,8 +263,7 @@ void TestConsultation::barresEnSautsDeLigne() {
 }
 
 void TestConsultation::clicsMotsClesEtAuteurs() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}};
   Fenetre f(d.path());
   ListeTriee* mots = f.liste("Liste_MotsCles");
   ListeTriee* auteurs = f.liste("Liste_Auteurs");
@@ -296,8 +289,7 @@ void TestConsultation::clicsMotsClesEtAuteurs() {
 }
 
 void TestConsultation::exempleDeLaSelection() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", ExempleAD())));
+  Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
   Fenetre f(d.path());
   QCOMPARE(f.optionChoisie(), 1);
 
@@ -406,8 +398,7 @@ void TestConsultation::casDeSelection() {
 }
 
 void TestConsultation::selectionSansCritere() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}};
   Fenetre f(d.path());
   f.cliquer("btn_Selectionner");
   QCOMPARE(f.etiquette("Etiq_Sel")->text(), QString());
@@ -480,9 +471,7 @@ void TestConsultation::exportDocumentsMultiples() {
 }
 
 void TestConsultation::exportEchecEcriture() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
-  QVERIFY(Ecrire(Chemin(d, "Sortie_document_unique.txt"), "avant"));
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}, {"Sortie_document_unique.txt", "avant"}};
   Fenetre f(d.path());
   orv::essai::EchouerAuPas(1);
   f.cliquer("Btn_ImprimerCourant");
@@ -506,8 +495,7 @@ void TestConsultation::exportEchecEcriture() {
 }
 
 void TestConsultation::exportBloqueParUnDossier() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}};
   QVERIFY(QDir(d.path()).mkdir("Sortie_document_unique.txt"));
   QVERIFY(QDir(d.path()).mkdir("Sortie_documents_multiples.txt"));
   Fenetre f(d.path());
@@ -542,9 +530,7 @@ void TestConsultation::exportSurUnTheme() {
 }
 
 void TestConsultation::themeDisparu() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", ExempleAD())));
-  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("B", ExempleAD())));
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}, {"b.txt", Theme("B", ExempleAD())}};
   Fenetre f(d.path());
   QVERIFY(QFile::remove(Chemin(d, "a.txt")));
   // Browsing: the boxes keep the document they show.

@@ -188,8 +188,7 @@ void TestCreation::controles() {
 }
 
 void TestCreation::ouvertureSansTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "notes.txt"), "Liste de courses\r\n"));
+  Dossier d{{"notes.txt", "Liste de courses\r\n"}};
   Fenetre f(d.path());
   QCOMPARE(f.themes()->nombre(), 0);
   QCOMPARE(f.w->fichierTheme(), QString());
@@ -222,9 +221,8 @@ void TestCreation::ouvertureSansTheme() {
 }
 
 void TestCreation::ouvertureAvecThemes() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "zoo.txt"), Theme("Zoo", {{"Z1", "Lion", "", "", "fauve"}})));
-  QVERIFY(Ecrire(Chemin(d, "recettes.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"zoo.txt", Theme("Zoo", {{"Z1", "Lion", "", "", "fauve"}})},
+             {"recettes.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   QCOMPARE(f.items(f.themes()).size(), 2);
   QCOMPARE(f.themes()->index(), 0);
@@ -258,9 +256,7 @@ void TestCreation::ouvertureAvecThemes() {
 }
 
 void TestCreation::themeSansDocument() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", {})));
+  Dossier d{{"a.txt", Theme("Alpha", Recettes())}, {"b.txt", Theme("Beta", {})}};
   Fenetre f(d.path());
   f.choisirTitre(2);
   QCOMPARE(f.position(), QStringLiteral("3/3"));
@@ -285,8 +281,7 @@ void TestCreation::themeSansDocument() {
 }
 
 void TestCreation::navigation() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   // Moving the scroll bar shows the k-th title of the sorted list.
   f.defilement()->setValue(3);
@@ -305,8 +300,7 @@ void TestCreation::navigation() {
 }
 
 void TestCreation::modeEdition() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.maj();
   QVERIFY(f.support());
@@ -343,8 +337,7 @@ void TestCreation::modeEdition() {
 }
 
 void TestCreation::minuterie() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   QTRY_VERIFY_WITH_TIMEOUT(!f.boutonsEdition(), 1500);
   f.taper(1, "x");
@@ -375,10 +368,7 @@ void TestCreation::texteTropLong() {
 }
 
 void TestCreation::fermeture() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "etranger.OLD"), "x"));
-  QVERIFY(Ecrire(Chemin(d, "garde.txt"), "rien"));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}, {"etranger.OLD", "x"}, {"garde.txt", "rien"}};
   Fenetre f(d.path());
   f.taper(1, " modifié");
   f.maj();
@@ -417,8 +407,7 @@ void TestCreation::lien() {
 }
 
 void TestCreation::ouvertureModale() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   QWidget consultation;
   consultation.show();
   // While the first theme loads, pending events run: a second opening is refused.
@@ -455,8 +444,7 @@ void TestCreation::ouvertureModale() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::creationTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   // Five characters are refused, six (blanks included) accepted.
   f.taper(f.zone("Saisie_Theme"), "Noël");
@@ -529,9 +517,7 @@ void TestCreation::creationThemeTitreLong() {
 }
 
 void TestCreation::suppressionTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A | B", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "z.txt"), Theme("Zoo", {{"Z1", "Lion", "", "", ""}})));
+  Dossier d{{"a.txt", Theme("A | B", Recettes())}, {"z.txt", Theme("Zoo", {{"Z1", "Lion", "", "", ""}})}};
   Fenetre f(d.path());
   // A save leaves a backup, which outlives the theme until the window closes.
   f.taper(3, "!");
@@ -559,8 +545,7 @@ void TestCreation::suppressionTheme() {
 // A theme whose file name holds "|" is shown, saved and deleted as itself, never as the file
 // named by what follows its "|".
 void TestCreation::nomDeFichierAvecBarre() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a|b.txt"), Theme("A", Recettes())));
+  Dossier d{{"a|b.txt", Theme("A", Recettes())}};
   const QByteArray autre = Theme("B", {{"Z1", "Lion", "", "", ""}});
   QVERIFY(Ecrire(Chemin(d, "b.txt"), autre));
   Fenetre f(d.path());
@@ -578,8 +563,7 @@ void TestCreation::nomDeFichierAvecBarre() {
 }
 
 void TestCreation::suppressionDernierTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
+  Dossier d{{"a.txt", Theme("Alpha", Recettes())}};
   Fenetre f(d.path());
   f.maj();
   f.cliquer("Btn_ThemeSupprimer");
@@ -611,8 +595,7 @@ void TestCreation::suppressionDernierTheme() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::nouveauDocumentRefuse() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   const QStringList boites = f.boites();
@@ -629,8 +612,7 @@ void TestCreation::nouveauDocumentRefuse() {
 }
 
 void TestCreation::nouveauDocumentEnregistre() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   // Four characters, blanks included, are enough.
@@ -672,8 +654,7 @@ void TestCreation::nouveauDocumentEnregistre() {
 }
 
 void TestCreation::nouveauDocumentTitreLong() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", {})));
+  Dossier d{{"r.txt", Theme("Recettes", {})}};
   Fenetre f(d.path());
   const QString titre = QString(70, u't') + "1234567890";
   f.taper(f.zone("Saisie_Titre"), titre);
@@ -691,8 +672,7 @@ void TestCreation::nouveauDocumentTitreLong() {
 }
 
 void TestCreation::enregistrementDocumentModifie() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   f.choisirTitre(1); // Soupe, first record of the file
@@ -720,8 +700,7 @@ void TestCreation::enregistrementDocumentModifie() {
 }
 
 void TestCreation::annulationModification() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   const QStringList boites = f.boites();
@@ -736,8 +715,7 @@ void TestCreation::annulationModification() {
 }
 
 void TestCreation::annulationNouveauDocument() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   // In the middle of the list: the title before it is displayed.
@@ -769,8 +747,7 @@ void TestCreation::annulationNouveauDocument() {
 }
 
 void TestCreation::annulationNouveauDocumentThemeVide() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "v.txt"), Theme("Vide", {})));
+  Dossier d{{"v.txt", Theme("Vide", {})}};
   Fenetre f(d.path());
   f.taper(f.zone("Saisie_Titre"), "Premier");
   f.maj();
@@ -798,8 +775,7 @@ void TestCreation::suppressionDocument() {
   QFETCH(int, choisi);
   QFETCH(QString, affiche);
   QFETCH(QString, position);
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.choisirTitre(choisi);
   f.maj();
@@ -821,8 +797,7 @@ void TestCreation::suppressionDocument() {
 }
 
 void TestCreation::suppressionRefusee() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", {Recettes()[0]})));
+  Dossier d{{"r.txt", Theme("Recettes", {Recettes()[0]})}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   reponses = {Reponse::Annuler};
@@ -848,8 +823,7 @@ void TestCreation::suppressionRefusee() {
 }
 
 void TestCreation::copierCollerMemeTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   f.choisirTitre(1); // Soupe
@@ -876,9 +850,7 @@ void TestCreation::copierCollerMemeTheme() {
 }
 
 void TestCreation::copierCollerAutreTheme() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", {{"Z1", "Lion", "", "", ""}})));
+  Dossier d{{"a.txt", Theme("Alpha", Recettes())}, {"b.txt", Theme("Beta", {{"Z1", "Lion", "", "", ""}})}};
   Fenetre f(d.path());
   f.choisirTitre(2); // Tarte
   f.taper(3, "Moi"); // unsaved changes are copied too
@@ -898,8 +870,7 @@ void TestCreation::copierCollerAutreTheme() {
 }
 
 void TestCreation::copierBoitesVides() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "v.txt"), Theme("Vide", {})));
+  Dossier d{{"v.txt", Theme("Vide", {})}};
   Fenetre f(d.path());
   f.cliquer("Btn_CopierInterne");
   QCOMPARE(f.w->pressePapier(), QStringLiteral("[ID]\r\n[TITRE]\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]"));
@@ -966,8 +937,7 @@ void TestCreation::suppressionApresChangementDuFichier() {
 }
 
 void TestCreation::etiquettesDansLesValeurs() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "v.txt"), Theme("Vide", {})));
+  Dossier d{{"v.txt", Theme("Vide", {})}};
   Fenetre f(d.path());
   f.taper(f.zone("Saisie_Titre"), "Le [TEXTE] et [AUTEUR]");
   f.maj();
@@ -985,8 +955,7 @@ void TestCreation::etiquettesDansLesValeurs() {
 }
 
 void TestCreation::echecsDEcriture() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   // Save.
@@ -1038,8 +1007,7 @@ void TestCreation::echecsDEcriture() {
 }
 
 void TestCreation::themeDisparu() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   QVERIFY(QFile::remove(Chemin(d, "r.txt")));
   f.taper(1, "!");
@@ -1053,8 +1021,7 @@ void TestCreation::themeDisparu() {
 }
 
 void TestCreation::occupeRefuseLesCommandes() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.taper(1, "!");
   f.maj();
@@ -1092,8 +1059,7 @@ void TestCreation::occupeRefuseLesCommandes() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::caracteresNonRepresentables() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   const QString rire = QString::fromUcs4(U"\U0001F600");
   const QString question = QStringLiteral("Ces caractères ne peuvent pas être enregistrés dans un fichier de thème : ") +
@@ -1155,8 +1121,7 @@ void TestCreation::fermetureEnEdition() {
   QFETCH(Reponse, reponse);
   QFETCH(bool, fermee);
   QFETCH(QString, titreStocke);
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.taper(1, " revu");
   reponses = {reponse};
@@ -1183,8 +1148,7 @@ void TestCreation::fermetureEnEdition() {
 }
 
 void TestCreation::collerEnEdition() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   f.cliquer("Btn_CopierInterne"); // Gratin dauphinois
@@ -1215,8 +1179,7 @@ void TestCreation::collerEnEdition() {
 }
 
 void TestCreation::saisieAuDelaDeLaLimite() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", {{"P1", "Plein", QString(64998, u'a'), "", ""}})));
+  Dossier d{{"r.txt", Theme("Recettes", {{"P1", "Plein", QString(64998, u'a'), "", ""}})}};
   const QString refus = QStringLiteral("Le texte d'un document ne peut pas dépasser 65000 caractères : cet ajout est refusé.");
   Fenetre f(d.path());
   auto* texte = f.c<ZoneTexteMulti>("Saisie_2");
@@ -1245,9 +1208,7 @@ void TestCreation::saisieAuDelaDeLaLimite() {
 }
 
 void TestCreation::modeEditionAussitot() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", {{"C1", "Chat", "Miaou", "", ""}})));
+  Dossier d{{"a.txt", Theme("Alpha", Recettes())}, {"b.txt", Theme("Beta", {{"C1", "Chat", "Miaou", "", ""}})}};
   Fenetre f(d.path());
   f.maj();
   // One character typed, no refresh yet: a click on another theme or title cannot drop it.
@@ -1276,8 +1237,7 @@ void TestCreation::modeEditionAussitot() {
 }
 
 void TestCreation::sansThemeLeDocumentEstGarde() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", {})));
+  Dossier d{{"a.txt", Theme("Alpha", {})}};
   Fenetre f(d.path());
   // The last theme is deleted: no theme is left.
   f.maj();
@@ -1312,8 +1272,7 @@ void TestCreation::sansThemeLeDocumentEstGarde() {
 }
 
 void TestCreation::titreVide() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   for (const QString& titre : {QString(), QStringLiteral("   ")}) {
@@ -1334,9 +1293,7 @@ void TestCreation::titreVide() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::themeDisparuALaSelection() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Alpha", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", Recettes())));
+  Dossier d{{"a.txt", Theme("Alpha", Recettes())}, {"b.txt", Theme("Beta", Recettes())}};
   Fenetre f(d.path());
   QVERIFY(QFile::remove(Chemin(d, "b.txt")));
   f.cliquerItem(f.themes(), 1);
@@ -1370,8 +1327,7 @@ void TestCreation::defilementAuDelaDe32767() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::boitesEnFrancais() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   QVERIFY(InstallerTraductions());
   // Qt's own texts (the text boxes' menus, the standard dialogs) are French.
   QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("Cop&ier"));
@@ -1432,8 +1388,7 @@ void TestCreation::clicPendantLOuverture() {
   QFile(QDir(outils.path()).filePath("xdg-open")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   const QByteArray chemin = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(outils.path()) + ":" + chemin);
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.w->ouvrirAdresse = [](const QString& adresse) { orv::OuvrirDocument(adresse); };
   f.c<QTimer>("Timer1")->stop();

@@ -81,8 +81,7 @@ private slots:
 // ---------------------------------------------------------------------------------------------
 
 void TestMaintenance::vocabulaireAjout() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup", "oiseau"}));
   // The entry's change event enables the button at once; emptied, it disables it.
@@ -116,8 +115,7 @@ void TestMaintenance::vocabulaireAjout() {
 }
 
 void TestMaintenance::vocabulaireModification() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   f.choisirTitre(2); // Un chat
   f.modifierMotCle(1); // chien
@@ -158,8 +156,7 @@ void TestMaintenance::vocabulaireModification() {
 }
 
 void TestMaintenance::vocabulaireModificationSansPropagation() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   f.modifierMotCle(3); // oiseau
   f.saisirMotCle("merle");
@@ -181,8 +178,7 @@ void TestMaintenance::vocabulaireModificationSansPropagation() {
 }
 
 void TestMaintenance::vocabulaireModificationVersMotExistant() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   f.modifierMotCle(3); // oiseau
   f.saisirMotCle("Chat");
@@ -287,8 +283,7 @@ void TestMaintenance::motCleSurLeDocument() {
 }
 
 void TestMaintenance::motCleAvecBarre() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Mots", {{"M1", "Aaa", "", "", ""}})));
+  Dossier d{{"a.txt", Theme("Mots", {{"M1", "Aaa", "", "", ""}})}};
   Fenetre f(d.path());
   f.taper(f.zone("Saisie_MotCle"), "a/b");
   f.cliquer("Btn_ListeMotsClesAjouter");
@@ -304,8 +299,7 @@ void TestMaintenance::motCleAvecBarre() {
 }
 
 void TestMaintenance::propagationPendantUneEdition() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   f.choisirTitre(2); // Un chat, which has chien
   f.taper(1, " noir");
@@ -328,8 +322,7 @@ void TestMaintenance::propagationPendantUneEdition() {
 }
 
 void TestMaintenance::propagationQuiEchoue() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   f.cliquerItem(f.motsCles(), 1);
   f.maj();
@@ -406,8 +399,7 @@ void TestMaintenance::triPuisEnregistrement() {
 }
 
 void TestMaintenance::triThemeVide() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "v.txt"), "ORV2 Vide  \r\n-----\r\n"));
+  Dossier d{{"v.txt", "ORV2 Vide  \r\n-----\r\n"}};
   Fenetre f(d.path());
   f.maj();
   f.cliquer("Btn_Trier");
@@ -415,8 +407,7 @@ void TestMaintenance::triThemeVide() {
 }
 
 void TestMaintenance::triRefuseOuAnnule() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   f.maj();
@@ -461,8 +452,7 @@ void TestMaintenance::triIdentifiantsEnDouble() {
 }
 
 void TestMaintenance::echecsDuTriEtDuStressTest() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   f.maj();
@@ -495,8 +485,7 @@ void TestMaintenance::echecsDuTriEtDuStressTest() {
 // ---------------------------------------------------------------------------------------------
 
 void TestMaintenance::stressTest() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.choisirTitre(1);
   const QStringList boites = f.boites();
@@ -621,8 +610,7 @@ void TestMaintenance::stressTestRefus() {
   QFETCH(QString, reponseN);
   QFETCH(QString, reponseL);
   QFETCH(QString, message);
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   saisies = {reponseN, reponseL};
   f.maj();
@@ -675,9 +663,7 @@ void TestMaintenance::stressTestInterrompu() {
 // ---------------------------------------------------------------------------------------------
 
 void TestMaintenance::capture() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes de saison", Recettes())));
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", Animaux())));
+  Dossier d{{"r.txt", Theme("Recettes de saison", Recettes())}, {"a.txt", Theme("Animaux", Animaux())}};
   Fenetre f(d.path());
   f.cliquerItem(f.themes(), 1);
   f.maj();

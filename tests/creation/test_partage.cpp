@@ -51,8 +51,7 @@ private slots:
 // Another program appends a record: the window shows it at its next refresh, the displayed
 // document kept; while a document is being edited nothing is read again.
 void TestPartage::changementsDUnAutreProgrammeAffiches() {
-  QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", Recettes())));
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.choisirTitre(1); // Soupe
   f.maj();
