@@ -6,7 +6,7 @@ source outils/paquets.sh
 
 installer_paquets "${PAQUETS_PROGRAMME[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF
 cmake --build build -j2 --target orv2
 
 executable=$(find build -type f -name orv2 -perm -u+x | head -n 1)

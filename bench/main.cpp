@@ -485,8 +485,18 @@ struct Banc {
                   "                            sur le disque avant de le renommer, cp non)\n",
                   cpSync.meilleur->secondes * 1000);
     std::printf("  processus enfant vide   : %9.1f ms, mémoire max %.1f Mo (héritée de fork, comprise dans\n"
-                "                            la mémoire de chaque opération)\n\n",
+                "                            la mémoire de chaque opération)\n",
                 enfantVide.meilleur->secondes * 1000, enfantVide.meilleur->memoireMo);
+    // What every rewrite pays for sharing the folder: taking the theme's lock and giving it back.
+    {
+      constexpr int Tours = 2000;
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int i = 0; i < Tours; ++i) VerrouTheme verrou(travail, jeu.fichier);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / Tours;
+      std::printf("  verrou d'un thème       : %9.4f ms pour le prendre et le rendre, %.5f x cp (payé par\n"
+                  "                            chaque réécriture ; compris dans les temps ci-dessous)\n\n",
+                  ms, cp.meilleur ? ms / (cp.meilleur->secondes * 1000) : 0.0);
+    }
 
     const std::size_t l0 = 33, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 9, l6 = 11, l7 = 8, l8 = 8;
     std::string entete = Colonne("Opération", l0) + Colonne("Temps (ms)", l1, true) + "  " + Colonne("Réf.", l2) +

@@ -34,8 +34,8 @@ namespace orv {
 
 namespace {
 
-constexpr int kReussite = 42;               // any value above 32 means success
-constexpr int kErreurGenerale = 0;          // "Une erreur est survenue"
+constexpr int kReussite = 42;      // any value above 32 means success
+constexpr int kErreurGenerale = 0; // "Une erreur est survenue"
 constexpr int kFichierNonTrouve = 2;
 constexpr int kCheminNonTrouve = 3;
 constexpr int kAccesRefuse = 5;
@@ -48,29 +48,26 @@ constexpr int kDelaiVerdictMs = 2000;
 // Sent by the watcher when it could not start xdg-open at all.
 constexpr int kEchecFork = -1;
 
-bool EstAdresseWeb(const QString& cible)
-{
+bool EstAdresseWeb(const QString& cible) {
   static const QRegularExpression schema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
   return schema.match(cible).hasMatch() && !cible.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
 }
 
 // The exit codes of xdg-open turned into the shell's codes.
-int CodeDepuisStatut(int statut)
-{
+int CodeDepuisStatut(int statut) {
   if (!WIFEXITED(statut)) return kErreurGenerale;
   switch (WEXITSTATUS(statut)) {
-    case 0: return kReussite;
-    case 2: return kFichierNonTrouve;     // the file disappeared meanwhile
-    case 3: return kPasDAssociation;      // no method available for opening it
-    case 5: return kAccesRefuse;          // no permission to read the file
-    case 126:
-    case 127: return kPasDAssociation;    // xdg-open itself could not be run
-    default: return kErreurGenerale;      // syntax error, or the application failed
+  case 0: return kReussite;
+  case 2: return kFichierNonTrouve; // the file disappeared meanwhile
+  case 3: return kPasDAssociation;  // no method available for opening it
+  case 5: return kAccesRefuse;      // no permission to read the file
+  case 126:
+  case 127: return kPasDAssociation; // xdg-open itself could not be run
+  default: return kErreurGenerale;   // syntax error, or the application failed
   }
 }
 
-void EcrireTout(int fd, const void* donnees, size_t taille)
-{
+void EcrireTout(int fd, const void* donnees, size_t taille) {
   const char* p = static_cast<const char*>(donnees);
   while (taille > 0) {
     const ssize_t n = ::write(fd, p, taille);
@@ -82,8 +79,7 @@ void EcrireTout(int fd, const void* donnees, size_t taille)
 }
 
 // Between fork and exec only async-signal-safe calls are made.
-[[noreturn]] void LancerDetache(const char* programme, char* const argv[], int ecriture)
-{
+[[noreturn]] void LancerDetache(const char* programme, char* const argv[], int ecriture) {
   // Watcher: its own session, away from the program's terminal and process group.
   ::setsid();
   const int nul = ::open("/dev/null", O_RDWR);
@@ -126,8 +122,7 @@ void EcrireTout(int fd, const void* donnees, size_t taille)
 }
 
 // Starts xdg-open on the argument and answers the shell's code.
-int Ouvrir(const QString& programme, const QString& argument)
-{
+int Ouvrir(const QString& programme, const QString& argument) {
   const QByteArray chemin = QFile::encodeName(programme);
   const QByteArray arg = QFile::encodeName(argument);
   char* argv[] = {const_cast<char*>(chemin.constData()), const_cast<char*>(arg.constData()), nullptr};
@@ -171,16 +166,15 @@ int Ouvrir(const QString& programme, const QString& argument)
       if (n == static_cast<ssize_t>(sizeof valeur)) {
         resultat = valeur == kEchecFork ? kErreurGenerale : CodeDepuisStatut(valeur);
       } else {
-        resultat = kErreurGenerale;     // the watcher ended without a word
+        resultat = kErreurGenerale; // the watcher ended without a word
       }
       fini = true;
     } else if (prets < 0 && errno != EINTR) {
-      fini = true;                      // cannot listen: the opening was started all the same
+      fini = true; // cannot listen: the opening was started all the same
     } else if (echeance.hasExpired()) {
-      fini = true;                      // still running: it is running the application
+      fini = true; // still running: it is running the application
     }
-    if (!fini && QCoreApplication::instance())
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!fini && QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   ::close(tube[0]);
   // The input held back meanwhile was already read from the window system: the event loop would
@@ -192,8 +186,7 @@ int Ouvrir(const QString& programme, const QString& argument)
 
 } // namespace
 
-int ExecuterShell(const QString& cible)
-{
+int ExecuterShell(const QString& cible) {
   QString argument;
   if (EstAdresseWeb(cible)) {
     argument = cible;
@@ -212,35 +205,29 @@ int ExecuterShell(const QString& cible)
   return Ouvrir(programme, argument);
 }
 
-QString MessageEchecShell(int code)
-{
+QString MessageEchecShell(int code) {
   switch (code) {
-    case 2: return QStringLiteral("Fichier non trouvé");
-    case 3: return QStringLiteral("Chemin non trouvé");
-    case 5: return QStringLiteral("Accès refusé ou opération interrompue");
-    case 8: return QStringLiteral("Mémoire insuffisante");
-    case 11: return QStringLiteral("Erreur dans le format de fichier");
-    case 26: return QStringLiteral("Une violation de partage est survenue");
-    case 27: return QStringLiteral("Association de fichier incomplète");
-    case 28: return QStringLiteral("DDE Time out");
-    case 29: return QStringLiteral("DDE transaction failed");
-    case 30: return QStringLiteral("DDE busy");
-    case 31: return QStringLiteral("Pas d'extension de fichier ou d'association");
-    case 32: return QStringLiteral("DLL introuvable");
-    default: return code > 32 ? QString() : QStringLiteral("Une erreur est survenue");
+  case 2: return QStringLiteral("Fichier non trouvé");
+  case 3: return QStringLiteral("Chemin non trouvé");
+  case 5: return QStringLiteral("Accès refusé ou opération interrompue");
+  case 8: return QStringLiteral("Mémoire insuffisante");
+  case 11: return QStringLiteral("Erreur dans le format de fichier");
+  case 26: return QStringLiteral("Une violation de partage est survenue");
+  case 27: return QStringLiteral("Association de fichier incomplète");
+  case 28: return QStringLiteral("DDE Time out");
+  case 29: return QStringLiteral("DDE transaction failed");
+  case 30: return QStringLiteral("DDE busy");
+  case 31: return QStringLiteral("Pas d'extension de fichier ou d'association");
+  case 32: return QStringLiteral("DLL introuvable");
+  default: return code > 32 ? QString() : QStringLiteral("Une erreur est survenue");
   }
 }
 
-void SignalerResultatShell(int code)
-{
+void SignalerResultatShell(int code) {
   if (code > 32) return;
-  ui::Message(nullptr, MessageEchecShell(code), ui::Boutons::Ok, ui::Icone::Avertissement,
-              QStringLiteral("Problème"));
+  ui::Message(nullptr, MessageEchecShell(code), ui::Boutons::Ok, ui::Icone::Avertissement, QStringLiteral("Problème"));
 }
 
-void OuvrirDocument(const QString& cible)
-{
-  SignalerResultatShell(ExecuterShell(cible));
-}
+void OuvrirDocument(const QString& cible) { SignalerResultatShell(ExecuterShell(cible)); }
 
 } // namespace orv

@@ -259,20 +259,20 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
     r.erreur = Erreur::ValeurInvalide;
     return r;
   }
-  // Never an existing file, nor one whose status cannot be read.
+  // Never an existing file.  A folder that cannot be looked into (its status unreadable) stops
+  // the drawing at once.
+  bool panne = false;
   const std::string base = IdentifiantLibre([&](std::string_view id) {
     struct stat st {};
-    return !(::lstat((dossier / (std::string(id) + ".txt")).c_str(), &st) != 0 && errno == ENOENT);
+    if (::lstat((dossier / (std::string(id) + ".txt")).c_str(), &st) == 0) return true;
+    panne = errno != ENOENT;
+    return false;
   });
-  r.fichier = base + ".txt";
-  {
-    struct stat st {};
-    if (!(::lstat((dossier / r.fichier).c_str(), &st) != 0 && errno == ENOENT)) {
-      r.fichier.clear();
-      r.erreur = Erreur::FichierExistant;
-      return r;
-    }
+  if (panne) {
+    r.erreur = Erreur::EcritureImpossible;
+    return r;
   }
+  r.fichier = base + ".txt";
 
   EcrivainAtomique e(dossier, r.fichier);
   e.ecrire(EnTeteTheme);

@@ -2,6 +2,7 @@
 // straightforward reading they stand for: the selection against a scan that looks every line's
 // identifier up in a list, the one-pass multiple export against one LireDocument per entry.
 #include "Export.h"
+#include "Outils.h"
 #include "Selection.h"
 #include "Vectoriel.h"
 
@@ -18,40 +19,8 @@ using namespace std::string_literals;
 
 namespace {
 
-class Dossier {
-public:
-  Dossier() {
-    chemin_ = fs::temp_directory_path() / ("orv_core_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_++));
-    fs::remove_all(chemin_);
-    fs::create_directories(chemin_);
-  }
-  ~Dossier() { fs::remove_all(chemin_); }
-  const fs::path& chemin() const { return chemin_; }
-  void ecrire(const std::string& nom, const std::string& octets) const {
-    std::ofstream f(chemin_ / nom, std::ios::binary | std::ios::trunc);
-    f << octets;
-  }
-  std::string lire(const std::string& nom) const {
-    std::ifstream f(chemin_ / nom, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  bool existe(const std::string& nom) const { return fs::exists(chemin_ / nom); }
-  std::size_t nombreFichiers() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(chemin_), fs::directory_iterator()));
-  }
-
-private:
-  fs::path chemin_;
-  static inline int compteur_ = 0;
-};
-
-std::string Enregistrement(const std::string& id, const std::string& titre, const std::string& texte,
-                           const std::string& auteur, const std::string& mots) {
-  return "[ID]" + id + "\r\n[TITRE]" + titre + "\r\n[TEXTE]" + texte + "\r\n[AUTEUR]" + auteur +
-         "\r\n[MOTS_CLES]" + mots + "\r\n-----\r\n";
-}
+using Dossier = essais::DossierTemporaire;
+using essais::Enregistrement;
 
 // The multiple export as one record read per entry.
 std::string ExportDeReference(const fs::path& dossier, const std::string& fichier, const std::vector<std::string>& ids) {

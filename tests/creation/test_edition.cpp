@@ -1,5 +1,6 @@
 // The file side of the editing window's commands, without the window.
 #include "Edition.h"
+#include "Outils.h"
 
 #include <gtest/gtest.h>
 
@@ -15,47 +16,15 @@ namespace fs = std::filesystem;
 using namespace orv;
 using namespace orv::creation;
 
-std::string Lire(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
+using Dossier = essais::DossierTemporaire;
 
-void Ecrire(const fs::path& p, std::string_view s) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(s.data(), static_cast<std::streamsize>(s.size()));
-}
+std::string Lire(const fs::path& p) { return essais::lire(p); }
+void Ecrire(const fs::path& p, std::string_view s) { essais::ecrire(p, s); }
 
-class Dossier {
-public:
-  Dossier() {
-    std::string modele = (fs::temp_directory_path() / "orv-edition-XXXXXX").string();
-    chemin_ = ::mkdtemp(modele.data());
-  }
-  ~Dossier() {
-    std::error_code ec;
-    fs::remove_all(chemin_, ec);
-  }
-  const fs::path& chemin() const { return chemin_; }
-  std::set<std::string> fichiers() const {
-    std::set<std::string> r;
-    for (const auto& e : fs::directory_iterator(chemin_)) r.insert(e.path().filename().string());
-    return r;
-  }
-
-private:
-  fs::path chemin_;
-};
-
+// A record, its five values given or empty.
 std::string Enr(std::string_view id, std::string_view titre, std::string_view texte = "", std::string_view auteur = "",
                 std::string_view mots = "") {
-  std::string r;
-  for (auto [tag, v] : {std::pair{TagId, id}, {TagTitre, titre}, {TagTexte, texte}, {TagAuteur, auteur},
-                        {TagMotsCles, mots}}) {
-    r.append(tag);
-    r.append(v);
-    r.append("\r\n");
-  }
-  return r + "-----\r\n";
+  return essais::Enregistrement(id, titre, texte, auteur, mots);
 }
 
 const std::string EnTete = "ORV2 Essais\r\n-----\r\n";

@@ -1,10 +1,12 @@
-// Helpers shared by the store tests: Windows-1252 literals, temporary folders, whole files.
+// Helpers shared by the tests that work without windows (store, the windows' file work, races):
+// Windows-1252 literals, lines and records, temporary folders, whole files.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -77,6 +79,13 @@ inline void ecrire(const std::filesystem::path& p, std::string_view contenu) {
   f.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
 }
 
+// One record as the theme files hold it: the five field lines and the separator, each with CR LF.
+inline std::string Enregistrement(std::string_view id, std::string_view titre, std::string_view texte = "",
+                                  std::string_view auteur = "", std::string_view mots = "") {
+  return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]" + std::string(texte),
+                 "[AUTEUR]" + std::string(auteur), "[MOTS_CLES]" + std::string(mots), "-----"});
+}
+
 // A fresh folder, removed with everything in it at the end of the test.
 class DossierTemporaire {
 public:
@@ -86,8 +95,22 @@ public:
     chemin_ = modele;
   }
   ~DossierTemporaire() { std::error_code ec; std::filesystem::remove_all(chemin_, ec); }
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
   const std::filesystem::path& operator()() const { return chemin_; }
+  const std::filesystem::path& chemin() const { return chemin_; }
   std::filesystem::path operator/(std::string_view nom) const { return chemin_ / nom; }
+  void ecrire(std::string_view nom, std::string_view octets) const { essais::ecrire(chemin_ / nom, octets); }
+  std::string lire(std::string_view nom) const { return essais::lire(chemin_ / nom); }
+  bool existe(std::string_view nom) const { return std::filesystem::exists(chemin_ / nom); }
+  // The names of its files, the folder's lock file left out (it is there once a theme was written).
+  std::set<std::string> fichiers() const {
+    std::set<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(chemin_))
+      if (e.path().filename() != ".orv2-verrous") r.insert(e.path().filename().string());
+    return r;
+  }
+  std::size_t nombreFichiers() const { return fichiers().size(); }
 
 private:
   std::filesystem::path chemin_;

@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Enregistrement(std::string_view id, std::string_view titre, std::string_view mots = "") {
-  return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]texte de " + std::string(titre),
-                 "[AUTEUR]", "[MOTS_CLES]" + std::string(mots), "-----"});
+  return essais::Enregistrement(id, titre, "texte de " + std::string(titre), "", mots);
 }
 
 const std::string EnTete = lignes({"ORV2 Essai", "-----"});

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Rec(std::string_view id, std::string_view titre) {
-  return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]t", "[AUTEUR]a", "[MOTS_CLES]", "-----"});
-}
+std::string Rec(std::string_view id, std::string_view titre) { return essais::Enregistrement(id, titre, "t", "a"); }
 
 } // namespace
 

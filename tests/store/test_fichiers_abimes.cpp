@@ -20,8 +20,7 @@ struct Cas {
 };
 
 std::string Rec(int i) {
-  return lignes({"[ID]R" + std::to_string(i), "[TITRE]t" + std::to_string(i), "[TEXTE]x", "[AUTEUR]a",
-                 "[MOTS_CLES]k/l", "-----"});
+  return essais::Enregistrement("R" + std::to_string(i), "t" + std::to_string(i), "x", "a", "k/l");
 }
 
 std::vector<Cas> TousLesCas() {

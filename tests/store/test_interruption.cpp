@@ -25,9 +25,8 @@ namespace {
 constexpr int TueursParOperation = 200;
 
 std::string Rec(int i, std::string_view mots = "chat/chien") {
-  return lignes({"[ID]B0EC" + std::to_string(1000 + i), "[TITRE]Titre " + std::to_string(i % 7),
-                 "[TEXTE]" + std::string(static_cast<std::size_t>(200 + (i * 37) % 3000), 'a' + i % 26),
-                 "[AUTEUR]Auteur", "[MOTS_CLES]" + std::string(mots), "-----"});
+  return essais::Enregistrement("B0EC" + std::to_string(1000 + i), "Titre " + std::to_string(i % 7),
+                                std::string(static_cast<std::size_t>(200 + (i * 37) % 3000), 'a' + i % 26), "Auteur", mots);
 }
 
 // A theme of a few hundred kilobytes: large enough for a kill to land inside the writes.

@@ -15,10 +15,7 @@ using essais::lire;
 namespace fs = std::filesystem;
 
 namespace {
-std::string Rec(std::string_view id, std::string_view titre) {
-  return lignes({"[ID]" + std::string(id), "[TITRE]" + std::string(titre), "[TEXTE]t", "[AUTEUR]a", "[MOTS_CLES]",
-                 "-----"});
-}
+std::string Rec(std::string_view id, std::string_view titre) { return essais::Enregistrement(id, titre, "t", "a"); }
 } // namespace
 
 std::string E(std::string_view id, std::string_view titre) { return orv::EntreeTitre(titre, id); }
