@@ -307,14 +307,13 @@ void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
 }
 
 void Consultation::imprimerCourant() {
-  const Erreur e = consultation::EcrireDocumentUnique(dossier(), VersCp1252(vue_.texte(1)),
-                                                      VersCp1252(vue_.texte(2)), VersCp1252(vue_.texte(3)));
+  const Erreur e = consultation::EcrireDocumentUnique(dossier(), VersCp1252(vue_.texte(1)), VersCp1252(vue_.texte(2)),
+                                                      VersCp1252(vue_.texte(3)));
   if (e != Erreur::Aucune) {
     signalerEchecExport(FichierDocumentUnique, e);
     return;
   }
-  if (ouvrirDocument)
-    ouvrirDocument(cheminApplication() + QString::fromLatin1(FichierDocumentUnique.data()));
+  if (ouvrirDocument) ouvrirDocument(cheminApplication() + QString::fromLatin1(FichierDocumentUnique.data()));
 }
 
 void Consultation::imprimerSelectionnes() {
@@ -323,8 +322,7 @@ void Consultation::imprimerSelectionnes() {
   std::vector<std::string> identifiants;
   const int nombre = Liste_titres->nombre();
   identifiants.reserve(static_cast<std::size_t>(nombre));
-  for (int i = 0; i < nombre; ++i)
-    identifiants.emplace_back(IdentifiantDeEntree(VersCp1252(Liste_titres->texte(i))));
+  for (int i = 0; i < nombre; ++i) identifiants.emplace_back(IdentifiantDeEntree(VersCp1252(Liste_titres->texte(i))));
   const std::string fichier = fichierOctets();
   Erreur e;
   {
@@ -335,8 +333,7 @@ void Consultation::imprimerSelectionnes() {
     signalerEchecExport(FichierDocumentsMultiples, e);
     return;
   }
-  if (ouvrirDocument)
-    ouvrirDocument(cheminApplication() + QString::fromLatin1(FichierDocumentsMultiples.data()));
+  if (ouvrirDocument) ouvrirDocument(cheminApplication() + QString::fromLatin1(FichierDocumentsMultiples.data()));
 }
 
 } // namespace orv

@@ -54,9 +54,10 @@ constexpr Controle Table[] = {
     {"Btn_CollerInterne", Bouton, 420, 4140, 735, 315, Arial975, "Coller",
      "Insérer le document depuis le presse-papier"},
     {"PPapierInterne", Etiquette, 360, 4860, 855, 495, Defaut, nullptr, nullptr, nullptr, Cache},
-    {"Btn_MotCleSupprimer", Bouton, 1440, 8400, 375, 375, Arial12Gras, "X", "Supprimer tous les mots clés de ce document"},
-    {"Btn_MotCleAjouter", Bouton, 11520, 8400, 375, 375, Wingdings12, "\xE7", "Ajouter le mot cle sélectionné au document",
-     nullptr, Inactif},
+    {"Btn_MotCleSupprimer", Bouton, 1440, 8400, 375, 375, Arial12Gras, "X",
+     "Supprimer tous les mots clés de ce document"},
+    {"Btn_MotCleAjouter", Bouton, 11520, 8400, 375, 375, Wingdings12, "\xE7",
+     "Ajouter le mot cle sélectionné au document", nullptr, Inactif},
 
     {"Etiq_5", Etiquette, 12360, 2340, 975, 255, Arial975, "Mots clés", nullptr, nullptr, Droite},
     {"Saisie_MotCle", Zone, 12000, 2580, 1815, 375, Arial975, nullptr, "Saisir un mot clé à ajouter à la liste"},

@@ -153,7 +153,7 @@ private:
   ui::ZoneTexte *Saisie_Theme = nullptr, *Saisie_Titre = nullptr, *Saisie_MotCle = nullptr;
   ui::ListeTriee *Liste_themes = nullptr, *Liste_MotsCles = nullptr;
   ui::ListeDeroulante* Liste_titres = nullptr; // the view's
-  ui::ZoneTexteMulti* Saisie_2 = nullptr;     // the text, for its length
+  ui::ZoneTexteMulti* Saisie_2 = nullptr;      // the text, for its length
   QPushButton *Btn_CopierInterne = nullptr, *Btn_CollerInterne = nullptr, *Btn_MotCleSupprimer = nullptr,
               *Btn_MotCleAjouter = nullptr, *Btn_ListeMotsClesAjouter = nullptr, *Btn_ListeMotsClesSupprimer = nullptr,
               *Btn_ListeMotsClesModifier = nullptr, *Btn_DocumentEnregistrer = nullptr, *Btn_DocumentAnnuler = nullptr;

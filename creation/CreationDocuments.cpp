@@ -45,9 +45,8 @@ QString Creation::textesBoites() const {
 QString Creation::identifiantLibre() const {
   // An identifier that neither the title list nor the theme file holds.
   const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
-  return DeCp1252(creation::IdentifiantLibre([&](std::string_view id) {
-    return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(DeCp1252(id));
-  }));
+  return DeCp1252(creation::IdentifiantLibre(
+      [&](std::string_view id) { return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(DeCp1252(id)); }));
 }
 
 void Creation::nouveauDocument() {
@@ -130,8 +129,8 @@ void Creation::etapesAnnulation() {
 
 void Creation::supprimerDocument() {
   if (Liste_titres->index() < 0) return;
-  if (ui::Message(this, QStringLiteral("On supprime définitivement ce document ?"), Boutons::OkAnnuler,
-                  Icone::Question, windowTitle()) != Reponse::Ok)
+  if (ui::Message(this, QStringLiteral("On supprime définitivement ce document ?"), Boutons::OkAnnuler, Icone::Question,
+                  windowTitle()) != Reponse::Ok)
     return;
   Erreur e = Erreur::Aucune;
   {

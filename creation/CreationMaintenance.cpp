@@ -110,18 +110,16 @@ void Creation::stressTest() {
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
-  const std::optional<std::int32_t> l = LireNombre(
-      VersCp1252(ui::Saisir(this,
-                            QStringLiteral("Combien de caractères par fiche (maxi %1) ?").arg(MaxCaracteresStress),
-                            titre, QStringLiteral("5000"))));
+  const std::optional<std::int32_t> l = LireNombre(VersCp1252(
+      ui::Saisir(this, QStringLiteral("Combien de caractères par fiche (maxi %1) ?").arg(MaxCaracteresStress), titre,
+                 QStringLiteral("5000"))));
   if (!l || *l < 0 || *l > MaxCaracteresStress) {
     ui::Message(this,
                 QStringLiteral("Le nombre de caractères doit être compris entre 0 et %1.").arg(MaxCaracteresStress),
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
-  const std::string horodatage =
-      VersCp1252(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+  const std::string horodatage = VersCp1252(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
   ResultatStress resultat;
   {
     Occupation occupation;

@@ -85,7 +85,7 @@ void Creation::ajouterMotCleDocument() {
   const int i = Liste_MotsCles->index();
   if (i >= 0)
     vue_.definir(4, DeCp1252(creation::AjouterMotCleAuDocument(VersCp1252(vue_.texte(4)),
-                                                                 VersCp1252(Liste_MotsCles->texte(i)))));
+                                                               VersCp1252(Liste_MotsCles->texte(i)))));
   Liste_MotsCles->definirIndex(-1);
 }
 

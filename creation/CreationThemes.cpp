@@ -86,9 +86,7 @@ void Creation::listerTitres() {
 // A theme that another program changes
 // ---------------------------------------------------------------------------------------------
 
-void Creation::noterTheme() {
-  empreinte_ = themeCourant() ? EmpreinteDe(dossier() / fichierOctets()) : Empreinte{};
-}
+void Creation::noterTheme() { empreinte_ = themeCourant() ? EmpreinteDe(dossier() / fichierOctets()) : Empreinte{}; }
 
 void Creation::suivreLeTheme() {
   if (Occupe() || enEdition_ || !motCleEnCours_.isEmpty() || !themeCourant() || Liste_themes->index() < 0) return;

@@ -29,7 +29,9 @@ QString Legende(const Controle& c) {
 }
 
 Qt::Alignment Alignement(unsigned aspect) {
-  const Qt::Alignment horizontal = (aspect & Droite) ? Qt::AlignRight : (aspect & Centre) ? Qt::AlignHCenter : Qt::AlignLeft;
+  const Qt::Alignment horizontal = (aspect & Droite)   ? Qt::AlignRight
+                                   : (aspect & Centre) ? Qt::AlignHCenter
+                                                       : Qt::AlignLeft;
   return horizontal | Qt::AlignTop;
 }
 
@@ -43,7 +45,8 @@ QWidget* Creer(const Controle& c, QWidget* parent) {
     auto* e = new QLabel(legende, parent);
     e->setAlignment(Alignement(c.aspect));
     e->setWordWrap((c.aspect & Retour) != 0);
-    if (c.aspect & Opaque) FondOpaque(e, c.fond != SansCouleur ? Couleur(c.fond) : e->palette().color(QPalette::Button));
+    if (c.aspect & Opaque)
+      FondOpaque(e, c.fond != SansCouleur ? Couleur(c.fond) : e->palette().color(QPalette::Button));
     return e;
   }
   case Genre::Bouton: {
@@ -91,8 +94,8 @@ QWidget* Controle_(QWidget* fenetre, const QString& nom) {
   return w;
 }
 
-void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre,
-                       int largeur, int hauteur, std::span<const Controle> controles) {
+void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre, int largeur,
+                       int hauteur, std::span<const Controle> controles) {
   fenetre->setObjectName(nom);
   fenetre->setWindowTitle(titre);
   fenetre->setWindowFlags(genre | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -122,8 +125,10 @@ void Construire(QWidget* fenetre, std::span<const Controle> controles) {
           w->setFont(f);
       }
       if (c.texte != SansCouleur) CouleurTexte(w, Couleur(c.texte));
-      if (c.fond != SansCouleur && c.genre == Genre::Cadre) FondOpaque(w, Couleur(c.fond));
-      else if (c.fond != SansCouleur && !(c.aspect & Opaque)) CouleurFond(w, Couleur(c.fond));
+      if (c.fond != SansCouleur && c.genre == Genre::Cadre)
+        FondOpaque(w, Couleur(c.fond));
+      else if (c.fond != SansCouleur && !(c.aspect & Opaque))
+        CouleurFond(w, Couleur(c.fond));
     }
     if (c.bulle) w->setToolTip(QString::fromUtf8(c.bulle));
     if (c.aspect & Cache) w->hide();

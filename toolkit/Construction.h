@@ -13,18 +13,18 @@
 namespace orv::ui {
 
 enum class Genre {
-  Etiquette,    // QLabel
-  Bouton,       // QPushButton, never a default button
-  Zone,         // ZoneTexte, single line
-  ZoneMulti,    // ZoneTexteMulti
-  Liste,        // ListeTriee
-  Deroulante,   // ListeDeroulante
-  Defilement,   // Defilement (horizontal)
-  Option,       // QRadioButton
-  Image,        // Image (answers a click); the caption is its text
-  Cadre,        // QFrame without border; its children are placed relative to it
-  Rectangle,    // filled rectangle in the background colour, behind the controls
-  Trait,        // line from (gauche, haut) to (largeur, hauteur), 2 pixels, in the text colour
+  Etiquette,  // QLabel
+  Bouton,     // QPushButton, never a default button
+  Zone,       // ZoneTexte, single line
+  ZoneMulti,  // ZoneTexteMulti
+  Liste,      // ListeTriee
+  Deroulante, // ListeDeroulante
+  Defilement, // Defilement (horizontal)
+  Option,     // QRadioButton
+  Image,      // Image (answers a click); the caption is its text
+  Cadre,      // QFrame without border; its children are placed relative to it
+  Rectangle,  // filled rectangle in the background colour, behind the controls
+  Trait,      // line from (gauche, haut) to (largeur, hauteur), 2 pixels, in the text colour
 };
 
 // A font by family and size in points; a row without family keeps the window's font.  The symbol
@@ -39,13 +39,13 @@ struct Fonte {
 // Looks beyond place, font and caption, combined with |.
 enum Aspect : unsigned {
   Normal = 0,
-  Droite = 1,        // text aligned right
-  Centre = 2,        // text centred
-  Cache = 4,         // never visible
-  LectureSeule = 8,  // text box the user cannot type in
-  Inactif = 16,      // disabled when the window opens
-  Opaque = 32,       // label with an opaque background (the background colour, else the button face)
-  Retour = 64,       // label whose text wraps to several lines
+  Droite = 1,       // text aligned right
+  Centre = 2,       // text centred
+  Cache = 4,        // never visible
+  LectureSeule = 8, // text box the user cannot type in
+  Inactif = 16,     // disabled when the window opens
+  Opaque = 32,      // label with an opaque background (the background colour, else the button face)
+  Retour = 64,      // label whose text wraps to several lines
 };
 
 inline constexpr std::int32_t SansCouleur = -1;
@@ -69,8 +69,8 @@ void Construire(QWidget* fenetre, std::span<const Controle> controles);
 // A window of fixed layout, as both windows are: named, captioned, white, of a fixed client size in
 // twips, centred when it opens, with a close box and a minimise button but no maximise button;
 // then its controls built from its table.  `genre`: Qt::Window or Qt::Dialog.
-void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre,
-                       int largeur, int hauteur, std::span<const Controle> controles);
+void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre, int largeur,
+                       int hauteur, std::span<const Controle> controles);
 
 // The control of `fenetre` named `nom`; a missing control is a fault of the window's table.
 QWidget* Controle_(QWidget* fenetre, const QString& nom);

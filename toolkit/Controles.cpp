@@ -37,13 +37,11 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= items_.size()) return {};
   switch (role) {
   case Qt::DisplayRole:
-  case Qt::EditRole:
-    return items_[index.row()];
+  case Qt::EditRole: return items_[index.row()];
   case Qt::SizeHintRole:
     if (hauteurLigne_ > 0) return QSize(1, hauteurLigne_);
     return {};
-  default:
-    return {};
+  default: return {};
   }
 }
 
@@ -63,8 +61,9 @@ void ModeleTrie::retirer(int i) {
 
 int ModeleTrie::ajouter(const QString& texte) {
   // After every item that sorts before or equal.
-  const auto place = std::upper_bound(items_.cbegin(), items_.cend(), texte,
-                                      [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
+  const auto place =
+      std::upper_bound(items_.cbegin(), items_.cend(), texte,
+                       [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
   const int i = static_cast<int>(place - items_.cbegin());
   beginInsertRows(QModelIndex(), i, i);
   items_.insert(i, texte);

@@ -36,10 +36,8 @@ bool EntreeUtilisateur(QEvent::Type type) {
   case QEvent::TouchEnd:
   case QEvent::DragEnter:
   case QEvent::DragMove:
-  case QEvent::Drop:
-    return true;
-  default:
-    return false;
+  case QEvent::Drop: return true;
+  default: return false;
   }
 }
 
