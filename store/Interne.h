@@ -32,6 +32,12 @@ inline float UniformeDe(std::uint64_t bits24) { return static_cast<float>(bits24
 fs::path NomTemporaire(const fs::path& dossier);
 bool EstTemporaire(std::string_view nom);
 
+// The file-system steps of the writers, each through the hook that tests make fail.
+bool Synchroniser(int fd);
+bool Renommer(const fs::path& de, const fs::path& vers);
+bool Lier(const fs::path& de, const fs::path& vers);
+void SynchroniserDossier(const fs::path& dossier);
+
 // One file-system step; false when a test asked this step to fail (errno EIO).
 bool Pas();
 // Writes everything or fails.
@@ -68,6 +74,10 @@ Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& c
 // it was read: the caller reads it again and redoes its work.
 Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
                         EcrivainAtomique& nouveau, bool aussiTempDat = true);
+// A program that had the theme open before its new content took its place may still append to the
+// former content (a log, an append with O_APPEND): once everything else is done, such bytes are
+// appended to the new content too.
+void ReporterCroissance(int fdLu, const struct ::stat& lu, const fs::path& chemin);
 // Runs a rewrite again, a few times, while another program changes the theme under it.
 template <class F> Erreur Recommencer(F&& reecriture) {
   Erreur e = Erreur::ModifieAilleurs;
