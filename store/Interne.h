@@ -13,15 +13,9 @@ namespace orv::interne {
 // The shared pseudo-random generator (splitmix64), inline for the stress test's inner loop.
 extern std::uint64_t etatGenerateur;
 
-inline std::uint64_t melanger(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
 inline std::uint64_t TirageBrut() {
-  etatGenerateur += 0x9E3779B97F4A7C15ULL;
-  return melanger(etatGenerateur);
+  etatGenerateur += PasSplitmix;
+  return Melanger(etatGenerateur);
 }
 
 // 24 random bits as a value uniform on [0, 1): exactly representable, below 1.
