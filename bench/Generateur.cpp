@@ -43,12 +43,7 @@ namespace {
 class Hasard {
 public:
   explicit Hasard(std::uint64_t graine) : etat_(graine) {}
-  std::uint64_t suivant() {
-    std::uint64_t z = (etat_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t suivant() { return Melanger(etat_ += PasSplitmix); }
   // Uniform in [0, n).
   std::size_t sous(std::size_t n) { return static_cast<std::size_t>(suivant() % n); }
 

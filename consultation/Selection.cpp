@@ -74,18 +74,12 @@ std::uint64_t EnsembleIdentifiants::Hacher(const Case& c) {
   std::memcpy(&b, c.octets + 8, LongueurCourte - 8);
   // Every byte moves every bit (the finaliser of splitmix64): identifiers that share their first
   // characters, as those of one day do, must not share their slots.
-  std::uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ULL) ^ c.longueur;
-  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
-  return h ^ (h >> 31);
+  return Melanger(a ^ (b * PasSplitmix) ^ c.longueur);
 }
 
 std::uint64_t EnsembleIdentifiants::hacherLong(std::string_view identifiant) const {
   Replier(identifiant, tampon_);
-  std::uint64_t h = std::hash<std::string>{}(tampon_);
-  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
-  return h ^ (h >> 31);
+  return Melanger(std::hash<std::string>{}(tampon_));
 }
 
 // The slot holding the identifier, or the free slot where it would go.

@@ -13,15 +13,9 @@ namespace orv::interne {
 // The shared pseudo-random generator (splitmix64), inline for the stress test's inner loop.
 extern std::uint64_t etatGenerateur;
 
-inline std::uint64_t melanger(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
 inline std::uint64_t TirageBrut() {
-  etatGenerateur += 0x9E3779B97F4A7C15ULL;
-  return melanger(etatGenerateur);
+  etatGenerateur += PasSplitmix;
+  return Melanger(etatGenerateur);
 }
 
 // 24 random bits as a value uniform on [0, 1): exactly representable, below 1.
@@ -31,6 +25,12 @@ inline float UniformeDe(std::uint64_t bits24) { return static_cast<float>(bits24
 // generator: neither predictable nor shared with another process.
 fs::path NomTemporaire(const fs::path& dossier);
 bool EstTemporaire(std::string_view nom);
+
+// The file-system steps of the writers, each through the hook that tests make fail.
+bool Synchroniser(int fd);
+bool Renommer(const fs::path& de, const fs::path& vers);
+bool Lier(const fs::path& de, const fs::path& vers);
+void SynchroniserDossier(const fs::path& dossier);
 
 // One file-system step; false when a test asked this step to fail (errno EIO).
 bool Pas();
@@ -68,6 +68,10 @@ Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& c
 // it was read: the caller reads it again and redoes its work.
 Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
                         EcrivainAtomique& nouveau, bool aussiTempDat = true);
+// A program that had the theme open before its new content took its place may still append to the
+// former content (a log, an append with O_APPEND): once everything else is done, such bytes are
+// appended to the new content too.
+void ReporterCroissance(int fdLu, const struct ::stat& lu, const fs::path& chemin);
 // Runs a rewrite again, a few times, while another program changes the theme under it.
 template <class F> Erreur Recommencer(F&& reecriture) {
   Erreur e = Erreur::ModifieAilleurs;

@@ -129,7 +129,6 @@ namespace {
 std::atomic<double> horlogeFigee{-1.0};
 
 using interne::etatGenerateur;
-using interne::melanger;
 
 double SecondesDepuisMinuit() {
   const double figee = horlogeFigee.load();
@@ -145,7 +144,7 @@ double SecondesDepuisMinuit() {
 void Reinitialiser() {
   const float graine = static_cast<float>(SecondesDepuisMinuit());
   const auto bits = std::bit_cast<std::uint32_t>(graine);
-  etatGenerateur = melanger(etatGenerateur ^ (static_cast<std::uint64_t>(bits) << 17) ^ 0x2545F4914F6CDD1DULL);
+  etatGenerateur = Melanger(etatGenerateur ^ (static_cast<std::uint64_t>(bits) << 17) ^ 0x2545F4914F6CDD1DULL);
 }
 
 } // namespace

@@ -56,6 +56,16 @@ std::string NouvelIdentifiant(std::int64_t jour);
 std::string IdentifiantLibre(const std::function<bool(std::string_view)>& pris,
                              const std::function<std::string()>& tirer = {});
 
+// The finaliser of splitmix64: every bit of the input moves every bit of the result.  The step of
+// the store's generator, and the hash of the selection's identifiers.
+constexpr std::uint64_t Melanger(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+// The increment of splitmix64 between two draws.
+inline constexpr std::uint64_t PasSplitmix = 0x9E3779B97F4A7C15ULL;
+
 // Draw uniformly in [0, 1) from the generator that NouvelIdentifiant reseeds.
 float Aleatoire();
 

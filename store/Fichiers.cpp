@@ -1,0 +1,449 @@
+// Whole files written safely: every file-system step goes through the hook that tests make fail;
+// temporary files get names no other process can guess; a new content takes its final name only
+// once it is complete and on disk, and, for a theme, only if the theme is still the file that was
+// read.
+#include "Interne.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orv {
+
+namespace interne {
+
+namespace {
+// Atomic: a large file's buffers are written by a thread of their own.
+std::atomic<int> pasCompte{0};
+std::atomic<int> pasEchec{0};
+
+constexpr std::string_view PrefixeTemporaire = ".orv-";
+constexpr std::string_view SuffixeTemporaire = ".tmp";
+} // namespace
+
+// True when the step may go on; false (errno EIO) when a test asked this step to fail.
+bool Pas() {
+  const int n = ++pasCompte;
+  const int echec = pasEchec.load();
+  if (echec > 0 && n == echec) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+bool EcrireTout(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    if (!Pas()) return false;
+    const ssize_t e = ::write(fd, p, n);
+    if (e < 0 && errno == EINTR) continue;
+    if (e <= 0) return false;
+    p += e;
+    n -= static_cast<std::size_t>(e);
+  }
+  return true;
+}
+
+bool Synchroniser(int fd) { return Pas() && ::fdatasync(fd) == 0; }
+
+bool Renommer(const fs::path& de, const fs::path& vers) { return Pas() && ::rename(de.c_str(), vers.c_str()) == 0; }
+
+bool Lier(const fs::path& de, const fs::path& vers) { return Pas() && ::link(de.c_str(), vers.c_str()) == 0; }
+
+void SynchroniserDossier(const fs::path& dossier) {
+  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+fs::path NomTemporaire(const fs::path& dossier) {
+  static constexpr char hex[] = "0123456789abcdef";
+  unsigned char hasard[8] = {};
+  for (std::size_t lu = 0; lu < sizeof hasard;) {
+    const ssize_t n = ::getrandom(hasard + lu, sizeof hasard - lu, 0);
+    if (n > 0) lu += static_cast<std::size_t>(n);
+    else if (errno != EINTR) break; // the clock below still makes the name differ
+  }
+  const auto horloge = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::string nom(PrefixeTemporaire);
+  for (int i = 0; i < 8; ++i) {
+    const unsigned octet = hasard[i] ^ static_cast<unsigned char>(horloge >> (8 * i));
+    nom.push_back(hex[octet >> 4]);
+    nom.push_back(hex[octet & 15]);
+  }
+  nom += SuffixeTemporaire;
+  return dossier / nom;
+}
+
+bool EstTemporaire(std::string_view nom) {
+  return nom.starts_with(PrefixeTemporaire) && nom.size() > PrefixeTemporaire.size() + SuffixeTemporaire.size() &&
+         nom.ends_with(SuffixeTemporaire);
+}
+
+} // namespace interne
+
+namespace essai {
+void EchouerAuPas(int n) {
+  using namespace interne;
+  pasEchec = n;
+  pasCompte = 0;
+}
+int PasComptes() { return interne::pasCompte; }
+} // namespace essai
+
+using namespace interne;
+
+namespace {
+constexpr std::size_t TailleTampon = 1 << 20;
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Atomic writer
+// ---------------------------------------------------------------------------------------------
+
+EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fichierFinal)
+    : dossier_(dossier), final_(dossier / fichierFinal) {
+  if (!NomFichierSur(fichierFinal)) {
+    erreur_ = true;
+    return;
+  }
+  ouvrir();
+}
+
+EcrivainAtomique::EcrivainAtomique(const fs::path& cheminFinal)
+    : dossier_(cheminFinal.parent_path()), final_(cheminFinal) {
+  if (dossier_.empty()) dossier_ = ".";
+  ouvrir();
+}
+
+void EcrivainAtomique::ouvrir() {
+  for (int essai = 0; essai < 8 && fd_ < 0; ++essai) {
+    temporaire_ = NomTemporaire(dossier_);
+    if (!Pas()) break;
+    fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  // Held until the file has its final name: a clean-up meanwhile leaves it alone.
+  if (fd_ >= 0) MarquerEnCours(fd_);
+  if (fd_ < 0) {
+    erreur_ = true;
+    temporaire_.clear();
+  }
+}
+
+void EcrivainAtomique::memesDroits(std::uint32_t mode, std::uint32_t proprietaire, std::uint32_t groupe) {
+  if (fd_ < 0) return;
+  // The owner can only be given by a privileged process; a file of someone else's stays readable
+  // by its mode.  The mode comes after the owner, which may clear its set-id bits.
+  if (::fchown(fd_, proprietaire, groupe) != 0) {
+    // Not allowed: the file stays the user's own.
+  }
+  if (::fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0) erreur_ = true;
+}
+
+EcrivainAtomique::~EcrivainAtomique() { abandonner(); }
+
+// The thread that writes full buffers while the next one fills.
+struct EcrivainAtomique::Fil {
+  std::thread fil;
+  std::mutex verrou;
+  std::condition_variable signal;
+  std::string enVol;
+  bool aEcrire = false, arret = false, echec = false;
+
+  void attendre() {
+    std::unique_lock<std::mutex> v(verrou);
+    signal.wait(v, [&] { return !aEcrire; });
+  }
+  void arreter() {
+    {
+      std::lock_guard<std::mutex> v(verrou);
+      arret = true;
+    }
+    signal.notify_all();
+    if (fil.joinable()) fil.join();
+  }
+};
+
+bool EcrivainAtomique::ecrireMaintenant(const std::string& octets) {
+  if (!EcrireTout(fd_, octets.data(), octets.size())) return false;
+  ecrits_ += octets.size();
+  // Start the write-back of what is written as it goes, so that the final flush has little
+  // left to wait for.
+  constexpr std::uint64_t Tranche = 8u << 20;
+  if (durable_ && ecrits_ - lances_ >= Tranche) {
+    ::sync_file_range(fd_, static_cast<off_t>(lances_), static_cast<off_t>(ecrits_ - lances_), SYNC_FILE_RANGE_WRITE);
+    lances_ = ecrits_;
+  }
+  return true;
+}
+
+void EcrivainAtomique::abandonner() {
+  if (fil_) {
+    fil_->arreter();
+    fil_.reset();
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
+  temporaire_.clear();
+  erreur_ = true;
+}
+
+bool EcrivainAtomique::vider(bool plein) {
+  if (erreur_) return false;
+  if (!fil_ && plein) {
+    // A large file: from now on full buffers are written by a thread of their own.
+    fil_ = std::make_unique<Fil>();
+    Fil* f = fil_.get();
+    f->fil = std::thread([this, f] {
+      std::unique_lock<std::mutex> v(f->verrou);
+      for (;;) {
+        f->signal.wait(v, [&] { return f->aEcrire || f->arret; });
+        if (!f->aEcrire) return;
+        v.unlock();
+        const bool ok = ecrireMaintenant(f->enVol);
+        v.lock();
+        f->echec = f->echec || !ok;
+        f->aEcrire = false;
+        f->signal.notify_all();
+      }
+    });
+  }
+  if (!fil_) {
+    if (!tampon_.empty() && !ecrireMaintenant(tampon_)) erreur_ = true;
+    tampon_.clear();
+    return !erreur_;
+  }
+  fil_->attendre();
+  if (!tampon_.empty()) {
+    {
+      std::lock_guard<std::mutex> v(fil_->verrou);
+      fil_->enVol.swap(tampon_);
+      fil_->aEcrire = true;
+    }
+    fil_->signal.notify_all();
+    tampon_.clear();
+  }
+  if (!plein) fil_->attendre();
+  {
+    std::lock_guard<std::mutex> v(fil_->verrou);
+    if (fil_->echec) erreur_ = true;
+  }
+  return !erreur_;
+}
+
+void EcrivainAtomique::ecrire(std::string_view octets) {
+  if (erreur_) return;
+  if (tampon_.size() + octets.size() > TailleTampon) {
+    if (octets.size() > TailleTampon) {
+      // Larger than a buffer: written at once, after everything before it.
+      if (!vider()) return;
+      if (!EcrireTout(fd_, octets.data(), octets.size())) erreur_ = true;
+      return;
+    }
+    if (!vider(true)) return;
+  }
+  tampon_.append(octets);
+}
+
+void EcrivainAtomique::copierDe(int source) {
+  if (!vider()) return;
+  if (::lseek(source, 0, SEEK_SET) < 0) {
+    erreur_ = true;
+    return;
+  }
+  bool noyau = true; // copy_file_range when the file systems allow it
+  std::string tampon;
+  for (;;) {
+    if (!Pas()) {
+      erreur_ = true;
+      return;
+    }
+    if (noyau) {
+      const ssize_t n = ::copy_file_range(source, nullptr, fd_, nullptr, 1 << 26, 0);
+      if (n > 0) continue;
+      if (n == 0) return;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+        erreur_ = true;
+        return;
+      }
+      noyau = false;
+      tampon.resize(TailleTampon);
+    }
+    const ssize_t n = ::read(source, tampon.data(), tampon.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      erreur_ = true;
+      return;
+    }
+    if (n == 0) return;
+    if (!EcrireTout(fd_, tampon.data(), static_cast<std::size_t>(n))) {
+      erreur_ = true;
+      return;
+    }
+  }
+}
+
+Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) {
+  if (!vider() || (durable_ && !Synchroniser(fd_))) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  if (sansRemplacer) {
+    // link() refuses an existing name: no file of that name is ever replaced.
+    if (!Lier(temporaire_, final_)) {
+      const int cause = errno;
+      abandonner();
+      if (cause == EEXIST) return Erreur::FichierExistant;
+      if (cause == ENAMETOOLONG) return Erreur::NomInvalide;
+      return Erreur::InstallationImpossible;
+    }
+    ::unlink(temporaire_.c_str());
+  } else if (!Renommer(temporaire_, final_)) {
+    const int cause = errno;
+    abandonner();
+    return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
+  }
+  return terminer();
+}
+
+Erreur EcrivainAtomique::terminer() {
+  // The file keeps its lock until it has its final name; it is on disk already.
+  const bool ferme = ::close(fd_) == 0;
+  fd_ = -1;
+  temporaire_.clear();
+  SynchroniserDossier(dossier_);
+  return ferme || !durable_ ? Erreur::Aucune : Erreur::EcritureImpossible;
+}
+
+namespace {
+
+bool MemeContenu(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`.
+bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string tampon(1 << 16, '\0');
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::pread(source, tampon.data(), tampon.size(), static_cast<off_t>(depuis));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!EcrireTout(fd, tampon.data(), static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+    depuis += static_cast<std::uint64_t>(n);
+  }
+  ok = ::fdatasync(fd) == 0 && ok;
+  ::close(fd);
+  return ok;
+}
+
+} // namespace
+
+namespace interne {
+
+void ReporterCroissance(int fdLu, const struct stat& lu, const fs::path& chemin) {
+  struct stat apres {};
+  if (::fstat(fdLu, &apres) == 0 && apres.st_size > lu.st_size)
+    ReporterLaFin(fdLu, static_cast<std::uint64_t>(lu.st_size), chemin);
+}
+
+} // namespace interne
+
+Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, const fs::path& aussiSous) {
+  if (!vider() || (durable_ && !Synchroniser(fd_))) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
+    abandonner();
+    return Erreur::EcritureImpossible;
+  }
+  // The new content and the theme swap names in one step; what now bears the temporary name is
+  // then checked: still the file that was read, unchanged?  If not, another program changed the
+  // theme meanwhile without taking the lock, and the swap is undone: its change stays.
+  if (!Pas()) {
+    abandonner();
+    return Erreur::InstallationImpossible;
+  }
+  if (::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE) == 0) {
+    struct stat ancien {}, apres {};
+    const bool inchange = ::lstat(temporaire_.c_str(), &ancien) == 0 && ::fstat(fdLu, &apres) == 0 &&
+                          ancien.st_dev == lu.st_dev && ancien.st_ino == lu.st_ino && MemeContenu(apres, lu);
+    if (inchange) {
+      ::unlink(temporaire_.c_str());
+      return terminer();
+    }
+    ::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE);
+    // A program that appended to the theme between the two swaps wrote into the new content:
+    // those bytes go back to the theme.
+    struct stat nous {};
+    if (::fstat(fd_, &nous) == 0 && static_cast<std::uint64_t>(nous.st_size) > ecrits_)
+      ReporterLaFin(fd_, ecrits_, final_);
+    abandonner();
+    return Erreur::ModifieAilleurs;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    const int cause = errno;
+    abandonner();
+    return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
+  }
+  // A file system that cannot swap two names (some network ones): the check comes just before the
+  // rename, and bytes appended to the former content in the instant between go after the new one.
+  struct stat present {};
+  if (::stat(final_.c_str(), &present) != 0 || !MemeContenu(present, lu)) {
+    abandonner();
+    return Erreur::ModifieAilleurs;
+  }
+  if (!Renommer(temporaire_, final_)) {
+    abandonner();
+    return Erreur::InstallationImpossible;
+  }
+  return terminer();
+}
+
+bool EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
+  // The content never changes in place (every writer replaces a file by a rename), so a second
+  // name for it is as good as a copy.
+  const fs::path dossier = chemin.parent_path();
+  const fs::path lien = NomTemporaire(dossier);
+  if (Lier(temporaire_, lien)) {
+    if (Renommer(lien, chemin)) return true;
+    ::unlink(lien.c_str());
+    return false;
+  }
+  if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return false;
+  const int source = OuvrirTheme(temporaire_);
+  if (source < 0) return false;
+  EcrivainAtomique copie(chemin);
+  copie.copierDe(source);
+  ::close(source);
+  return copie.ok() && copie.valider() == Erreur::Aucune;
+}
+
+} // namespace orv
