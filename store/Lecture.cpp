@@ -173,6 +173,7 @@ bool LecteurLignes::lire(std::string_view& ligne) {
       }
       ligne = std::string_view(base + debut_, q - debut_);
       debutLigne_ = offsetTampon_ + debut_;
+      finCrLf_ = saut == 2;
       debut_ = q + saut;
       ++numero_;
       return true;
@@ -182,6 +183,7 @@ bool LecteurLignes::lire(std::string_view& ligne) {
       // Last line without a line end.
       ligne = std::string_view(base + debut_, finDonnees_ - debut_);
       debutLigne_ = offsetTampon_ + debut_;
+      finCrLf_ = false;
       debut_ = finDonnees_;
       ++numero_;
       return true;
