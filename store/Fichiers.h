@@ -105,6 +105,7 @@ private:
   bool vider(bool plein = false);
   bool ecrireMaintenant(const std::string& octets);
   bool DonnerAussiLeNom(const fs::path& chemin);
+  bool finirEtNommer(const fs::path& aussiSous);
   Erreur terminer();
   fs::path dossier_, final_, temporaire_;
   int fd_ = -1;
