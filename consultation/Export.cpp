@@ -73,9 +73,10 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
       if (!ecrivain.ok()) break;
       if (!p) continue;
       if (!lecteur.lire(p->debut, p->fin, octets)) return Erreur::LectureImpossible;
-      ecrivain.ligne(ChampDeLEnregistrement(octets, TagTitre));
-      EcrireTexte(ecrivain, ChampDeLEnregistrement(octets, TagTexte));
-      ecrivain.ligne(ChampDeLEnregistrement(octets, TagAuteur));
+      const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
+      ecrivain.ligne(titre);
+      EcrireTexte(ecrivain, texte);
+      ecrivain.ligne(auteur);
       ecrivain.ligne(tirets);
     }
   }

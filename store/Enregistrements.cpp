@@ -49,6 +49,7 @@ bool LecteurEnregistrements::lire(std::string_view& ligne) {
   // A record is whole when its lines come in the order of the format.
   static constexpr std::string_view suite[] = {TagTitre, TagTexte, TagAuteur, TagMotsCles};
   const std::int64_t k = piece_.lignes++;
+  piece_.crlf = piece_.crlf && l.finCrLf();
   if (piece_.enregistrement() && k >= 1 && k <= 4 && !ligne.starts_with(suite[k - 1])) piece_.entier = false;
   if (ligne == Separateur && (piece_.genre != Piece::Genre::EnTete || n == 2)) {
     piece_.separateur = true;
@@ -80,17 +81,7 @@ Decoupage DecouperTheme(const fs::path& chemin) {
 }
 
 std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag) {
-  const char* p = octets.data();
-  const char* const fin = p + octets.size();
-  while (p < fin) {
-    const char* q = ChercherFinDeLigne(p, fin);
-    const std::string_view ligne(p, static_cast<std::size_t>(q - p));
-    if (ligne == Separateur) break;
-    if (ligne.starts_with(tag)) return ligne.substr(tag.size());
-    if (q == fin) break;
-    p = q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
-  }
-  return {};
+  return ChampsDeLEnregistrement<1>(octets, {tag})[0];
 }
 
 } // namespace orv

@@ -18,6 +18,7 @@
 
 #include "Erreurs.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -52,6 +53,7 @@ struct Piece {
   std::int64_t premiereLigne = 0;   // 1-based number of its first line
   std::int64_t lignes = 0;          // how many lines it has (read so far, while it is not over)
   bool separateur = false;          // it ends with a separator line
+  bool crlf = true;                 // every one of its lines ends with CR LF
   // A record of exactly the five field lines in their order ("[ID]", "[TITRE]", "[TEXTE]",
   // "[AUTEUR]", "[MOTS_CLES]") and its separator.
   bool entier = false;
@@ -100,5 +102,30 @@ Decoupage DecouperTheme(const fs::path& chemin);
 // The value of the record's first line that begins with the tag (letter case significant), up to its
 // separator line; empty when there is none.  A TexteDocument is a record's bytes as well.
 std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag);
+
+// The same for several tags in one pass over the record's lines.
+template <std::size_t N>
+std::array<std::string_view, N> ChampsDeLEnregistrement(std::string_view octets,
+                                                        const std::array<std::string_view, N>& tags) {
+  std::array<std::string_view, N> valeurs{};
+  std::array<bool, N> trouves{};
+  std::size_t restants = N;
+  const char* p = octets.data();
+  const char* const fin = p + octets.size();
+  while (p < fin && restants > 0) {
+    const char* q = ChercherFinDeLigne(p, fin);
+    const std::string_view ligne(p, static_cast<std::size_t>(q - p));
+    if (ligne == "-----") break;
+    for (std::size_t k = 0; k < N; ++k)
+      if (!trouves[k] && ligne.starts_with(tags[k])) {
+        valeurs[k] = ligne.substr(tags[k].size());
+        trouves[k] = true;
+        --restants;
+      }
+    if (q == fin) break;
+    p = q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
+  }
+  return valeurs;
+}
 
 } // namespace orv

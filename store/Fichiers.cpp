@@ -296,15 +296,17 @@ void EcrivainAtomique::copierDe(int source) {
   }
 }
 
+bool EcrivainAtomique::finirEtNommer(const fs::path& aussiSous) {
+  // Everything written, on disk, and under its second name when it has one.
+  if (!vider() || (durable_ && !Synchroniser(fd_)) || (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous))) {
+    abandonner();
+    return false;
+  }
+  return true;
+}
+
 Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) {
-  if (!vider() || (durable_ && !Synchroniser(fd_))) {
-    abandonner();
-    return Erreur::EcritureImpossible;
-  }
-  if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
-    abandonner();
-    return Erreur::EcritureImpossible;
-  }
+  if (!finirEtNommer(aussiSous)) return Erreur::EcritureImpossible;
   if (sansRemplacer) {
     // link() refuses an existing name: no file of that name is ever replaced.
     if (!Lier(temporaire_, final_)) {
@@ -376,14 +378,7 @@ void ReporterCroissance(int fdLu, const struct stat& lu, const fs::path& chemin)
 } // namespace interne
 
 Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, const fs::path& aussiSous) {
-  if (!vider() || (durable_ && !Synchroniser(fd_))) {
-    abandonner();
-    return Erreur::EcritureImpossible;
-  }
-  if (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous)) {
-    abandonner();
-    return Erreur::EcritureImpossible;
-  }
+  if (!finirEtNommer(aussiSous)) return Erreur::EcritureImpossible;
   // The new content and the theme swap names in one step; what now bears the temporary name is
   // then checked: still the file that was read, unchanged?  If not, another program changed the
   // theme meanwhile without taking the lock, and the swap is undone: its change stays.

@@ -36,6 +36,8 @@ public:
   std::uint64_t position() const { return debutLigne_; }
   // Byte offset just after the line last returned and its line end.
   std::uint64_t positionSuivante() const { return offsetTampon_ + debut_; }
+  // Whether the line last returned ended with CR LF (not a lone LF or CR, nor the end of the file).
+  bool finCrLf() const { return finCrLf_; }
   std::int64_t numero() const { return numero_; }
 
 private:
@@ -43,6 +45,7 @@ private:
   int fd_ = -1;
   bool erreur_ = false;
   bool fin_ = false;
+  bool finCrLf_ = false;
   std::string tampon_;
   std::size_t debut_ = 0, finDonnees_ = 0;
   std::uint64_t offsetTampon_ = 0, debutLigne_ = 0;
@@ -102,6 +105,7 @@ private:
   bool vider(bool plein = false);
   bool ecrireMaintenant(const std::string& octets);
   bool DonnerAussiLeNom(const fs::path& chemin);
+  bool finirEtNommer(const fs::path& aussiSous);
   Erreur terminer();
   fs::path dossier_, final_, temporaire_;
   int fd_ = -1;

@@ -173,6 +173,7 @@ bool LecteurLignes::lire(std::string_view& ligne) {
       }
       ligne = std::string_view(base + debut_, q - debut_);
       debutLigne_ = offsetTampon_ + debut_;
+      finCrLf_ = saut == 2;
       debut_ = q + saut;
       ++numero_;
       return true;
@@ -182,6 +183,7 @@ bool LecteurLignes::lire(std::string_view& ligne) {
       // Last line without a line end.
       ligne = std::string_view(base + debut_, finDonnees_ - debut_);
       debutLigne_ = offsetTampon_ + debut_;
+      finCrLf_ = false;
       debut_ = finDonnees_;
       ++numero_;
       return true;
@@ -334,34 +336,36 @@ private:
 };
 } // namespace
 
+namespace {
+// Calls f(value) for the value of every line of the theme that begins with the tag.
+template <class F> void PourChaqueValeur(const fs::path& chemin, std::string_view tag, F&& f) {
+  LecteurLignes lecteur(chemin);
+  std::string_view ligne;
+  while (lecteur.lire(ligne))
+    if (ligne.starts_with(tag)) f(ligne.substr(tag.size()));
+}
+} // namespace
+
 std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier) {
   Attente attente;
   ListeSansDoublons mots;
-  LecteurLignes lecteur(dossier / fichier);
-  std::string_view ligne;
-  while (lecteur.lire(ligne)) {
-    if (!ligne.starts_with(TagMotsCles)) continue;
-    std::string_view reste = ligne.substr(TagMotsCles.size());
-    if (reste.empty()) continue; // an empty value gives no piece; "a/" gives a and an empty one
+  PourChaqueValeur(dossier / fichier, TagMotsCles, [&](std::string_view reste) {
+    if (reste.empty()) return; // an empty value gives no piece; "a/" gives a and an empty one
     for (auto p = reste.find('/'); p != std::string_view::npos; p = reste.find('/')) {
       mots.ajouter(reste.substr(0, p));
       reste.remove_prefix(p + 1);
     }
     mots.ajouter(reste);
-  }
+  });
   return mots.items();
 }
 
 std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier) {
   Attente attente;
   ListeSansDoublons auteurs;
-  LecteurLignes lecteur(dossier / fichier);
-  std::string_view ligne;
-  while (lecteur.lire(ligne)) {
-    if (!ligne.starts_with(TagAuteur)) continue;
-    const std::string_view auteur = ligne.substr(TagAuteur.size());
+  PourChaqueValeur(dossier / fichier, TagAuteur, [&](std::string_view auteur) {
     if (!SansBlancs(auteur).empty()) auteurs.ajouter(auteur);
-  }
+  });
   return auteurs.items();
 }
 

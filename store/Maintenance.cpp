@@ -26,17 +26,10 @@ using namespace interne;
 
 namespace {
 
-// Writes a piece's lines, each with CR LF; the bytes of a piece whose lines all end with CR LF
+// Writes a piece's lines, each with CR LF: the bytes of a piece whose lines all end with CR LF
 // already (nearly every record) go out as they are.
-void EcrirePiece(EcrivainAtomique& scratch, std::string_view octets) {
-  bool propre = octets.size() >= 2 && octets.substr(octets.size() - 2) == FinLigne;
-  for (const char* p = octets.data(), *fin = p + octets.size(); propre && p < fin;) {
-    const char* q = ChercherFinDeLigne(p, fin);
-    if (q == fin) break;
-    propre = *q == '\r' && q + 1 < fin && q[1] == '\n';
-    p = q + 2;
-  }
-  if (propre) {
+void EcrirePiece(EcrivainAtomique& scratch, std::string_view octets, bool crlf) {
+  if (crlf) {
     scratch.ecrire(octets);
     return;
   }
@@ -126,7 +119,7 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
     // Stray lines put right after a piece without a separator would read back as its lines.
     if (ouverte && p.genre == Piece::Genre::Epave) scratch.ligne(Separateur);
     if (!lecteur.lire(p.debut, p.fin, tampon)) return Erreur::LectureImpossible;
-    EcrirePiece(scratch, tampon);
+    EcrirePiece(scratch, tampon, p.crlf);
     ouverte = !p.separateur;
     if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
   }

@@ -9,22 +9,19 @@
 #include <functional>
 #include <iostream>
 
-using essais::DossierTemporaire;
-using essais::ecrire;
-using essais::lignes;
-using essais::lire;
+using namespace essais;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Enregistrement(std::string_view id, std::string_view titre, std::string_view mots = "") {
+std::string Rec(std::string_view id, std::string_view titre, std::string_view mots = "") {
   return essais::Enregistrement(id, titre, "texte de " + std::string(titre), "", mots);
 }
 
 const std::string EnTete = lignes({"ORV2 Essai", "-----"});
-const std::string A = Enregistrement("AAAA0001", "Premier", "chat/chien");
-const std::string B = Enregistrement("AAAA0002", "Second", "chien");
-const std::string C = Enregistrement("AAAA0003", "Dernier");
+const std::string A = Rec("AAAA0001", "Premier", "chat/chien");
+const std::string B = Rec("AAAA0002", "Second", "chien");
+const std::string C = Rec("AAAA0003", "Dernier");
 
 std::vector<std::string> Fichiers(const fs::path& d) {
   std::vector<std::string> noms;
@@ -74,8 +71,8 @@ TEST(RemplacerMotCle, FichierEntierEtSauvegarde) {
   const std::string avant = EnTete + A + B + lignes({"[mots_cles]chien"});
   ecrire(d / "t.txt", avant);
   ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::Aucune);
-  const std::string apres = EnTete + Enregistrement("AAAA0001", "Premier", "chat/loup") +
-                            Enregistrement("AAAA0002", "Second", "loup") + lignes({"[mots_cles]chien"});
+  const std::string apres = EnTete + Rec("AAAA0001", "Premier", "chat/loup") +
+                            Rec("AAAA0002", "Second", "loup") + lignes({"[mots_cles]chien"});
   EXPECT_EQ(lire(d / "t.txt"), apres);
   EXPECT_EQ(lire(d / "Temp.dat"), apres);
   EXPECT_EQ(lire(d / "t.old"), avant);
@@ -130,7 +127,7 @@ TEST(RetirerDocument, AbsentRienNEstRetireIncompletRetireEntier) {
 TEST(RetirerDocument, AuDelaDe32767Lignes) {
   DossierTemporaire d;
   std::string contenu = EnTete;
-  for (int i = 0; i < 6000; ++i) contenu += Enregistrement("R" + std::to_string(i), "t");
+  for (int i = 0; i < 6000; ++i) contenu += Rec("R" + std::to_string(i), "t");
   ecrire(d / "t.txt", contenu + C);
   const std::int64_t ligne = 3 + 6000 * 6;
   ASSERT_EQ(orv::LireDocument(d(), "t.txt", "AAAA0003").ligne, ligne);

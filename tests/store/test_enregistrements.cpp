@@ -9,11 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using essais::DossierTemporaire;
-using essais::LignesDeReference;
-using essais::ecrire;
-using essais::lignes;
-using essais::lire;
+using namespace essais;
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using essais::DossierTemporaire;
-using essais::ecrire;
-using essais::lignes;
-using essais::lire;
+using namespace essais;
 namespace fs = std::filesystem;
 
 namespace {

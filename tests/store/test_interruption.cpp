@@ -14,10 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using essais::DossierTemporaire;
-using essais::ecrire;
-using essais::lignes;
-using essais::lire;
+using namespace essais;
 namespace fs = std::filesystem;
 
 namespace {

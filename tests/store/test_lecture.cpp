@@ -7,10 +7,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 
-using essais::cp;
-using essais::DossierTemporaire;
-using essais::ecrire;
-using essais::lignes;
+using namespace essais;
 
 namespace {
 

@@ -7,11 +7,7 @@
 #include <algorithm>
 #include <set>
 
-using essais::cp;
-using essais::DossierTemporaire;
-using essais::ecrire;
-using essais::lignes;
-using essais::lire;
+using namespace essais;
 namespace fs = std::filesystem;
 
 namespace {

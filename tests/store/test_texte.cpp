@@ -6,7 +6,7 @@
 
 #include <set>
 
-using essais::cp;
+using namespace essais;
 
 TEST(NomFichierTheme, Exemples) {
   const struct { const char* titre; const char* nom; } cas[] = {
