@@ -1,6 +1,6 @@
-#include "Demarrage.h"
+#include "app/Demarrage.h"
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,15 +1,15 @@
 // Start-up: reads the command line, chooses the data folder (Demarrage.h), then opens the
 // consultation window on it; the program ends when that window closes.
-#include "Consultation.h"
-#include "Demarrage.h"
-#include "Dialogues.h"
-#include "Sablier.h"
+#include "consultation/Consultation.h"
+#include "app/Demarrage.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Sablier.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 
-#include "Creation.h"
+#include "creation/Creation.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // them.  Each run is a child of its own with a fresh application.  The program's start counts
 // from the fork, as a start counts from the user's double click; an action inside the running
 // program counts from the click, its application and window set up before (Chrono, Banc.h).
-#include "Banc.h"
-#include "Generateur.h"
+#include "bench/Banc.h"
+#include "bench/Generateur.h"
 
-#include "Consultation.h"
-#include "Controles.h"
-#include "Creation.h"
-#include "Dialogues.h"
-#include "Sablier.h"
-#include "Selection.h"
+#include "consultation/Consultation.h"
+#include "toolkit/Controles.h"
+#include "creation/Creation.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Sablier.h"
+#include "consultation/Selection.h"
 
 #include <QApplication>
 #include <QFile>

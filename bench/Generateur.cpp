@@ -1,6 +1,6 @@
-#include "Generateur.h"
+#include "bench/Generateur.h"
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <array>
 #include <cstdint>

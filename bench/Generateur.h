@@ -1,7 +1,7 @@
 // Generation of the benchmark theme, written with the store's own writer.
 #pragma once
 
-#include "Banc.h"
+#include "bench/Banc.h"
 
 #include <functional>
 #include <string>

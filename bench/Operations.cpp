@@ -4,13 +4,13 @@
 // succeeded.  It checks what is cheap to check (the number of entries, the error code) on every
 // run; with ctx.verifier it also checks the result in depth, which the verification mode of the
 // test suite relies on to catch a broken operation.
-#include "Banc.h"
-#include "Generateur.h"
+#include "bench/Banc.h"
+#include "bench/Generateur.h"
 
-#include "Procedures.h"
-#include "Edition.h"
-#include "Export.h"
-#include "Selection.h"
+#include "store/Procedures.h"
+#include "creation/Edition.h"
+#include "consultation/Export.h"
+#include "consultation/Selection.h"
 
 #include <algorithm>
 #include <string>

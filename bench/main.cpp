@@ -7,10 +7,10 @@
 // offscreen in their child; they time the user's action themselves (Chrono, Banc.h).  The child's
 // peak resident size comes from wait4(), so the figures of one operation do not carry over to the
 // next.
-#include "Banc.h"
-#include "Generateur.h"
+#include "bench/Banc.h"
+#include "bench/Generateur.h"
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,12 +1,12 @@
-#include "Consultation.h"
+#include "consultation/Consultation.h"
 
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Echecs.h"
-#include "Export.h"
-#include "Fic_LanceurApplications.h"
-#include "Mesures.h"
-#include "Sablier.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Echecs.h"
+#include "consultation/Export.h"
+#include "launcher/Fic_LanceurApplications.h"
+#include "toolkit/Mesures.h"
+#include "toolkit/Sablier.h"
 
 #include <QEvent>
 #include <QFile>

@@ -9,10 +9,10 @@
 // "Etiq_12", "Line_0" to "Line_6".
 #pragma once
 
-#include "Construction.h"
-#include "Controles.h"
-#include "Selection.h"
-#include "VueDocument.h"
+#include "toolkit/Construction.h"
+#include "toolkit/Controles.h"
+#include "consultation/Selection.h"
+#include "toolkit/VueDocument.h"
 
 #include <QFileSystemWatcher>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // name, kind, left, top, width, height (twips), font, caption, tooltip, parent frame, looks and
 // colours.  The decorative lines come first, so that they lie behind every control; a line's four
 // numbers are its two ends (x1, y1, x2, y2).
-#include "Consultation.h"
+#include "consultation/Consultation.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 // The two export files: the displayed document, and the documents of the selection read from the
 // theme by the store's record reader, so that an export shows each record as a display does.
-#include "Export.h"
+#include "consultation/Export.h"
 
 #include <cstdint>
 #include <unordered_map>

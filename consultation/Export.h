@@ -2,7 +2,7 @@
 // whole under a temporary name and then put in place: a failure leaves the previous file as it was.
 #pragma once
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <string>
 #include <string_view>

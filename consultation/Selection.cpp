@@ -1,8 +1,8 @@
 // The selection's pass over a theme, the set of identifiers it keeps, and the matcher of forms
 // over the normalisation and search of Vectoriel.h.
-#include "Selection.h"
+#include "consultation/Selection.h"
 
-#include "Vectoriel.h"
+#include "consultation/Vectoriel.h"
 
 #include <algorithm>
 #include <array>

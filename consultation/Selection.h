@@ -2,7 +2,7 @@
 // current selection have a field holding at least one of the search forms.
 #pragma once
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The selection's normalisation and search, written three times: plainly (the definition, which
 // any processor runs), for AVX2 and for AVX-512 with VBMI2; all three give the same answers, and
 // the tests hold the vector ones to the plain one.
-#include "Vectoriel.h"
+#include "consultation/Vectoriel.h"
 
 #include <algorithm>
 #include <array>

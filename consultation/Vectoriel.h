@@ -4,7 +4,7 @@
 // time from what the processor offers.
 #pragma once
 
-#include "Selection.h"
+#include "consultation/Selection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // (twips), font, caption, tooltip, parent frame, looks and colours.  The rectangles come first, so
 // that they lie behind every control; the rows inside the frame `Support` are placed relative to
 // it.  The order of the rows is the order of the keyboard focus.
-#include "Creation.h"
+#include "creation/Creation.h"
 
 namespace orv {
 

@@ -1,13 +1,13 @@
 // The editing window: its opening and wiring, the refresh, the mode, the closing, and the helpers
 // that its commands share.
-#include "Creation.h"
+#include "creation/Creation.h"
 
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Echecs.h"
-#include "Fic_LanceurApplications.h"
-#include "Mesures.h"
-#include "Sablier.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Echecs.h"
+#include "launcher/Fic_LanceurApplications.h"
+#include "toolkit/Mesures.h"
+#include "toolkit/Sablier.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -14,11 +14,11 @@
 // table of controls).
 #pragma once
 
-#include "Construction.h"
-#include "Controles.h"
-#include "Echecs.h"
-#include "Procedures.h"
-#include "VueDocument.h"
+#include "toolkit/Construction.h"
+#include "toolkit/Controles.h"
+#include "toolkit/Echecs.h"
+#include "store/Procedures.h"
+#include "toolkit/VueDocument.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The editing window's documents and internal clipboard: new, save, cancel, delete, copy, paste.
-#include "Creation.h"
+#include "creation/Creation.h"
 
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Edition.h"
-#include "Sablier.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "creation/Edition.h"
+#include "toolkit/Sablier.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 // The editing window's maintenance: sorting a theme file by title, and generating a large test
 // theme; both under a progress dialog.
-#include "Creation.h"
+#include "creation/Creation.h"
 
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Sablier.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Sablier.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 // The editing window's keyword vocabulary: the list of the theme's keywords, kept by hand, and the
 // keywords of the displayed document; a keyword renamed or removed in the list can be renamed or
 // removed in every document of the theme.
-#include "Creation.h"
+#include "creation/Creation.h"
 
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Edition.h"
-#include "Sablier.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "creation/Edition.h"
+#include "toolkit/Sablier.h"
 
 namespace orv {
 

@@ -1,11 +1,11 @@
 // The editing window's themes and browsing: choosing a theme, displaying a title, following a
 // theme that another program changes, creating and deleting themes.
-#include "Creation.h"
+#include "creation/Creation.h"
 
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Edition.h"
-#include "Sablier.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "creation/Edition.h"
+#include "toolkit/Sablier.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "Edition.h"
+#include "creation/Edition.h"
 
 #include <unistd.h>
 

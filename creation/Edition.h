@@ -6,7 +6,7 @@
 // Everything works on Windows-1252 bytes, as the store does.
 #pragma once
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // and when it is still running after that while, it is running the application (without a
 // desktop environment xdg-open waits for the application to end), which is a success.
 
-#include "Fic_LanceurApplications.h"
+#include "launcher/Fic_LanceurApplications.h"
 
 #include "toolkit/Dialogues.h"
 

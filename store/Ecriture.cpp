@@ -3,7 +3,7 @@
 // Every new content is written completely and flushed under a hidden temporary name in the
 // theme's folder, then takes its final name (Fichiers.cpp): a theme file is never missing or
 // partial, whatever stops the program.
-#include "Interne.h"
+#include "store/Interne.h"
 
 #include <cerrno>
 #include <cstdlib>

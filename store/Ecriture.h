@@ -2,7 +2,7 @@
 // Temp.dat with a backup, each atomic and each holding the theme's lock.
 #pragma once
 
-#include "Erreurs.h"
+#include "store/Erreurs.h"
 
 #include <cstdint>
 #include <filesystem>

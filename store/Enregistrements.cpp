@@ -1,5 +1,5 @@
 // The cutting of a theme file into its header, its records and the stray lines between them.
-#include "Interne.h"
+#include "store/Interne.h"
 
 namespace orv {
 

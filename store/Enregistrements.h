@@ -16,7 +16,7 @@
 // not part of the line.
 #pragma once
 
-#include "Erreurs.h"
+#include "store/Erreurs.h"
 
 #include <array>
 #include <cstdint>

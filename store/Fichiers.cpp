@@ -2,7 +2,7 @@
 // temporary files get names no other process can guess; a new content takes its final name only
 // once it is complete and on disk, and, for a theme, only if the theme is still the file that was
 // read.
-#include "Interne.h"
+#include "store/Interne.h"
 
 #include <atomic>
 #include <cerrno>

@@ -3,8 +3,8 @@
 // asked before hard links are separated; the hooks of the tests.
 #pragma once
 
-#include "Erreurs.h"
-#include "Format.h"
+#include "store/Erreurs.h"
+#include "store/Format.h"
 
 #include <cstdint>
 #include <filesystem>

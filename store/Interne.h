@@ -1,9 +1,9 @@
 // Pieces shared by the store's writers; not for use outside store/.
 #pragma once
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
-#include "Verrous.h"
+#include "store/Verrous.h"
 
 #include <memory>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Reading theme files: the catalogue, the listings and the records.
-#include "Interne.h"
+#include "store/Interne.h"
 
 #include <algorithm>
 #include <bit>

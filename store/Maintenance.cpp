@@ -1,5 +1,5 @@
 // Sorting a theme by its title list, and generating large test themes.
-#include "Interne.h"
+#include "store/Interne.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Sorting a theme by its title list, and generating large test themes.
 #pragma once
 
-#include "Erreurs.h"
+#include "store/Erreurs.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,13 +5,13 @@
 // is always passed in, never kept.  One header per concern; this one brings them all.
 #pragma once
 
-#include "Attente.h"
-#include "Catalogue.h"
-#include "Ecriture.h"
-#include "Enregistrements.h"
-#include "Erreurs.h"
-#include "Fichiers.h"
-#include "Format.h"
-#include "Maintenance.h"
-#include "Texte.h"
-#include "Verrous.h"
+#include "store/Attente.h"
+#include "store/Catalogue.h"
+#include "store/Ecriture.h"
+#include "store/Enregistrements.h"
+#include "store/Erreurs.h"
+#include "store/Fichiers.h"
+#include "store/Format.h"
+#include "store/Maintenance.h"
+#include "store/Texte.h"
+#include "store/Verrous.h"

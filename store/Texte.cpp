@@ -1,5 +1,5 @@
 // Text helpers, list entries, identifiers and the text transforms used for names and matching.
-#include "Interne.h"
+#include "store/Interne.h"
 
 #include <algorithm>
 #include <atomic>

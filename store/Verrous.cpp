@@ -1,6 +1,6 @@
 // The locks of a shared folder: sessions of the editing windows, rewrites of a theme, temporary
 // files in progress.
-#include "Verrous.h"
+#include "store/Verrous.h"
 
 #include <atomic>
 #include <cerrno>

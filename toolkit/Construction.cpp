@@ -1,8 +1,8 @@
 // One builder for the windows' tables of controls.
-#include "Construction.h"
+#include "toolkit/Construction.h"
 
-#include "Controles.h"
-#include "Mesures.h"
+#include "toolkit/Controles.h"
+#include "toolkit/Mesures.h"
 
 #include <QFrame>
 #include <QLabel>

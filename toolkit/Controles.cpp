@@ -1,6 +1,6 @@
-#include "Controles.h"
+#include "toolkit/Controles.h"
 
-#include "Mesures.h"
+#include "toolkit/Mesures.h"
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>

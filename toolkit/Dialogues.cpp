@@ -1,4 +1,4 @@
-#include "Dialogues.h"
+#include "toolkit/Dialogues.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>

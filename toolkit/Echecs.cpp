@@ -1,7 +1,7 @@
 // The messages of the store's failures.
-#include "Echecs.h"
+#include "toolkit/Echecs.h"
 
-#include "Dialogues.h"
+#include "toolkit/Dialogues.h"
 
 #include <QWidget>
 

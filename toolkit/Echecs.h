@@ -2,7 +2,7 @@
 // box that shows them.  The store answers typed failures only; the words live here.
 #pragma once
 
-#include "Erreurs.h"
+#include "store/Erreurs.h"
 
 #include <QString>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Mesures.h"
+#include "toolkit/Mesures.h"
 
 #include <QEvent>
 

@@ -1,8 +1,8 @@
 // The hourglass hooks, the busy counter, and the one application-wide filter that applies the busy
 // rule to the windows that follow it.
-#include "Sablier.h"
+#include "toolkit/Sablier.h"
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
-#include "VueDocument.h"
+#include "toolkit/VueDocument.h"
 
-#include "Construction.h"
-#include "Cp1252.h"
-#include "Dialogues.h"
-#include "Mesures.h"
+#include "toolkit/Construction.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Mesures.h"
 
 #include <QFile>
 

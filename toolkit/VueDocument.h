@@ -11,8 +11,8 @@
 // The window builds the controls from its table, then hands them to the view (relier).
 #pragma once
 
-#include "Controles.h"
-#include "Procedures.h"
+#include "toolkit/Controles.h"
+#include "store/Procedures.h"
 
 #include <QLabel>
 #include <QObject>

@@ -1,8 +1,8 @@
 // The command line and the choice of the data folder, on real folders.  A folder that cannot be
 // written is made for real: read-only bind mounts in a mount namespace of the test's own when it
 // runs as root (root writes through any permission), permissions otherwise.
-#include "Demarrage.h"
-#include "Themes.h"
+#include "app/Demarrage.h"
+#include "tests/commun/Themes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // the document view (title list, scroll bar, position, the five boxes), clicks and typing.
 #pragma once
 
-#include "Controles.h"
-#include "Themes.h"
+#include "toolkit/Controles.h"
+#include "tests/commun/Themes.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // read and written.
 #pragma once
 
-#include "Cp1252.h"
+#include "toolkit/Cp1252.h"
 
 #include <QByteArray>
 #include <QDir>

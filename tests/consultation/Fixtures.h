@@ -1,7 +1,7 @@
 // Small theme folders for the consultation tests: theme files written in Windows-1252 with CR LF.
 #pragma once
 
-#include "Themes.h"
+#include "tests/commun/Themes.h"
 
 #include <QByteArray>
 #include <QFile>

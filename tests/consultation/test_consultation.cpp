@@ -1,10 +1,10 @@
 // The consultation window through its real widgets, on small theme folders made for each test.
-#include "Consultation.h"
-#include "Controles.h"
-#include "Dialogues.h"
-#include "Fixtures.h"
-#include "Pilote.h"
-#include "Procedures.h"
+#include "consultation/Consultation.h"
+#include "toolkit/Controles.h"
+#include "toolkit/Dialogues.h"
+#include "tests/consultation/Fixtures.h"
+#include "tests/commun/Pilote.h"
+#include "store/Procedures.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The selection's pass and the export writers without widgets, each checked against the
 // straightforward reading they stand for: the selection against a scan that looks every line's
 // identifier up in a list, the one-pass multiple export against one LireDocument per entry.
-#include "Export.h"
-#include "Outils.h"
-#include "Selection.h"
-#include "Vectoriel.h"
+#include "consultation/Export.h"
+#include "tests/store/Outils.h"
+#include "consultation/Selection.h"
+#include "consultation/Vectoriel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // has), and the answers given to its boxes.
 #pragma once
 
-#include "Controles.h"
-#include "Creation.h"
-#include "Dialogues.h"
-#include "Pilote.h"
-#include "Procedures.h"
-#include "Sablier.h"
-#include "Themes.h"
+#include "toolkit/Controles.h"
+#include "creation/Creation.h"
+#include "toolkit/Dialogues.h"
+#include "tests/commun/Pilote.h"
+#include "store/Procedures.h"
+#include "toolkit/Sablier.h"
+#include "tests/commun/Themes.h"
 
 #include <QFrame>
 #include <QObject>

@@ -7,8 +7,8 @@
 // DEPART is the instant (CLOCK_REALTIME, nanoseconds) at which to start, so that both processes of
 // a race start together.  Prints "fait" when the change was made, "refus N" (the store's failure)
 // when it was not.
-#include "Edition.h"
-#include "Procedures.h"
+#include "creation/Edition.h"
+#include "store/Procedures.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // does not take the lock (an append with O_APPEND, a replacement by rename).  Afterwards every
 // change reported as done is in the file, every change reported as not done is not, and nothing
 // else of the theme was lost.
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The editing window through its real widgets, on small theme folders made for each test.
-#include "Fenetre.h"
-#include "Fic_LanceurApplications.h"
+#include "tests/creation/Fenetre.h"
+#include "launcher/Fic_LanceurApplications.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The file side of the editing window's commands, without the window.
-#include "Edition.h"
-#include "Outils.h"
+#include "creation/Edition.h"
+#include "tests/store/Outils.h"
 
 #include <gtest/gtest.h>
 

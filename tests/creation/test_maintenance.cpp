@@ -1,5 +1,5 @@
 // The editing window's keyword vocabulary, theme sort and stress test, through its real widgets.
-#include "Fenetre.h"
+#include "tests/creation/Fenetre.h"
 
 #include <QDate>
 #include <QProgressDialog>

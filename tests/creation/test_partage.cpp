@@ -1,6 +1,6 @@
 // The editing window on a folder that another process changes at the same time: the window
 // shows what the other program did, and neither side's change is lost when both act at once.
-#include "Fenetre.h"
+#include "tests/creation/Fenetre.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The launcher: the codes and their messages, the failures it can tell before starting anything,
 // and the real opening through xdg-open with a handler of our own making.
 
-#include "Fic_LanceurApplications.h"
+#include "launcher/Fic_LanceurApplications.h"
 #include "toolkit/Dialogues.h"
 
 #include <QApplication>

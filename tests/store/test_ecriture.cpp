@@ -1,7 +1,7 @@
 // Writing theme files: creation, append, removal, keyword rewriting, installation, clean-up,
 // and failures at every step.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

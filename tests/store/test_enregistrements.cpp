@@ -1,7 +1,7 @@
 // The one reading of records that every reader and rewriter shares: lines (CR LF, LF, lone CR),
 // pieces, and what the rewrites do with the records and the bytes around them.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Damaged and strange theme files: every reader and rewriter copes, nothing crashes, and what can
 // be read is read.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program killed at any instant of a write: the theme holds its whole former content or its
 // whole new content, never nothing and never a cut record, and the next start reads it.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Reading theme files: catalogue, listings, records and fields.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sorting a theme and generating test themes.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

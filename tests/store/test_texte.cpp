@@ -1,6 +1,6 @@
 // Identifiers, file names, normalisation, list entries and letter case.
-#include "Outils.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The toolkit layer on its own: code page, units, sorted lists, guarded setters, scroll bar rules,
 // the dialog seam and the hourglass.
-#include "Controles.h"
-#include "Cp1252.h"
-#include "VueDocument.h"
-#include "Dialogues.h"
-#include "Echecs.h"
-#include "Mesures.h"
-#include "Procedures.h"
-#include "Sablier.h"
+#include "toolkit/Controles.h"
+#include "toolkit/Cp1252.h"
+#include "toolkit/VueDocument.h"
+#include "toolkit/Dialogues.h"
+#include "toolkit/Echecs.h"
+#include "toolkit/Mesures.h"
+#include "store/Procedures.h"
+#include "toolkit/Sablier.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // What both fuzzers need: a folder of their own in memory, and whole files written and read.
 #pragma once
 
-#include "Procedures.h"
+#include "store/Procedures.h"
 
 #include <cstdlib>
 #include <fcntl.h>

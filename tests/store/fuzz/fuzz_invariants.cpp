@@ -5,9 +5,9 @@
 // The expected lines come from a plain reading of the format, independent of the store's reader:
 // a line ends at CR LF, LF or CR (the tests' reference); a record runs from an "[ID]" line (not the
 // first line of the file) to its separator line, or to the next "[ID]" line or the end.
-#include "../Outils.h"
-#include "Commun.h"
-#include "Procedures.h"
+#include "tests/store/Outils.h"
+#include "tests/store/fuzz/Commun.h"
+#include "store/Procedures.h"
 
 #include <algorithm>
 #include <cstdint>

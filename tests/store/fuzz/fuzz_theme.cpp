@@ -1,8 +1,8 @@
 // Arbitrary bytes as a theme file, given to every reader and rewriter of the store.
-#include "Commun.h"
-#include "Export.h"
-#include "Procedures.h"
-#include "Selection.h"
+#include "tests/store/fuzz/Commun.h"
+#include "consultation/Export.h"
+#include "store/Procedures.h"
+#include "consultation/Selection.h"
 
 #include <algorithm>
 #include <cstdint>
