@@ -100,11 +100,11 @@ std::string SelectionFenetre(const Contexte& ctx) {
     const auto attendu =
         consultation::SelectionnerDocuments(ctx.dossier, ctx.jeu.fichier, tous, consultation::ChampTexte, formes);
     // Nothing found: the window says so and shows the whole theme again.
-    const std::size_t affiches = attendu.titres.empty() ? ctx.jeu.nbDocuments : attendu.titres.size();
+    const std::size_t affiches = attendu.valeur.empty() ? ctx.jeu.nbDocuments : attendu.valeur.size();
     if (static_cast<std::size_t>(titres->nombre()) != affiches)
       return std::to_string(titres->nombre()) + " titres affichés au lieu de " + std::to_string(affiches);
     const bool message = !ui::QuestionsPosees().isEmpty();
-    if (message != attendu.titres.empty()) return "message « Aucun document trouvé » inattendu";
+    if (message != attendu.valeur.empty()) return "message « Aucun document trouvé » inattendu";
     return PremierDocumentAffiche(fenetre, affiches);
   }
   if (titres->nombre() <= 0 || !ui::QuestionsPosees().isEmpty()) return "aucun document trouvé";

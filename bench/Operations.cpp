@@ -147,8 +147,8 @@ std::string StressTest(const Contexte& ctx) {
   const auto r = GenererStressTest(ctx.dossier, static_cast<std::int64_t>(ctx.jeu.nbDocuments),
                                    static_cast<std::int64_t>(ctx.jeu.longueurTexte), "13/12/2026 12:00");
   if (const auto e = ErreurStore(r.erreur); !e.empty()) return e;
-  if (r.enregistrements != static_cast<std::int64_t>(ctx.jeu.nbDocuments)) return "enregistrements manquants";
-  if (ctx.verifier && ListerTitres(ctx.dossier, r.fichier).size() != ctx.jeu.nbDocuments)
+  if (r.valeur.enregistrements != static_cast<std::int64_t>(ctx.jeu.nbDocuments)) return "enregistrements manquants";
+  if (ctx.verifier && ListerTitres(ctx.dossier, r.valeur.fichier).size() != ctx.jeu.nbDocuments)
     return "le thème généré ne se relit pas";
   return {};
 }
@@ -165,7 +165,7 @@ std::string SelectionTexte(const Contexte& ctx) {
     formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, VersCp1252(critere)));
   const auto r = consultation::SelectionnerDocuments(ctx.dossier, ctx.jeu.fichier, selection, consultation::ChampTexte, formes);
   if (const auto e = ErreurStore(r.erreur); !e.empty()) return e;
-  if (!r.titres.empty()) return Nombre(r.titres.size()) + " documents trouvés au lieu d'aucun";
+  if (!r.valeur.empty()) return Nombre(r.valeur.size()) + " documents trouvés au lieu d'aucun";
   return {};
 }
 

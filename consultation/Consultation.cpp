@@ -284,11 +284,11 @@ void Consultation::selectionner() {
   Liste_titres->vider();
 
   // 7. The result.
-  if (resultat.titres.empty()) {
+  if (resultat.valeur.empty()) {
     ui::Message(this, QStringLiteral("Aucun document trouvé :"), Boutons::Ok, Icone::Exclamation, windowTitle());
     ChoisirTheme();
   } else {
-    Liste_titres->ajouterTous(DeCp1252(resultat.titres));
+    Liste_titres->ajouterTous(DeCp1252(resultat.valeur));
     Liste_titres->definirIndex(0);
     MemoriserSelection();
     Btn_ImprimerSelectionnes->setEnabled(true);

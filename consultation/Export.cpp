@@ -47,14 +47,14 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
   if (const Erreur e = Cible(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
   // Identifier -> its first record, as LireDocument finds it.
   std::vector<const Piece*> ordre(identifiants.size(), nullptr);
-  Decoupage decoupage{Erreur::Aucune, {}};
+  Decoupage decoupage;
   if (!identifiants.empty()) {
     if (fichierTheme.empty()) return Erreur::LectureImpossible;
     decoupage = DecouperTheme(dossier / fichierTheme);
     if (decoupage.erreur != Erreur::Aucune) return decoupage.erreur;
     std::unordered_map<std::string_view, const Piece*> premiers;
-    premiers.reserve(decoupage.pieces.size());
-    for (const Piece& p : decoupage.pieces)
+    premiers.reserve(decoupage.valeur.size());
+    for (const Piece& p : decoupage.valeur)
       if (p.enregistrement()) premiers.try_emplace(p.identifiant, &p);
     for (std::size_t i = 0; i < identifiants.size(); ++i) {
       const auto it = premiers.find(identifiants[i]);

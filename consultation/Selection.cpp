@@ -325,10 +325,10 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     } else {
       trouve = chercheur.trouve(reste);
     }
-    if (dedans() && trouve) r.titres.push_back(EntreeTitre(titre, identifiant));
+    if (dedans() && trouve) r.valeur.push_back(EntreeTitre(titre, identifiant));
   }
   if (lecteur.erreur()) {
-    r.titres.clear();
+    r.valeur.clear();
     r.erreur = Erreur::LectureImpossible;
   }
   return r;

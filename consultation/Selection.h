@@ -59,10 +59,8 @@ private:
 // keyword field "/" + the criterion trimmed of blanks + "/".
 std::string FormeRecherche(int champ, std::string_view critere);
 
-struct ResultatSelection {
-  std::vector<std::string> titres; // one EntreeTitre per match, in file order
-  Erreur erreur = Erreur::Aucune;  // LectureImpossible when the theme file cannot be read
-};
+// One EntreeTitre per match, in file order; LectureImpossible when the theme file cannot be read.
+using ResultatSelection = Resultat<std::vector<std::string>>;
 
 // Whether the normalised form of a value (NormaliserTexte) holds at least one of a set of forms:
 // the test of the title, text and author fields.  The value is normalised piece by piece into a

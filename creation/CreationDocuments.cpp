@@ -184,7 +184,7 @@ void Creation::collerInterne() {
     Occupation occupation;
     QCoreApplication::processEvents();
     listerTitres();
-    vue_.choisirIdentifiant(DeCp1252(collage.identifiant));
+    vue_.choisirIdentifiant(DeCp1252(collage.valeur));
   }
   PPapierInterne->clear();
 }

@@ -130,9 +130,9 @@ void Creation::stressTest() {
     signalerErreur(resultat.erreur);
     return;
   }
-  if (resultat.enregistrements < *n) {
+  if (resultat.valeur.enregistrements < *n) {
     // Stopped by the user: the file keeps the whole records written so far, and stays a theme.
-    const auto nombre = resultat.enregistrements;
+    const auto nombre = resultat.valeur.enregistrements;
     ui::Message(this,
                 QStringLiteral("Création du fichier de test interrompue : le fichier contient %1 %2 sur les %3 "
                                "demandées.")

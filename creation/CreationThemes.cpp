@@ -134,7 +134,7 @@ void Creation::ajouterTheme() {
     signalerErreur(nouveau.erreur, Action::Creation);
     return;
   }
-  const QString entree = DeCp1252(EntreeTheme(creation::TitrePourEnTete(titreOctets), nouveau.fichier));
+  const QString entree = DeCp1252(EntreeTheme(creation::TitrePourEnTete(titreOctets), nouveau.valeur));
   Liste_themes->ajouter(entree);
   Liste_themes->definirIndex(static_cast<int>(Liste_themes->modele()->items().indexOf(entree)));
 }

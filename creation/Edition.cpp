@@ -92,7 +92,7 @@ NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre) 
       continue;
     }
     r.erreur = e;
-    if (e == Erreur::Aucune) r.fichier = nom;
+    if (e == Erreur::Aucune) r.valeur = nom;
     return r;
   }
   r.erreur = Erreur::FichierExistant;
@@ -108,13 +108,13 @@ Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, st
 Collage CollerDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument,
                        const std::function<bool(std::string_view)>& pris) {
   Collage r;
-  r.identifiant = ExtraireChamp(TagId, texteDocument);
+  r.valeur = ExtraireChamp(TagId, texteDocument);
   const std::unordered_set<std::string> duTheme = IdentifiantsDuTheme(dossier, fichier);
   const auto occupe = [&](std::string_view id) { return (pris && pris(id)) || duTheme.count(std::string(id)) > 0; };
   std::string texte(texteDocument);
-  if (occupe(r.identifiant)) {
-    r.identifiant = IdentifiantLibre(occupe);
-    texte = RemplacerChamp(TagId, texteDocument, r.identifiant);
+  if (occupe(r.valeur)) {
+    r.valeur = IdentifiantLibre(occupe);
+    texte = RemplacerChamp(TagId, texteDocument, r.valeur);
     if (texte.size() >= 2 && texte.compare(texte.size() - 2, 2, FinLigne) == 0) texte.resize(texte.size() - 2);
   }
   r.erreur = AjouterDocument(dossier, fichier, texte);

@@ -39,10 +39,8 @@ using orv::IdentifiantLibre;
 // header is one line).
 std::string TitrePourEnTete(std::string_view titre);
 
-struct NouveauTheme {
-  Erreur erreur = Erreur::Aucune;
-  std::string fichier; // file name, no folder
-};
+// The new theme's file name, without folder.
+using NouveauTheme = Resultat<std::string>;
 
 // Creates the theme file of a new theme: base name NomFichierTheme(titre), replaced by a new
 // identifier for as long as a file of that name exists (or appears meanwhile), the name is one
@@ -56,10 +54,8 @@ NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre);
 Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
                            std::string_view identifiant, std::string_view texteDocument);
 
-struct Collage {
-  Erreur erreur = Erreur::Aucune;
-  std::string identifiant; // the identifier the pasted record carries
-};
+// The identifier the pasted record carries.
+using Collage = Resultat<std::string>;
 
 // Appends the clipboard's record to the theme.  Its identifier is kept unless `pris` (the title
 // list) or the theme file already holds it; then a new identifier that neither holds replaces it.

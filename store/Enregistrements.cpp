@@ -62,7 +62,7 @@ bool LecteurEnregistrements::lire(std::string_view& ligne) {
 }
 
 Decoupage DecouperTheme(const fs::path& chemin) {
-  Decoupage d{Erreur::Aucune, {}};
+  Decoupage d;
   LecteurEnregistrements lecteur(chemin);
   if (!lecteur.ouvert()) {
     d.erreur = Erreur::LectureImpossible;
@@ -70,13 +70,13 @@ Decoupage DecouperTheme(const fs::path& chemin) {
   }
   std::string_view ligne;
   while (lecteur.lire(ligne))
-    if (lecteur.debutDePiece() && lecteur.numero() > 1) d.pieces.push_back(lecteur.precedente());
+    if (lecteur.debutDePiece() && lecteur.numero() > 1) d.valeur.push_back(lecteur.precedente());
   if (lecteur.erreur()) {
     d.erreur = Erreur::LectureImpossible;
-    d.pieces.clear();
+    d.valeur.clear();
     return d;
   }
-  if (lecteur.numero() > 0) d.pieces.push_back(lecteur.piece());
+  if (lecteur.numero() > 0) d.valeur.push_back(lecteur.piece());
   return d;
 }
 

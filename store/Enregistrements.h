@@ -93,10 +93,7 @@ private:
 
 // Every piece of a theme file, in file order, in one pass.  `erreur` is LectureImpossible when the
 // file cannot be opened or read (no piece is given then).
-struct Decoupage {
-  Erreur erreur;
-  std::vector<Piece> pieces;
-};
+using Decoupage = Resultat<std::vector<Piece>>;
 Decoupage DecouperTheme(const fs::path& chemin);
 
 // The value of the record's first line that begins with the tag (letter case significant), up to its

@@ -21,4 +21,12 @@ enum class Erreur {
   ModifieAilleurs,        // another program kept changing the theme while it was being rewritten
 };
 
+// What an operation gives back: Aucune and its value, or the failure that stopped it (the value
+// then says what was done before it, when that matters).
+template <class T> struct Resultat {
+  Erreur erreur = Erreur::Aucune;
+  T valeur{};
+  bool ok() const { return erreur == Erreur::Aucune; }
+};
+
 } // namespace orv

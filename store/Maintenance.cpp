@@ -265,9 +265,9 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
     r.erreur = Erreur::EcritureImpossible;
     return r;
   }
-  r.fichier = base + ".txt";
+  r.valeur.fichier = base + ".txt";
 
-  EcrivainAtomique e(dossier, r.fichier);
+  EcrivainAtomique e(dossier, r.valeur.fichier);
   e.ecrire(EnTeteTheme);
   e.ecrire("Stress Test du ");
   e.ligne(horodatage);
@@ -308,7 +308,7 @@ ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::i
     e.ligne("module Stress Test");
     e.ligne(TagMotsCles);
     e.ligne(Separateur);
-    r.enregistrements = i;
+    r.valeur.enregistrements = i;
     if (progression && (i % 64 == 0 || i == n) && !progression(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(n)))
       break;
   }

@@ -36,11 +36,11 @@ std::string MotAleatoire();
 // Nothing readable gives 0; a value outside a signed 32-bit integer gives nothing.
 std::optional<std::int32_t> LireNombre(std::string_view reponse);
 
-struct ResultatStress {
-  Erreur erreur = Erreur::Aucune;
-  std::string fichier;          // name of the theme created
+struct ThemeDeCharge {
+  std::string fichier;              // name of the theme created
   std::int64_t enregistrements = 0; // records written (fewer when stopped)
 };
+using ResultatStress = Resultat<ThemeDeCharge>;
 
 // The most records a generated theme can hold: identifiers are distinct within the file and a
 // day offers 65536 of them.

@@ -249,7 +249,7 @@ TEST_P(ParCode, CommeLaRechercheDansLaListe) {
         if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
       const ResultatSelection r = SelectionnerDocuments(d.chemin(), "s.txt", ens, c.champ, formes);
       EXPECT_EQ(r.erreur, Erreur::Aucune);
-      EXPECT_EQ(r.titres, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
+      EXPECT_EQ(r.valeur, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
           << "champ " << c.champ << " " << c.criteres.front();
     }
   }
@@ -259,10 +259,10 @@ TEST_P(ParCode, CommeLaRechercheDansLaListe) {
   for (const char* id : {"A", "B", "C", "D", "F", "H"}) ens.ajouter(id);
   const ResultatSelection r =
       SelectionnerDocuments(d.chemin(), "s.txt", ens, ChampTexte, {FormeRecherche(1, "Chat"), FormeRecherche(1, "souris")});
-  ASSERT_EQ(r.titres.size(), 3u); // not C: its "ch\xE2teaux.|chat" reads " ch\xE2teauxchat "
-  EXPECT_EQ(r.titres[0], EntreeTitre("Le chat noir", "A"));
-  EXPECT_EQ(r.titres[1], EntreeTitre("La souris", "b"));
-  EXPECT_EQ(r.titres[2], EntreeTitre(std::string(90, 'T'), "H"));
+  ASSERT_EQ(r.valeur.size(), 3u); // not C: its "ch\xE2teaux.|chat" reads " ch\xE2teauxchat "
+  EXPECT_EQ(r.valeur[0], EntreeTitre("Le chat noir", "A"));
+  EXPECT_EQ(r.valeur[1], EntreeTitre("La souris", "b"));
+  EXPECT_EQ(r.valeur[2], EntreeTitre(std::string(90, 'T'), "H"));
 
   EXPECT_EQ(SelectionnerDocuments(d.chemin(), "parti.txt", ens, ChampTexte, {" x "}).erreur, Erreur::LectureImpossible);
 }
@@ -295,7 +295,7 @@ TEST_P(ParCode, LignesDansToutOrdre) {
       std::vector<std::string> formes;
       for (int k = 1 + static_cast<int>(alea() % 3); k > 0; --k) formes.push_back(FormeRecherche(champ, mots[alea() % mots.size()]));
       {
-        EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).titres,
+        EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).valeur,
                   SelectionDeReference(d.chemin() / "l.txt", liste, champ, formes))
             << "thème " << theme << " champ " << champ;
       }
@@ -456,7 +456,7 @@ TEST_P(ParCode, MotsCommeLesValeursNormalisees) {
   selections.emplace_back(ChampTexte, std::vector<std::string>{"chat", " CHAT ", "t n"});
   {
     for (const auto& [champ, formes] : selections)
-      ASSERT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes).titres,
+      ASSERT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes).valeur,
                 SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
           << "champ " << champ << " forme [" << formes.front() << "]";
   }

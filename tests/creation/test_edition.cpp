@@ -104,22 +104,22 @@ TEST(NouveauTheme, NomDuTitreEnTeteExactEtNomPrisRemplaceParUnIdentifiant) {
   Dossier d;
   const NouveauTheme a = CreerNouveauTheme(d.chemin(), "Recettes de saison");
   ASSERT_EQ(a.erreur, Erreur::Aucune);
-  EXPECT_EQ(a.fichier, "Recettes_de_saison.txt");
-  EXPECT_EQ(Lire(d.chemin() / a.fichier), "ORV2 Recettes de saison\r\n-----\r\n");
+  EXPECT_EQ(a.valeur, "Recettes_de_saison.txt");
+  EXPECT_EQ(Lire(d.chemin() / a.valeur), "ORV2 Recettes de saison\r\n-----\r\n");
 
   const NouveauTheme b = CreerNouveauTheme(d.chemin(), "Recettes de saison");
   ASSERT_EQ(b.erreur, Erreur::Aucune);
-  ASSERT_EQ(b.fichier.size(), 12u);
-  EXPECT_EQ(b.fichier.substr(8), ".txt");
-  EXPECT_EQ(b.fichier.find_first_not_of("0123456789ABCDEF"), 8u);
-  EXPECT_EQ(Lire(d.chemin() / b.fichier), "ORV2 Recettes de saison\r\n-----\r\n");
-  EXPECT_EQ(Lire(d.chemin() / a.fichier), "ORV2 Recettes de saison\r\n-----\r\n");
+  ASSERT_EQ(b.valeur.size(), 12u);
+  EXPECT_EQ(b.valeur.substr(8), ".txt");
+  EXPECT_EQ(b.valeur.find_first_not_of("0123456789ABCDEF"), 8u);
+  EXPECT_EQ(Lire(d.chemin() / b.valeur), "ORV2 Recettes de saison\r\n-----\r\n");
+  EXPECT_EQ(Lire(d.chemin() / a.valeur), "ORV2 Recettes de saison\r\n-----\r\n");
 
   // A folder of that name is taken too.
   fs::create_directory(d.chemin() / "Dossier_pris.txt");
   const NouveauTheme c = CreerNouveauTheme(d.chemin(), "Dossier pris");
   ASSERT_EQ(c.erreur, Erreur::Aucune);
-  EXPECT_NE(c.fichier, "Dossier_pris.txt");
+  EXPECT_NE(c.valeur, "Dossier_pris.txt");
 }
 
 // The export files' names (in any letter case) and names too long for the file system are never
@@ -129,8 +129,8 @@ TEST(NouveauTheme, NomsDesExportsEtNomsTropLongsRemplacesParUnIdentifiant) {
     Dossier d;
     const NouveauTheme a = CreerNouveauTheme(d.chemin(), titre);
     ASSERT_EQ(a.erreur, Erreur::Aucune) << titre;
-    EXPECT_EQ(a.fichier.size(), 12u) << titre;
-    EXPECT_EQ(Lire(d.chemin() / a.fichier), "ORV2 " + titre + "\r\n-----\r\n");
+    EXPECT_EQ(a.valeur.size(), 12u) << titre;
+    EXPECT_EQ(Lire(d.chemin() / a.valeur), "ORV2 " + titre + "\r\n-----\r\n");
   }
 }
 
@@ -138,7 +138,7 @@ TEST(NouveauTheme, LeTitreResteSurUneLigneEtLesBlancsSontGardes) {
   Dossier d;
   const NouveauTheme a = CreerNouveauTheme(d.chemin(), "  Deux\r\nlignes\n ");
   ASSERT_EQ(a.erreur, Erreur::Aucune);
-  EXPECT_EQ(Lire(d.chemin() / a.fichier), "ORV2   Deux lignes  \r\n-----\r\n");
+  EXPECT_EQ(Lire(d.chemin() / a.valeur), "ORV2   Deux lignes  \r\n-----\r\n");
 }
 
 TEST(NouveauTheme, UneEcritureQuiEchoueNeLaisseAucunFichier) {
@@ -197,21 +197,21 @@ TEST(Collage, IdentifiantGardeSiLibreSinonRemplace) {
 
   Collage c = CollerDocument(d.chemin(), "t.txt", presse, rien);
   ASSERT_EQ(c.erreur, Erreur::Aucune);
-  EXPECT_EQ(c.identifiant, "B");
+  EXPECT_EQ(c.valeur, "B");
   EXPECT_EQ(Lire(d.chemin() / "t.txt"), EnTete + Enr("A", "Un") + Enr("B", "Deux", "x|y", "moi", "m"));
 
   // Pasted again: the file holds B now.
   c = CollerDocument(d.chemin(), "t.txt", presse, rien);
   ASSERT_EQ(c.erreur, Erreur::Aucune);
-  EXPECT_NE(c.identifiant, "B");
-  EXPECT_EQ(c.identifiant.size(), 8u);
+  EXPECT_NE(c.valeur, "B");
+  EXPECT_EQ(c.valeur.size(), 8u);
   EXPECT_EQ(Lire(d.chemin() / "t.txt"),
-            EnTete + Enr("A", "Un") + Enr("B", "Deux", "x|y", "moi", "m") + Enr(c.identifiant, "Deux", "x|y", "moi", "m"));
+            EnTete + Enr("A", "Un") + Enr("B", "Deux", "x|y", "moi", "m") + Enr(c.valeur, "Deux", "x|y", "moi", "m"));
 
   // The title list holds it (a new document not saved yet): replaced as well.
   const std::string presseZ = "[ID]Z\r\n[TITRE]Z\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
   c = CollerDocument(d.chemin(), "t.txt", presseZ, [](std::string_view id) { return id == "Z"; });
-  EXPECT_NE(c.identifiant, "Z");
+  EXPECT_NE(c.valeur, "Z");
 }
 
 TEST(Collage, UnEchecLaisseLeThemeTelQuel) {

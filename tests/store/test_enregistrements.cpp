@@ -81,10 +81,10 @@ TEST(Pieces, DecoupageDUnTheme) {
   ecrire(d / "t.txt", contenu);
   const orv::Decoupage dec = orv::DecouperTheme(d / "t.txt");
   ASSERT_EQ(dec.erreur, orv::Erreur::Aucune);
-  ASSERT_EQ(dec.pieces.size(), std::size(attendues));
+  ASSERT_EQ(dec.valeur.size(), std::size(attendues));
   std::uint64_t fin = 0;
-  for (std::size_t i = 0; i < dec.pieces.size(); ++i) {
-    const auto& p = dec.pieces[i];
+  for (std::size_t i = 0; i < dec.valeur.size(); ++i) {
+    const auto& p = dec.valeur[i];
     const auto& a = attendues[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(p.genre, a.genre);
@@ -100,9 +100,9 @@ TEST(Pieces, DecoupageDUnTheme) {
   // A header whose second line is not a separator is the first line alone.
   ecrire(d / "u.txt", lignes({"ORV2 x", "[ID]A", "[TITRE]a"}));
   const auto u = orv::DecouperTheme(d / "u.txt");
-  ASSERT_EQ(u.pieces.size(), 2u);
-  EXPECT_EQ(u.pieces[0].fin, 8u);
-  EXPECT_EQ(u.pieces[1].identifiant, "A");
+  ASSERT_EQ(u.valeur.size(), 2u);
+  EXPECT_EQ(u.valeur[0].fin, 8u);
+  EXPECT_EQ(u.valeur[1].identifiant, "A");
   EXPECT_EQ(orv::DecouperTheme(d / "absent.txt").erreur, orv::Erreur::LectureImpossible);
 }
 

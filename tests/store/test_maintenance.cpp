@@ -139,8 +139,8 @@ TEST(StressTest, PetitFichierExact) {
   DossierTemporaire d;
   const auto r = orv::GenererStressTest(d(), 3, 10, "13/12/2026 09:05");
   ASSERT_EQ(r.erreur, orv::Erreur::Aucune);
-  EXPECT_EQ(r.enregistrements, 3);
-  const std::string contenu = lire(d / r.fichier);
+  EXPECT_EQ(r.valeur.enregistrements, 3);
+  const std::string contenu = lire(d / r.valeur.fichier);
   std::vector<std::string> l;
   for (std::size_t p = 0, q; (q = contenu.find("\r\n", p)) != std::string::npos; p = q + 2) l.push_back(contenu.substr(p, q - p));
   ASSERT_EQ(l.size(), 2u + 18u);
@@ -163,18 +163,18 @@ TEST(StressTest, PetitFichierExact) {
     EXPECT_EQ(r6[5], "-----");
   }
   EXPECT_EQ(ids.size(), 3u);
-  EXPECT_EQ(r.fichier.size(), 12u);
-  EXPECT_EQ(orv::ListerThemes(d()), (std::vector<std::string>{orv::EntreeTheme("Stress Test du 13/12/2026 09:05", r.fichier)}));
+  EXPECT_EQ(r.valeur.fichier.size(), 12u);
+  EXPECT_EQ(orv::ListerThemes(d()), (std::vector<std::string>{orv::EntreeTheme("Stress Test du 13/12/2026 09:05", r.valeur.fichier)}));
 }
 
 TEST(StressTest, ZeroEnregistrementOuLongueurNulle) {
   DossierTemporaire d;
   const auto vide = orv::GenererStressTest(d(), 0, 5000, "01/01/2026 00:00");
   ASSERT_EQ(vide.erreur, orv::Erreur::Aucune);
-  EXPECT_EQ(lire(d / vide.fichier), lignes({"ORV2 Stress Test du 01/01/2026 00:00", "-----"}));
+  EXPECT_EQ(lire(d / vide.valeur.fichier), lignes({"ORV2 Stress Test du 01/01/2026 00:00", "-----"}));
   const auto court = orv::GenererStressTest(d(), 2, 0, "01/01/2026 00:00");
   ASSERT_EQ(court.erreur, orv::Erreur::Aucune);
-  const auto contenu = lire(d / court.fichier);
+  const auto contenu = lire(d / court.valeur.fichier);
   EXPECT_NE(contenu.find("\r\n[TEXTE]\r\n[AUTEUR]"), std::string::npos);
   EXPECT_EQ(orv::GenererStressTest(d(), -1, 10, "x").erreur, orv::Erreur::ValeurInvalide);
   EXPECT_EQ(orv::GenererStressTest(d(), orv::MaximumStress + 1, 10, "x").erreur, orv::Erreur::ValeurInvalide);
@@ -184,11 +184,11 @@ TEST(StressTest, IdentifiantsDistinctsEtArretApresUnEnregistrementEntier) {
   DossierTemporaire d;
   const auto r = orv::GenererStressTest(d(), 20000, 8, "x", [](std::uint64_t fait, std::uint64_t) { return fait < 9000; });
   ASSERT_EQ(r.erreur, orv::Erreur::Aucune);
-  EXPECT_EQ(r.enregistrements, 9024);
-  const auto titres = orv::ListerTitres(d(), r.fichier);
+  EXPECT_EQ(r.valeur.enregistrements, 9024);
+  const auto titres = orv::ListerTitres(d(), r.valeur.fichier);
   ASSERT_EQ(titres.size(), 9024u);
   std::set<std::string> ids;
   for (const auto& t : titres) ids.insert(std::string(orv::IdentifiantDeEntree(t)));
   EXPECT_EQ(ids.size(), 9024u);
-  EXPECT_EQ(lire(d / r.fichier).substr(lire(d / r.fichier).size() - 7), "-----\r\n");
+  EXPECT_EQ(lire(d / r.valeur.fichier).substr(lire(d / r.valeur.fichier).size() - 7), "-----\r\n");
 }
