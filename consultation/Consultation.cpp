@@ -149,18 +149,11 @@ void Consultation::themeChange() {
   const Empreinte maintenant = EmpreinteDe(dossier() / fichierOctets());
   if (maintenant == empreinte_ || Etiq_Sel->text() != Indication) return;
   empreinte_ = maintenant;
-  const QString affiche = vue_.texte(0);
-  vue_.listerTitres();
   Liste_MotsCles->vider();
   Liste_Auteurs->vider();
+  const bool titres = vue_.relister();
   MemoriserSelection();
-  if (Liste_titres->nombre() == 0) {
-    ViderDocument();
-    vue_.sansTitre();
-    return;
-  }
-  if (!vue_.choisirIdentifiant(affiche)) Liste_titres->definirIndex(0);
-  MajPosition();
+  if (!titres) return;
   Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
   Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
 }

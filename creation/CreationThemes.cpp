@@ -95,19 +95,17 @@ void Creation::suivreLeTheme() {
 }
 
 void Creation::relireTheme() {
-  // The displayed document stays displayed when it is still in the file.
-  const QString affiche = vue_.texte(0);
+  // Only what the file holds is read again: the title of a new theme or document being typed, and
+  // the keywords added to the vocabulary but put on no document yet, stay.
   Occupation occupation;
-  listerTitres();
-  Liste_MotsCles->vider();
-  if (Liste_titres->nombre() == 0) {
-    ViderEdition();
-    vue_.sansTitre();
-    ligneDocument_ = 0;
+  noterTheme();
+  if (vue_.relister()) {
+    QStringList nouveaux;
+    for (const QString& mot : DeCp1252(ListerMotsCles(dossier(), fichierOctets())))
+      if (Liste_MotsCles->chercherExact(mot) < 0) nouveaux.append(mot);
+    Liste_MotsCles->ajouterTous(nouveaux);
   } else {
-    if (!vue_.choisirIdentifiant(affiche)) Liste_titres->definirIndex(0);
-    MajPosition();
-    Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+    ligneDocument_ = 0;
   }
   enEdition_ = false;
 }

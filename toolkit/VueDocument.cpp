@@ -121,6 +121,19 @@ bool VueDocument::choisirIdentifiant(const QString& identifiant) {
   return false;
 }
 
+bool VueDocument::relister() {
+  const QString affiche = texte(0);
+  listerTitres();
+  if (titres_->nombre() == 0) {
+    vider();
+    sansTitre();
+    return false;
+  }
+  if (!choisirIdentifiant(affiche)) titres_->definirIndex(0);
+  majPosition();
+  return true;
+}
+
 void VueDocument::premierTitre() {
   defilement_->definirMin(1);
   titres_->definirIndex(0);

@@ -83,6 +83,10 @@ public:
   void premierTitre();
   // A theme without titles: the scroll bar's maximum, then its minimum, set to 0.
   void sansTitre();
+  // The titles listed again after another program changed the file: the displayed document stays
+  // selected when it is still there, else the first title is; with no title left the five boxes
+  // are emptied.  Answers whether titles remain.
+  bool relister();
   // The scroll bar and the label after the selected title (`MajPosition`).
   void majPosition();
 

@@ -54,6 +54,10 @@ void TestPartage::changementsDUnAutreProgrammeAffiches() {
   Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   Fenetre f(d.path());
   f.choisirTitre(1); // Soupe
+  // Typed but not yet used: a new document's title and a keyword added to the vocabulary.
+  f.taper(f.zone("Saisie_Titre"), "Brouillon");
+  f.saisirMotCle("mien");
+  f.cliquer("Btn_ListeMotsClesAjouter");
   f.maj();
   QFile fichier(Chemin(d, "r.txt"));
   QVERIFY(fichier.open(QIODevice::Append));
@@ -65,6 +69,9 @@ void TestPartage::changementsDUnAutreProgrammeAffiches() {
   QCOMPARE(f.w->ligneDocument(), LigneEnregistrement(1));
   QVERIFY(f.items(f.motsCles()).contains("neuf"));
   QCOMPARE(f.position(), QStringLiteral("3/4"));
+  // What the user typed is not taken away by the other program's change.
+  QCOMPARE(f.zone("Saisie_Titre")->texte(), QStringLiteral("Brouillon"));
+  QVERIFY(f.items(f.motsCles()).contains("mien"));
   // Editing: the change waits until the edit is over.
   f.taper(3, "!");
   QVERIFY(fichier.open(QIODevice::Append));
