@@ -23,7 +23,7 @@ void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texte) {
 }
 
 // An export is never written over a theme that stands at its name.
-Erreur Cible(const fs::path& dossier, std::string_view fichier) {
+Erreur PasSurUnTheme(const fs::path& dossier, std::string_view fichier) {
   return EstUnTheme(dossier / fichier) ? Erreur::ExportSurUnTheme : Erreur::Aucune;
 }
 
@@ -31,7 +31,7 @@ Erreur Cible(const fs::path& dossier, std::string_view fichier) {
 
 Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
                             std::string_view auteur) {
-  if (const Erreur e = Cible(dossier, FichierDocumentUnique); e != Erreur::Aucune) return e;
+  if (const Erreur e = PasSurUnTheme(dossier, FichierDocumentUnique); e != Erreur::Aucune) return e;
   EcrivainAtomique ecrivain(dossier, FichierDocumentUnique);
   ecrivain.sansSynchronisation();
   for (std::string_view champ : {titre, texte, auteur}) {
@@ -44,7 +44,7 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
                                 const std::vector<std::string>& identifiants) {
-  if (const Erreur e = Cible(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
+  if (const Erreur e = PasSurUnTheme(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
   // Identifier -> its first record, as LireDocument finds it.
   std::vector<const Piece*> ordre(identifiants.size(), nullptr);
   Decoupage decoupage;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace orv {
 
 namespace fs = std::filesystem;
@@ -55,6 +57,7 @@ struct Empreinte {
   bool operator==(const Empreinte&) const = default;
 };
 Empreinte EmpreinteDe(const fs::path& chemin);
+Empreinte EmpreinteDe(const struct ::stat& st);
 
 // True when the path names a regular file whose first line passes the header test ("ORV2 ", letter
 // case ignored): a theme, whatever its name.

@@ -192,18 +192,17 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
 // content is never changed in place), or a copy where the file system has no hard links.
 Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path& temporaire) {
   temporaire = NomTemporaire(dossier);
-  if (Lier(cible.reel, temporaire)) {
-    // The name must still have led to the content that was read.
-    struct stat lie {};
-    if (::lstat(temporaire.c_str(), &lie) == 0 && lie.st_dev == cible.st.st_dev && lie.st_ino == cible.st.st_ino)
-      return Erreur::Aucune;
-    ::unlink(temporaire.c_str());
-    return Erreur::ModifieAilleurs;
+  switch (DonnerUnSecondNom(cible.reel, cible.fd, temporaire)) {
+  case SecondNom::Echec: return Erreur::SauvegardeImpossible;
+  case SecondNom::Copie: return Erreur::Aucune; // a copy of the descriptor read: the content read
+  case SecondNom::Lien: break;
   }
-  if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return Erreur::SauvegardeImpossible;
-  EcrivainAtomique copie(temporaire);
-  copie.copierDe(cible.fd);
-  return copie.ok() && copie.valider() == Erreur::Aucune ? Erreur::Aucune : Erreur::SauvegardeImpossible;
+  // The name must still have led to the content that was read.
+  struct stat lie {};
+  if (::lstat(temporaire.c_str(), &lie) == 0 && lie.st_dev == cible.st.st_dev && lie.st_ino == cible.st.st_ino)
+    return Erreur::Aucune;
+  ::unlink(temporaire.c_str());
+  return Erreur::ModifieAilleurs;
 }
 
 } // namespace

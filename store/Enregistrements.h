@@ -17,6 +17,7 @@
 #pragma once
 
 #include "store/Erreurs.h"
+#include "store/Format.h"
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,11 @@ namespace fs = std::filesystem;
 // Where the first line end (CR or LF) of [debut, fin) lies, or fin when there is none.
 const char* ChercherFinDeLigne(const char* debut, const char* fin);
 
+// Where the next line begins after the line end at q (a CR LF pair counts as one line end).
+inline const char* ApresFinDeLigne(const char* q, const char* fin) {
+  return q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
+}
+
 // Calls f(ligne) for every line of a block of bytes, each without its line end (CR LF, LF or CR);
 // a last line without a line end counts, an empty block has no line.
 template <class F> void PourChaqueLigne(std::string_view octets, F&& f) {
@@ -41,7 +47,7 @@ template <class F> void PourChaqueLigne(std::string_view octets, F&& f) {
     const char* q = ChercherFinDeLigne(p, fin);
     f(std::string_view(p, static_cast<std::size_t>(q - p)));
     if (q == fin) break;
-    p = q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
+    p = ApresFinDeLigne(q, fin);
   }
 }
 
@@ -112,7 +118,7 @@ std::array<std::string_view, N> ChampsDeLEnregistrement(std::string_view octets,
   while (p < fin && restants > 0) {
     const char* q = ChercherFinDeLigne(p, fin);
     const std::string_view ligne(p, static_cast<std::size_t>(q - p));
-    if (ligne == "-----") break;
+    if (ligne == Separateur) break;
     for (std::size_t k = 0; k < N; ++k)
       if (!trouves[k] && ligne.starts_with(tags[k])) {
         valeurs[k] = ligne.substr(tags[k].size());
@@ -120,7 +126,7 @@ std::array<std::string_view, N> ChampsDeLEnregistrement(std::string_view octets,
         --restants;
       }
     if (q == fin) break;
-    p = q + ((*q == '\r' && q + 1 < fin && q[1] == '\n') ? 2 : 1);
+    p = ApresFinDeLigne(q, fin);
   }
   return valeurs;
 }

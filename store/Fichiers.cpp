@@ -336,10 +336,7 @@ Erreur EcrivainAtomique::terminer() {
 
 namespace {
 
-bool MemeContenu(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
+bool MemeContenu(const struct stat& a, const struct stat& b) { return EmpreinteDe(a) == EmpreinteDe(b); }
 
 // Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`.
 bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
@@ -422,23 +419,29 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
   return terminer();
 }
 
-bool EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
+namespace interne {
+
+SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers) {
   // The content never changes in place (every writer replaces a file by a rename), so a second
   // name for it is as good as a copy.
-  const fs::path dossier = chemin.parent_path();
-  const fs::path lien = NomTemporaire(dossier);
-  if (Lier(temporaire_, lien)) {
-    if (Renommer(lien, chemin)) return true;
-    ::unlink(lien.c_str());
-    return false;
-  }
-  if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return false;
-  const int source = OuvrirTheme(temporaire_);
-  if (source < 0) return false;
-  EcrivainAtomique copie(chemin);
-  copie.copierDe(source);
-  ::close(source);
-  return copie.ok() && copie.valider() == Erreur::Aucune;
+  if (Lier(de, vers)) return SecondNom::Lien;
+  if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return SecondNom::Echec;
+  const int ouvert = source >= 0 ? -1 : OuvrirTheme(de);
+  if (source < 0 && ouvert < 0) return SecondNom::Echec;
+  EcrivainAtomique copie(vers);
+  copie.copierDe(source >= 0 ? source : ouvert);
+  if (ouvert >= 0) ::close(ouvert);
+  return copie.ok() && copie.valider() == Erreur::Aucune ? SecondNom::Copie : SecondNom::Echec;
+}
+
+} // namespace interne
+
+bool EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
+  const fs::path lien = NomTemporaire(chemin.parent_path());
+  if (DonnerUnSecondNom(temporaire_, -1, lien) == SecondNom::Echec) return false;
+  if (Renommer(lien, chemin)) return true;
+  ::unlink(lien.c_str());
+  return false;
 }
 
 } // namespace orv

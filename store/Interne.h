@@ -32,6 +32,12 @@ bool Renommer(const fs::path& de, const fs::path& vers);
 bool Lier(const fs::path& de, const fs::path& vers);
 void SynchroniserDossier(const fs::path& dossier);
 
+// `vers`, a name not taken yet, made a second name of the file `de`: a hard link, or where the file
+// system has none a whole copy (of `source` when it is an open descriptor of that content, else of
+// `de`).  Tells which, or Echec.
+enum class SecondNom { Lien, Copie, Echec };
+SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers);
+
 // One file-system step; false when a test asked this step to fail (errno EIO).
 bool Pas();
 // Writes everything or fails.

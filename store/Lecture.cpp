@@ -259,9 +259,12 @@ bool EnTetePasse(std::string_view ligne) {
 } // namespace
 
 Empreinte EmpreinteDe(const fs::path& chemin) {
-  Empreinte e;
   struct stat st {};
-  if (::stat(chemin.c_str(), &st) != 0) return e;
+  return ::stat(chemin.c_str(), &st) == 0 ? EmpreinteDe(st) : Empreinte{};
+}
+
+Empreinte EmpreinteDe(const struct stat& st) {
+  Empreinte e;
   e.appareil = static_cast<std::uint64_t>(st.st_dev);
   e.noeud = static_cast<std::uint64_t>(st.st_ino);
   e.taille = static_cast<std::int64_t>(st.st_size);
