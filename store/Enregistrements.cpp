@@ -4,18 +4,7 @@
 namespace orv {
 
 
-struct LecteurEnregistrements::Lignes {
-  explicit Lignes(const fs::path& chemin) : lecteur(chemin) {}
-  LecteurLignes lecteur;
-};
-
-LecteurEnregistrements::LecteurEnregistrements(const fs::path& chemin) : lignes_(new Lignes(chemin)) {}
-
-LecteurEnregistrements::~LecteurEnregistrements() { delete lignes_; }
-
-bool LecteurEnregistrements::ouvert() const { return lignes_->lecteur.ouvert(); }
-bool LecteurEnregistrements::erreur() const { return lignes_->lecteur.erreur(); }
-std::int64_t LecteurEnregistrements::numero() const { return lignes_->lecteur.numero(); }
+LecteurEnregistrements::LecteurEnregistrements(const fs::path& chemin) : lignes_(chemin) {}
 
 void LecteurEnregistrements::terminer(std::uint64_t fin) {
   piece_.fin = fin;
@@ -24,7 +13,7 @@ void LecteurEnregistrements::terminer(std::uint64_t fin) {
 }
 
 bool LecteurEnregistrements::lire(std::string_view& ligne) {
-  LecteurLignes& l = lignes_->lecteur;
+  LecteurLignes& l = lignes_;
   debut_ = false;
   if (!l.lire(ligne)) {
     if (!termine_) terminer(l.positionSuivante());

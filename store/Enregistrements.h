@@ -17,6 +17,7 @@
 #pragma once
 
 #include "store/Erreurs.h"
+#include "store/Fichiers.h"
 #include "store/Format.h"
 
 #include <array>
@@ -70,12 +71,11 @@ struct Piece {
 class LecteurEnregistrements {
 public:
   explicit LecteurEnregistrements(const fs::path& chemin);
-  ~LecteurEnregistrements();
   LecteurEnregistrements(const LecteurEnregistrements&) = delete;
   LecteurEnregistrements& operator=(const LecteurEnregistrements&) = delete;
 
-  bool ouvert() const;
-  bool erreur() const;
+  bool ouvert() const { return lignes_.ouvert(); }
+  bool erreur() const { return lignes_.erreur(); }
   // The next line without its line end; valid until the next call.  False at the end of the file,
   // where the last piece is over.
   bool lire(std::string_view& ligne);
@@ -87,12 +87,11 @@ public:
   // When debutDePiece(): the piece just over (none before the first line).
   const Piece& precedente() const { return precedente_; }
   // 1-based number of the line last read; the number of lines read at the end.
-  std::int64_t numero() const;
+  std::int64_t numero() const { return lignes_.numero(); }
 
 private:
   void terminer(std::uint64_t fin);
-  struct Lignes;
-  Lignes* lignes_;
+  LecteurLignes lignes_;
   Piece piece_, precedente_;
   bool debut_ = false, termine_ = true;
 };
