@@ -175,16 +175,42 @@ Forme Preparer(const std::string& f) {
   r.octets = f;
   r.blancEnTete = f[0] == ' ';
   const std::size_t debut = r.blancEnTete && f.size() > 1 ? 1 : 0;
-  auto rarete = [&](std::size_t k) { return Frequence(static_cast<unsigned char>(f[k])); };
-  // The rarest byte, then the rarest one at least two places away from it (neighbouring letters
-  // go together too often), or the rarest other one.
+  // Which word of the form a position is in, and its place in that word.
+  std::vector<int> mot(f.size()), place(f.size());
+  for (std::size_t k = 0, m = 0, l = 0; k < f.size(); ++k) {
+    if (f[k] == ' ') ++m, l = 0;
+    else ++l;
+    mot[k] = static_cast<int>(m);
+    place[k] = static_cast<int>(l);
+  }
+  // A letter's frequency, three times higher as the second or third letter of a word (mostly
+  // vowels, which follow the first letter far more often than elsewhere).
+  auto rarete = [&](std::size_t k) {
+    const int p = Frequence(static_cast<unsigned char>(f[k]));
+    return place[k] == 2 || place[k] == 3 ? 3 * p : p;
+  };
+  // The rarest byte, then the rarest one in another word (two letters of one word go together as
+  // often as that word occurs, two letters of two words much less often), else the rarest one at
+  // least two places away from it (neighbouring letters go together too often), else the rarest
+  // other one; between equals, the one farther away.
   std::size_t i = debut;
   for (std::size_t k = debut; k < f.size(); ++k)
-    if (rarete(k) < rarete(i)) i = k;
-  std::size_t j = i;
-  for (int distance = 2; distance >= 1 && j == i; --distance)
+    if (f[k] != ' ' && (f[i] == ' ' || rarete(k) <= rarete(i))) i = k;
+  const auto distance = [&](std::size_t k) { return k > i ? k - i : i - k; };
+  auto rarestePourvuQue = [&](auto&& permis) {
+    std::size_t j = i;
     for (std::size_t k = debut; k < f.size(); ++k)
-      if ((k >= i + distance || k + distance <= i) && (j == i || rarete(k) < rarete(j))) j = k;
+      if (k != i && f[k] != ' ' && permis(k) &&
+          (j == i || rarete(k) < rarete(j) || (rarete(k) == rarete(j) && distance(k) > distance(j))))
+        j = k;
+    return j;
+  };
+  std::size_t j = rarestePourvuQue([&](std::size_t k) { return mot[k] != mot[i]; });
+  if (j == i) j = rarestePourvuQue([&](std::size_t k) { return distance(k) >= 2; });
+  if (j == i) j = rarestePourvuQue([](std::size_t) { return true; });
+  if (j == i) // a form of one letter, or of one letter and blanks
+    for (std::size_t k = debut; k < f.size() && j == i; ++k)
+      if (k != i) j = k;
   r.i = static_cast<std::uint32_t>(std::min(i, j));
   r.j = static_cast<std::uint32_t>(std::max(i, j));
   r.huitI = 0x0101010101010101ULL * static_cast<unsigned char>(f[r.i]);
@@ -421,24 +447,25 @@ ORV_AVX512 char* NormaliserAvx512(const char* p, std::size_t n, char* out, std::
   return out;
 }
 
+// Whether the form begins at q: one masked comparison for a form of up to 64 bytes (all the forms
+// a criterion box holds), which reads no byte past the form's length.
+ORV_AVX512_EN_LIGNE bool EgalAvx512(const char* buf, std::size_t q, std::size_t n, const Forme& f) {
+  const std::size_t l = f.octets.size();
+  if (q + l > n) return false;
+  if (l > 64) return std::memcmp(buf + q, f.octets.data(), l) == 0;
+  const __mmask64 m = l == 64 ? ~__mmask64{0} : (__mmask64{1} << l) - 1;
+  return _mm512_mask_cmpneq_epi8_mask(m, _mm512_maskz_loadu_epi8(m, buf + q),
+                                      _mm512_maskz_loadu_epi8(m, f.octets.data())) == 0;
+}
+
 // The rare block where some form's bytes matched: each form checked where its own bytes match.
 ORV_AVX512 __attribute__((noinline)) bool CandidatsAvx512(const char* buf, std::size_t p, std::size_t fin,
-                                                         std::size_t n, const Forme* formes, int nb) {
-  const __mmask64 b = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(buf + p), _mm512_set1_epi8(' '));
+                                                         std::size_t n, const Forme* formes, const __mmask64* m,
+                                                         int nb) {
   const __mmask64 dansLaPlage = fin - p < 64 ? (__mmask64{1} << (fin - p)) - 1 : ~__mmask64{0};
-  for (int k = 0; k < nb; ++k) {
-    const Forme& f = formes[k];
-    const __mmask64 m = _mm512_mask_cmpeq_epi8_mask(
-        _mm512_mask_cmpeq_epi8_mask(f.blancEnTete ? b : ~__mmask64{0}, _mm512_loadu_si512(buf + f.i + p),
-                                    _mm512_set1_epi8(f.octets[f.i])),
-        _mm512_loadu_si512(buf + f.j + p), _mm512_set1_epi8(f.octets[f.j]));
-    std::uint64_t bits = m & dansLaPlage;
-    while (bits) {
-      const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(bits));
-      bits &= bits - 1;
-      if (q + f.octets.size() <= n && std::memcmp(buf + q, f.octets.data(), f.octets.size()) == 0) return true;
-    }
-  }
+  for (int k = 0; k < nb; ++k)
+    for (std::uint64_t bits = m[k] & dansLaPlage; bits; bits &= bits - 1)
+      if (EgalAvx512(buf, p + static_cast<std::size_t>(__builtin_ctzll(bits)), n, formes[k])) return true;
   return false;
 }
 
@@ -459,14 +486,18 @@ ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t f
   }
   for (std::size_t p = debut; p < fin; p += 64) {
     const __mmask64 b = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(buf + p), blanc);
+    // Each form's positions kept apart, so that the rare block with a match checks each form only
+    // where its own bytes match.
+    __mmask64 m[N];
     __mmask64 acc = 0;
-    for (int k = 0; k < N; ++k)
-      acc = _kor_mask64(acc, _mm512_mask_cmpeq_epi8_mask(
-                                 _mm512_mask_cmpeq_epi8_mask(TousBlancs ? b : _kor_mask64(b, tete[k]),
-                                                             _mm512_loadu_si512(pi[k] + p), ci[k]),
-                                 _mm512_loadu_si512(pj[k] + p), cj[k]));
+    for (int k = 0; k < N; ++k) {
+      m[k] = _mm512_mask_cmpeq_epi8_mask(_mm512_mask_cmpeq_epi8_mask(TousBlancs ? b : _kor_mask64(b, tete[k]),
+                                                                     _mm512_loadu_si512(pi[k] + p), ci[k]),
+                                         _mm512_loadu_si512(pj[k] + p), cj[k]);
+      acc = _kor_mask64(acc, m[k]);
+    }
     if (__builtin_expect(_kortestz_mask64_u8(acc, acc), 1)) continue;
-    if (CandidatsAvx512(buf, p, fin, n, formes, N)) return true;
+    if (CandidatsAvx512(buf, p, fin, n, formes, m, N)) return true;
   }
   return false;
 }
