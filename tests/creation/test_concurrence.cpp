@@ -84,21 +84,17 @@ std::string Attendre(Course& c) {
   return r;
 }
 
-// Whether the file shows the change of the operation (or its absence).
-bool Fait(const std::string& contenu, const std::string& operation, const std::string& m) {
-  if (operation == "retirer") return Lignes(contenu, "[ID]" + m) == 0;
-  if (operation == "enregistrer") return Lignes(contenu, "[TITRE]revu " + m) == 1 && Lignes(contenu, "[TITRE]avant " + m) == 0;
-  if (operation == "motcle") return Lignes(contenu, "[MOTS_CLES]n" + m) == 1 && Lignes(contenu, "[MOTS_CLES]k" + m) == 0;
+// Whether the file shows the change of the operation (`fait`) or its absence: a removal leaves no
+// line of its record, a save or a keyword renaming leaves only the new text, an addition one record.
+bool Montre(const std::string& contenu, const std::string& operation, const std::string& m, bool fait) {
+  const int apres = fait ? 1 : 0, avant = 1 - apres;
+  if (operation == "retirer") return Lignes(contenu, "[ID]" + m) == avant;
+  if (operation == "enregistrer")
+    return Lignes(contenu, "[TITRE]revu " + m) == apres && Lignes(contenu, "[TITRE]avant " + m) == avant;
+  if (operation == "motcle")
+    return Lignes(contenu, "[MOTS_CLES]n" + m) == apres && Lignes(contenu, "[MOTS_CLES]k" + m) == avant;
   if (operation == "trier") return true;
-  return Lignes(contenu, "[ID]" + m) == 1;
-}
-
-bool PasFait(const std::string& contenu, const std::string& operation, const std::string& m) {
-  if (operation == "retirer") return Lignes(contenu, "[ID]" + m) == 1;
-  if (operation == "enregistrer") return Lignes(contenu, "[TITRE]revu " + m) == 0 && Lignes(contenu, "[TITRE]avant " + m) == 1;
-  if (operation == "motcle") return Lignes(contenu, "[MOTS_CLES]n" + m) == 0 && Lignes(contenu, "[MOTS_CLES]k" + m) == 1;
-  if (operation == "trier") return true;
-  return Lignes(contenu, "[ID]" + m) == 0;
+  return Lignes(contenu, "[ID]" + m) == apres;
 }
 
 } // namespace
@@ -137,8 +133,7 @@ TEST(Concurrence, DeuxProcessusSurUnTheme) {
         for (const auto& [course, reponse] : {std::pair{&c1, r1}, std::pair{&c2, r2}}) {
           const bool fait = reponse == "fait";
           if (!fait) ++refus;
-          const bool juste = fait ? Fait(contenu, course->operation, course->marque)
-                                  : reponse.rfind("refus", 0) == 0 && PasFait(contenu, course->operation, course->marque);
+          const bool juste = (fait || reponse.rfind("refus", 0) == 0) && Montre(contenu, course->operation, course->marque, fait);
           if (!juste) {
             ++perdus;
             ADD_FAILURE() << course->operation << " (" << reponse << ") contre " << (course == &c1 ? b : a);
