@@ -360,49 +360,61 @@ void TestToolkit::zoneTexteMultiGardee() {
 // ---------------------------------------------------------------------------------------------
 
 void TestToolkit::defilementRegles() {
+  // The code sets the bounds and the value one at a time; after each step, the value and the
+  // number of changes raised so far.
+  enum Reglage { Min, Max, Valeur };
+  const struct {
+    Reglage reglage;
+    int argument, valeur, changes;
+  } pas[] = {
+      {Valeur, 1, 1, 1},
+      {Valeur, 1, 1, 1}, // the same value: no change
+      {Min, 1, 1, 1},
+      {Max, 12, 1, 1},
+      {Valeur, 12, 12, 2},
+      // A new maximum below the value moves it: a change.
+      {Max, 3, 3, 3},
+      // A new minimum above the value moves it too.
+      {Valeur, 1, 1, 4},
+      {Min, 2, 2, 5},
+      // The minimum may go above the maximum: the value stays between them.
+      {Max, 0, 2, 5},
+      {Min, 1, 1, 6},
+      {Valeur, 0, 0, 7}, // between max 0 and min 1
+      {Min, 0, 0, 7},
+      // Values beyond the range are put at the nearest bound.
+      {Max, 10, 0, 7},
+      {Valeur, 50, 10, 8},
+      // Not bound to 16 bits: a theme of more than 32767 documents is browsed to its end.
+      {Max, 40000, 10, 8},
+      {Min, -40000, 10, 8},
+      {Valeur, 100000, 40000, 9},
+  };
   Defilement d;
   QSignalSpy changes(&d, &Defilement::change);
   QCOMPARE(d.valeur(), 0);
-  d.definirValeur(1);
-  QCOMPARE(changes.count(), 1);
-  d.definirValeur(1);
-  QCOMPARE(changes.count(), 1);
-  d.definirMin(1);
-  d.definirMax(12);
-  QCOMPARE(changes.count(), 1);
-  d.definirValeur(12);
-  QCOMPARE(changes.count(), 2);
-  // A new maximum below the value moves it: a change.
-  d.definirMax(3);
-  QCOMPARE(d.valeur(), 3);
-  QCOMPARE(changes.count(), 3);
-  // A new minimum above the value moves it too.
-  d.definirValeur(1);
-  d.definirMin(2);
-  QCOMPARE(d.valeur(), 2);
-  QCOMPARE(changes.count(), 5);
-  // The minimum may go above the maximum: the value stays between them.
-  d.definirMax(0);
-  QCOMPARE(d.valeur(), 2);
-  d.definirMin(1);
-  QCOMPARE(d.valeur(), 1);
-  QCOMPARE(changes.count(), 6);
-  d.definirValeur(0); // between max 0 and min 1
-  QCOMPARE(d.valeur(), 0);
-  d.definirMin(0);
-  QCOMPARE(d.valeur(), 0);
-  QCOMPARE(changes.count(), 7);
-  // Values beyond the range are put at the nearest bound.
-  d.definirMax(10);
-  d.definirValeur(50);
-  QCOMPARE(d.valeur(), 10);
-  // Not bound to 16 bits: a theme of more than 32767 documents is browsed to its end.
-  d.definirMax(40000);
-  QCOMPARE(d.maxi(), 40000);
-  d.definirMin(-40000);
-  QCOMPARE(d.mini(), -40000);
-  d.definirValeur(100000);
-  QCOMPARE(d.valeur(), 40000);
+  // The states side by side, so that a failure names the first step that went wrong.
+  QStringList vus, attendus;
+  const auto etat = [](int i, int valeur, int n) {
+    return QStringLiteral("pas %1 : valeur %2, %3 changements").arg(i).arg(valeur).arg(n);
+  };
+  for (int i = 0; i < int(std::size(pas)); ++i) {
+    const auto& p = pas[i];
+    switch (p.reglage) {
+    case Min:
+      d.definirMin(p.argument);
+      QCOMPARE(d.mini(), p.argument);
+      break;
+    case Max:
+      d.definirMax(p.argument);
+      QCOMPARE(d.maxi(), p.argument);
+      break;
+    case Valeur: d.definirValeur(p.argument); break;
+    }
+    vus.append(etat(i, d.valeur(), int(changes.count())));
+    attendus.append(etat(i, p.valeur, p.changes));
+  }
+  QCOMPARE(vus, attendus);
 }
 
 void TestToolkit::defilementPlageUnSeulChangement() {
