@@ -48,8 +48,8 @@ private slots:
   void vocabulaireModification();
   void vocabulaireModificationSansPropagation();
   void vocabulaireModificationVersMotExistant();
+  void vocabulaireSuppression_data();
   void vocabulaireSuppression();
-  void vocabulaireSuppressionMotVide();
   void motCleSurLeDocument_data();
   void motCleSurLeDocument();
   void motCleAvecBarre();
@@ -62,6 +62,7 @@ private slots:
   void triThemeVide();
   void triRefuseOuAnnule();
   void triIdentifiantsEnDouble();
+  void echecsDuTriEtDuStressTest_data();
   void echecsDuTriEtDuStressTest();
 
   // Stress test.
@@ -191,62 +192,71 @@ void TestMaintenance::vocabulaireModificationVersMotExistant() {
   QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
 }
 
-void TestMaintenance::vocabulaireSuppression() {
-  QTemporaryDir d;
-  std::vector<Doc> docs = Animaux();
-  docs[2].mots = "chien";
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", docs)));
-  Fenetre f(d.path());
-  f.cliquerItem(f.motsCles(), 1); // chien
-  f.maj();
-  // Cancel at the first question: nothing.
-  reponses = {Reponse::Annuler};
-  f.cliquer("Btn_ListeMotsClesSupprimer");
-  QCOMPARE(Textes(), QStringList{"On supprime «chien» de la liste des mots clés ?"});
-  QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup", "oiseau"}));
-  QCOMPARE(f.w->motCleEnCours(), QString());
-  // OK then Cancel: out of the list, not out of the documents.
-  OublierQuestions();
-  reponses = {Reponse::Ok, Reponse::Annuler};
-  f.cliquer("Btn_ListeMotsClesSupprimer");
-  QCOMPARE(Textes(), (QStringList{"On supprime «chien» de la liste des mots clés ?",
-                                  "On supprime également toutes les occurrences de ce mot clé dans les mots clés des "
-                                  "textes ?"}));
-  QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "loup", "oiseau"}));
-  QVERIFY(!f.bouton("Btn_ListeMotsClesSupprimer")->isEnabled());
-  QCOMPARE(f.w->motCleEnCours(), QString());
-  QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
-  // It comes back at the next load, since documents have it; OK twice removes it everywhere.
-  f.w->ChoisirTheme();
-  QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup", "oiseau"}));
-  f.cliquerItem(f.motsCles(), 1);
-  f.maj();
-  f.cliquer("Btn_ListeMotsClesSupprimer");
-  docs[0].mots = "chat/oiseau";
-  docs[2].mots = "";
-  QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
-  f.w->ChoisirTheme();
-  QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "loup", "oiseau"}));
+void TestMaintenance::vocabulaireSuppression_data() {
+  QTest::addColumn<QStringList>("motsAvant"); // keywords of the three documents, in file order
+  QTest::addColumn<QStringList>("vocabulaire");
+  QTest::addColumn<int>("choisi");
+  QTest::addColumn<QList<Reponse>>("reponsesDonnees");
+  QTest::addColumn<QStringList>("questions");
+  QTest::addColumn<QStringList>("restants");  // the list once the keyword is deleted
+  QTest::addColumn<QStringList>("motsApres"); // the documents' keywords in the file afterwards
+  QTest::addColumn<QStringList>("recharges"); // the list at the next load of the theme
+  const QStringList animaux{"chat/chien/oiseau", "Chat/loup", "chien"};
+  const QStringList tous{"chat", "chien", "loup", "oiseau"};
+  const QString liste = QStringLiteral("On supprime «chien» de la liste des mots clés ?");
+  const QString partout =
+      QStringLiteral("On supprime également toutes les occurrences de ce mot clé dans les mots clés des textes ?");
+  QTest::newRow("annulee a la premiere question")
+      << animaux << tous << 1 << QList<Reponse>{Reponse::Annuler} << QStringList{liste} << tous << animaux << tous;
+  // Out of the list, not out of the documents: it comes back at the next load, since documents
+  // have it.
+  QTest::newRow("retiree de la liste seulement")
+      << animaux << tous << 1 << QList<Reponse>{Reponse::Ok, Reponse::Annuler} << QStringList{liste, partout}
+      << QStringList{"chat", "loup", "oiseau"} << animaux << tous;
+  QTest::newRow("retiree partout") << animaux << tous << 1 << QList<Reponse>{Reponse::Ok, Reponse::Ok}
+                                   << QStringList{liste, partout} << QStringList{"chat", "loup", "oiseau"}
+                                   << QStringList{"chat/oiseau", "Chat/loup", ""}
+                                   << QStringList{"chat", "loup", "oiseau"};
+  // Out of the list; in the documents there is nothing to remove, and the user is told so.
+  const QStringList avecVide{"chat/chien/oiseau", "Chat//loup", ""};
+  QTest::newRow("mot vide") << avecVide << (QStringList{""} + tous) << 0 << QList<Reponse>{Reponse::Ok, Reponse::Ok}
+                            << QStringList{"On supprime «» de la liste des mots clés ?", partout,
+                                           "Le mot clé est vide : aucun document n'est à modifier."}
+                            << tous << avecVide << (QStringList{""} + tous);
 }
 
-void TestMaintenance::vocabulaireSuppressionMotVide() {
-  QTemporaryDir d;
-  std::vector<Doc> docs = Animaux();
-  docs[1].mots = "Chat//loup";
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", docs)));
+void TestMaintenance::vocabulaireSuppression() {
+  QFETCH(QStringList, motsAvant);
+  QFETCH(QStringList, vocabulaire);
+  QFETCH(int, choisi);
+  QFETCH(QList<Reponse>, reponsesDonnees);
+  QFETCH(QStringList, questions);
+  QFETCH(QStringList, restants);
+  QFETCH(QStringList, motsApres);
+  QFETCH(QStringList, recharges);
+  const auto avecMots = [](const QStringList& mots) {
+    std::vector<Doc> docs = Animaux();
+    for (std::size_t i = 0; i < docs.size(); ++i) docs[i].mots = mots[qsizetype(i)];
+    return Theme("Animaux", docs);
+  };
+  Dossier d{{"a.txt", avecMots(motsAvant)}};
   Fenetre f(d.path());
-  QCOMPARE(f.items(f.motsCles()), (QStringList{"", "chat", "chien", "loup", "oiseau"}));
-  f.cliquerItem(f.motsCles(), 0);
+  QCOMPARE(f.items(f.motsCles()), vocabulaire);
+  const QString mot = vocabulaire[choisi];
+  f.cliquerItem(f.motsCles(), choisi);
   f.maj();
-  // Out of the list; in the documents there is nothing to remove, and the user is told so.
+  reponses.assign(reponsesDonnees.begin(), reponsesDonnees.end());
   f.cliquer("Btn_ListeMotsClesSupprimer");
-  QCOMPARE(Textes(), (QStringList{"On supprime «» de la liste des mots clés ?",
-                                  "On supprime également toutes les occurrences de ce mot clé dans les mots clés des "
-                                  "textes ?",
-                                  "Le mot clé est vide : aucun document n'est à modifier."}));
-  QCOMPARE(f.items(f.motsCles()), (QStringList{"chat", "chien", "loup", "oiseau"}));
-  QCOMPARE(Fichiers(d.path()), QStringList{"a.txt"});
-  QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Animaux", docs));
+  QCOMPARE(Textes(), questions);
+  QCOMPARE(f.items(f.motsCles()), restants);
+  // Once the keyword has left the list, there is nothing left to delete.
+  QCOMPARE(f.bouton("Btn_ListeMotsClesSupprimer")->isEnabled(), restants.contains(mot));
+  QCOMPARE(f.w->motCleEnCours(), QString());
+  QCOMPARE(Lire(Chemin(d, "a.txt")), avecMots(motsApres));
+  // Nothing to change in the documents: nothing written, not even a backup.
+  if (motsApres == motsAvant) QCOMPARE(Fichiers(d.path()), QStringList{"a.txt"});
+  f.w->ChoisirTheme();
+  QCOMPARE(f.items(f.motsCles()), recharges);
 }
 
 void TestMaintenance::motCleSurLeDocument_data() {
@@ -451,33 +461,40 @@ void TestMaintenance::triIdentifiantsEnDouble() {
   QCOMPARE(trie.count("[ID]D1\r\n"), 2);
 }
 
+void TestMaintenance::echecsDuTriEtDuStressTest_data() {
+  QTest::addColumn<QString>("bouton");
+  QTest::addColumn<QStringList>("reponsesSaisies");
+  QTest::addColumn<int>("questions"); // what was asked, the failure's message included
+  QTest::addColumn<QString>("termine"); // the message of success, which must not come
+  QTest::newRow("tri") << "Btn_Trier" << QStringList() << 2 << "Terminé";
+  QTest::newRow("stress test") << "Btn_StressTest" << QStringList{"5", "10"} << 4
+                               << "Terminé - vous pouvez accéder au fichier";
+}
+
+// A message instead of the one of success; the theme, the files of the folder, the theme list and
+// the displayed document as they were.
 void TestMaintenance::echecsDuTriEtDuStressTest() {
+  QFETCH(QString, bouton);
+  QFETCH(QStringList, reponsesSaisies);
+  QFETCH(int, questions);
+  QFETCH(QString, termine);
   Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const QByteArray avant = Lire(Chemin(d, "r.txt"));
   Fenetre f(d.path());
   f.maj();
-  // The sort: a message instead of "Terminé", the theme as it was.
+  saisies.assign(reponsesSaisies.begin(), reponsesSaisies.end());
   orv::essai::EchouerAuPas(2);
-  f.cliquer("Btn_Trier");
+  f.cliquer(qPrintable(bouton));
   orv::essai::EchouerAuPas(0);
-  QCOMPARE(Textes().size(), 2);
-  QVERIFY(Textes().back() != QStringLiteral("Terminé"));
+  QCOMPARE(Textes().size(), questions);
+  QVERIFY(Textes().back() != termine);
   QCOMPARE(QuestionsPosees().back().icone, Icone::Exclamation);
   QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
-  QCOMPARE(f.w->ligneDocument(), LigneEnregistrement(2));
-  // The stress test: a message, no theme file, the theme list as it was.
-  OublierQuestions();
-  saisies = {QString("5"), QString("10")};
-  orv::essai::EchouerAuPas(2);
-  f.cliquer("Btn_StressTest");
-  orv::essai::EchouerAuPas(0);
-  QCOMPARE(Textes().size(), 4);
-  QVERIFY(Textes().back() != QStringLiteral("Terminé - vous pouvez accéder au fichier"));
-  QCOMPARE(QuestionsPosees().back().icone, Icone::Exclamation);
   QStringList restes = Fichiers(d.path());
   restes.removeAll("Temp.dat");
   QCOMPARE(restes, QStringList{"r.txt"});
   QCOMPARE(f.themes()->index(), 0);
+  QCOMPARE(f.w->ligneDocument(), LigneEnregistrement(2));
 }
 
 // ---------------------------------------------------------------------------------------------
