@@ -47,6 +47,12 @@ public:
     QTest::keyClick(z, Qt::Key_Delete);
   }
   void maj() const { w->MajEtat(); }
+  // Types a title in the entry for a new document's title, then asks for the document.
+  void nouveauDocument(const QString& titre) const {
+    taper(zone("Saisie_Titre"), titre);
+    maj();
+    cliquer("Btn_DocumentNouveau");
+  }
   // Takes the index-th keyword of the vocabulary out for modification.
   void modifierMotCle(int index) const {
     cliquerItem(motsCles(), index);
@@ -86,6 +92,15 @@ inline std::vector<Doc> Recettes() {
       {"B0EC0003", "Tarte aux pommes", "Étaler la pâte.", "", ""},
   };
 }
+
+// The start of most tests: the three recipes in "r.txt" of a folder of their own, the file as it
+// was before anything was done, and the window open on the folder:
+//   auto [d, avant, f] = AvecRecettes();
+struct AvecRecettes {
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
+  const QByteArray avant = Lire(Chemin(d, "r.txt"));
+  Fenetre f{d.path()};
+};
 
 // Line of the k-th record (from 1) of a theme file.
 inline int LigneEnregistrement(int k) { return 3 + 6 * (k - 1); }

@@ -203,9 +203,7 @@ void TestCreation::ouvertureSansTheme() {
   QVERIFY(f.support());
   QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral(" 0 / 65000 caractères"));
   // Without a theme, a new document and a paste are refused: a theme must be created first.
-  f.taper(f.zone("Saisie_Titre"), "Un titre");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Un titre");
   QCOMPARE(f.saisie(0), QString());
   f.cliquer("Btn_CopierInterne");
   f.maj();
@@ -281,8 +279,7 @@ void TestCreation::themeSansDocument() {
 }
 
 void TestCreation::navigation() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   // Moving the scroll bar shows the k-th title of the sorted list.
   f.defilement()->setValue(3);
   QCOMPARE(f.titres()->index(), 2);
@@ -300,8 +297,7 @@ void TestCreation::navigation() {
 }
 
 void TestCreation::modeEdition() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.maj();
   QVERIFY(f.support());
   f.taper(1, "!");
@@ -337,8 +333,7 @@ void TestCreation::modeEdition() {
 }
 
 void TestCreation::minuterie() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   QTRY_VERIFY_WITH_TIMEOUT(!f.boutonsEdition(), 1500);
   f.taper(1, "x");
   QTRY_VERIFY_WITH_TIMEOUT(f.boutonsEdition() && !f.support(), 1500);
@@ -444,8 +439,7 @@ void TestCreation::ouvertureModale() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::creationTheme() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   // Five characters are refused, six (blanks included) accepted.
   f.taper(f.zone("Saisie_Theme"), "Noël");
   f.taper(f.zone("Saisie_Theme"), " ");
@@ -595,13 +589,9 @@ void TestCreation::suppressionDernierTheme() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::nouveauDocumentRefuse() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   const QStringList boites = f.boites();
-  f.taper(f.zone("Saisie_Titre"), "Pâe");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Pâe");
   QCOMPARE(Textes(), QStringList{"Le titre doit avoir plus de 3 caractères"});
   QCOMPARE(QuestionsPosees().back().icone, Icone::Information);
   QCOMPARE(f.boites(), boites);
@@ -612,13 +602,9 @@ void TestCreation::nouveauDocumentRefuse() {
 }
 
 void TestCreation::nouveauDocumentEnregistre() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   // Four characters, blanks included, are enough.
-  f.taper(f.zone("Saisie_Titre"), " Pot");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument(" Pot");
   QCOMPARE(QuestionsPosees().size(), 0);
   const QString id = f.saisie(0);
   QVERIFY(QRegularExpression("^[0-9A-F]{8}$").match(id).hasMatch());
@@ -657,9 +643,7 @@ void TestCreation::nouveauDocumentTitreLong() {
   Dossier d{{"r.txt", Theme("Recettes", {})}};
   Fenetre f(d.path());
   const QString titre = QString(70, u't') + "1234567890";
-  f.taper(f.zone("Saisie_Titre"), titre);
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument(titre);
   const QString id = f.saisie(0);
   const QString entree = titre.left(74) + " " + id;
   QCOMPARE(f.titres()->texte(0), entree);
@@ -672,9 +656,7 @@ void TestCreation::nouveauDocumentTitreLong() {
 }
 
 void TestCreation::enregistrementDocumentModifie() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.choisirTitre(1); // Soupe, first record of the file
   f.taper(1, " épicée");
   f.taper(4, "ignoré"); // the keyword box is locked
@@ -700,9 +682,7 @@ void TestCreation::enregistrementDocumentModifie() {
 }
 
 void TestCreation::annulationModification() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   const QStringList boites = f.boites();
   f.taper(1, "xyz");
   f.taper(2, "abc");
@@ -715,13 +695,9 @@ void TestCreation::annulationModification() {
 }
 
 void TestCreation::annulationNouveauDocument() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   // In the middle of the list: the title before it is displayed.
-  f.taper(f.zone("Saisie_Titre"), "Poulet rôti");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Poulet rôti");
   QCOMPARE(f.titres()->index(), 1);
   f.taper(2, "brouillon");
   f.maj();
@@ -733,9 +709,7 @@ void TestCreation::annulationNouveauDocument() {
   QVERIFY(!f.edition());
   // First in the list: the new first title is displayed.
   f.maj();
-  f.taper(f.zone("Saisie_Titre"), "Aïoli");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Aïoli");
   QCOMPARE(f.titres()->index(), 0);
   f.maj();
   f.cliquer("Btn_DocumentAnnuler");
@@ -749,9 +723,7 @@ void TestCreation::annulationNouveauDocument() {
 void TestCreation::annulationNouveauDocumentThemeVide() {
   Dossier d{{"v.txt", Theme("Vide", {})}};
   Fenetre f(d.path());
-  f.taper(f.zone("Saisie_Titre"), "Premier");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Premier");
   QCOMPARE(f.position(), QStringLiteral("1/1"));
   f.maj();
   f.cliquer("Btn_DocumentAnnuler");
@@ -775,8 +747,7 @@ void TestCreation::suppressionDocument() {
   QFETCH(int, choisi);
   QFETCH(QString, affiche);
   QFETCH(QString, position);
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.choisirTitre(choisi);
   f.maj();
   f.cliquer("Btn_DocumentSupprimer");
@@ -814,18 +785,14 @@ void TestCreation::suppressionRefusee() {
   QVERIFY(!f.edition());
   QCOMPARE(f.w->ligneDocument(), 0);
   // Deleting a new document never saved touches no file.
-  f.taper(f.zone("Saisie_Titre"), "Brouillon");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Brouillon");
   f.maj();
   f.cliquer("Btn_DocumentAnnuler");
   QCOMPARE(Lire(Chemin(d, "r.txt")), Theme("Recettes", {}));
 }
 
 void TestCreation::copierCollerMemeTheme() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.choisirTitre(1); // Soupe
   f.cliquer("Btn_CopierInterne");
   QCOMPARE(f.w->pressePapier(), QStringLiteral("[ID]B0EC0002\r\n[TITRE]Soupe de potiron\r\n[TEXTE]Couper le potiron.|"
@@ -892,10 +859,8 @@ void TestCreation::copierBoitesVides() {
 // ---------------------------------------------------------------------------------------------
 
 void TestCreation::enregistrementApresChangementDuFichier() {
-  QTemporaryDir d;
-  std::vector<Doc> docs = Recettes();
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", docs)));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
+  const std::vector<Doc> docs = Recettes();
   f.choisirTitre(2); // Tarte, line 15
   QCOMPARE(f.w->ligneDocument(), 15);
   // Another program puts a record in front of it: line 15 is now Gratin.
@@ -917,10 +882,8 @@ void TestCreation::enregistrementApresChangementDuFichier() {
 }
 
 void TestCreation::suppressionApresChangementDuFichier() {
-  QTemporaryDir d;
-  std::vector<Doc> docs = Recettes();
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", docs)));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
+  const std::vector<Doc> docs = Recettes();
   f.choisirTitre(1); // Soupe, line 3
   QCOMPARE(f.w->ligneDocument(), 3);
   QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", {docs[1], docs[2], docs[0]})));
@@ -939,9 +902,7 @@ void TestCreation::suppressionApresChangementDuFichier() {
 void TestCreation::etiquettesDansLesValeurs() {
   Dossier d{{"v.txt", Theme("Vide", {})}};
   Fenetre f(d.path());
-  f.taper(f.zone("Saisie_Titre"), "Le [TEXTE] et [AUTEUR]");
-  f.maj();
-  f.cliquer("Btn_DocumentNouveau");
+  f.nouveauDocument("Le [TEXTE] et [AUTEUR]");
   f.taper(2, "[AUTEUR]x\n[MOTS_CLES]y");
   f.taper(3, "[TITRE]z [ID]");
   f.maj();
@@ -955,9 +916,7 @@ void TestCreation::etiquettesDansLesValeurs() {
 }
 
 void TestCreation::echecsDEcriture() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   // Save.
   f.taper(1, " raté");
   f.maj();
@@ -1007,8 +966,7 @@ void TestCreation::echecsDEcriture() {
 }
 
 void TestCreation::themeDisparu() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   QVERIFY(QFile::remove(Chemin(d, "r.txt")));
   f.taper(1, "!");
   f.maj();
@@ -1021,8 +979,7 @@ void TestCreation::themeDisparu() {
 }
 
 void TestCreation::occupeRefuseLesCommandes() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.taper(1, "!");
   f.maj();
   // While the save lets pending events run, the user clicks, types and closes.
@@ -1121,8 +1078,7 @@ void TestCreation::fermetureEnEdition() {
   QFETCH(Reponse, reponse);
   QFETCH(bool, fermee);
   QFETCH(QString, titreStocke);
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.taper(1, " revu");
   reponses = {reponse};
   QCOMPARE(f.w->close(), fermee);
@@ -1148,9 +1104,7 @@ void TestCreation::fermetureEnEdition() {
 }
 
 void TestCreation::collerEnEdition() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.cliquer("Btn_CopierInterne"); // Gratin dauphinois
   f.taper(3, " et moi");
   f.maj();
@@ -1272,9 +1226,7 @@ void TestCreation::sansThemeLeDocumentEstGarde() {
 }
 
 void TestCreation::titreVide() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   for (const QString& titre : {QString(), QStringLiteral("   ")}) {
     f.effacer(f.zone("Saisie_1"));
     f.taper(1, titre);
@@ -1388,8 +1340,7 @@ void TestCreation::clicPendantLOuverture() {
   QFile(QDir(outils.path()).filePath("xdg-open")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   const QByteArray chemin = qgetenv("PATH");
   qputenv("PATH", QFile::encodeName(outils.path()) + ":" + chemin);
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.w->ouvrirAdresse = [](const QString& adresse) { orv::OuvrirDocument(adresse); };
   f.c<QTimer>("Timer1")->stop();
   // While the program waits for the opener's verdict, the user clicks "Copier": the desktop

@@ -384,10 +384,8 @@ void TestMaintenance::tri() {
 }
 
 void TestMaintenance::triPuisEnregistrement() {
-  QTemporaryDir d;
-  std::vector<Doc> docs = Recettes(); // file order: Soupe, Gratin, Tarte
-  QVERIFY(Ecrire(Chemin(d, "r.txt"), Theme("Recettes", docs)));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
+  const std::vector<Doc> docs = Recettes(); // file order: Soupe, Gratin, Tarte
   f.choisirTitre(1); // Soupe, line 3 before the sort, line 9 after it
   f.maj();
   f.cliquer("Btn_Trier");
@@ -417,9 +415,7 @@ void TestMaintenance::triThemeVide() {
 }
 
 void TestMaintenance::triRefuseOuAnnule() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.maj();
   // Cancel: nothing at all.
   reponses = {Reponse::Annuler};
@@ -478,9 +474,7 @@ void TestMaintenance::echecsDuTriEtDuStressTest() {
   QFETCH(QStringList, reponsesSaisies);
   QFETCH(int, questions);
   QFETCH(QString, termine);
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  const QByteArray avant = Lire(Chemin(d, "r.txt"));
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.maj();
   saisies.assign(reponsesSaisies.begin(), reponsesSaisies.end());
   orv::essai::EchouerAuPas(2);
@@ -502,8 +496,7 @@ void TestMaintenance::echecsDuTriEtDuStressTest() {
 // ---------------------------------------------------------------------------------------------
 
 void TestMaintenance::stressTest() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.choisirTitre(1);
   const QStringList boites = f.boites();
   saisies = {QString("3"), QString("10")};
@@ -627,8 +620,7 @@ void TestMaintenance::stressTestRefus() {
   QFETCH(QString, reponseN);
   QFETCH(QString, reponseL);
   QFETCH(QString, message);
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   saisies = {reponseN, reponseL};
   f.maj();
   f.cliquer("Btn_StressTest");

@@ -51,8 +51,7 @@ private slots:
 // Another program appends a record: the window shows it at its next refresh, the displayed
 // document kept; while a document is being edited nothing is read again.
 void TestPartage::changementsDUnAutreProgrammeAffiches() {
-  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
-  Fenetre f(d.path());
+  auto [d, avant, f] = AvecRecettes();
   f.choisirTitre(1); // Soupe
   // Typed but not yet used: a new document's title and a keyword added to the vocabulary.
   f.taper(f.zone("Saisie_Titre"), "Brouillon");
