@@ -266,7 +266,8 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
                                         const EnsembleIdentifiants& selection, int champ,
                                         const std::vector<std::string>& formes) {
   ResultatSelection r;
-  LecteurLignes lecteur(dossier / fichier);
+  // One pass over the whole theme, the largest the program makes: through a mapping.
+  LecteurLignes lecteur(dossier / fichier, Acces::Projection);
   if (fichier.empty() || !lecteur.ouvert()) {
     r.erreur = Erreur::LectureImpossible;
     return r;

@@ -19,11 +19,20 @@ namespace orv {
 
 namespace fs = std::filesystem;
 
+namespace interne {
+class Projection;
+}
+
+// How a line reader gets the file's bytes: read() into a buffer, or, for one pass over a large
+// theme, a mapping of the file, which spares the copy of every byte (see store/Projection.h).  A
+// mapping that cannot be made falls back to the buffer.
+enum class Acces { Tampon, Projection };
+
 // Reads a file line by line (CR LF, a lone LF or a lone CR ends a line), without an allocation per
 // line.
 class LecteurLignes {
 public:
-  explicit LecteurLignes(const fs::path& chemin);
+  explicit LecteurLignes(const fs::path& chemin, Acces acces = Acces::Tampon);
   ~LecteurLignes();
   LecteurLignes(const LecteurLignes&) = delete;
   LecteurLignes& operator=(const LecteurLignes&) = delete;
@@ -42,7 +51,9 @@ public:
 
 private:
   bool remplir();
+  const char* octets() const;
   int fd_ = -1;
+  std::unique_ptr<interne::Projection> projection_;
   bool erreur_ = false;
   bool fin_ = false;
   bool finCrLf_ = false;

@@ -1,5 +1,6 @@
 // Reading theme files: the catalogue, the listings and the records.
 #include "store/Interne.h"
+#include "store/Projection.h"
 
 #include <algorithm>
 #include <bit>
@@ -117,17 +118,30 @@ const char* ChercherFinDeLigne(const char* p, const char* fin) {
 }
 
 
-LecteurLignes::LecteurLignes(const fs::path& chemin) : fd_(OuvrirTheme(chemin)) {
+LecteurLignes::LecteurLignes(const fs::path& chemin, Acces acces) : fd_(OuvrirTheme(chemin)) {
   if (fd_ < 0) return;
   // A small file gets a small buffer; it grows for a line that does not fit.
   struct stat st {};
   const auto taille = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : TailleTampon;
+  // A file smaller than the buffer is read at once: a mapping would spare little.
+  if (acces == Acces::Projection && taille > TailleTampon) {
+    projection_ = std::make_unique<interne::Projection>(fd_, taille);
+    if (projection_->valide()) {
+      finDonnees_ = projection_->taille();
+      fin_ = true;
+      return;
+    }
+    projection_.reset();
+  }
   tampon_.resize(std::max<std::size_t>(256, std::min(TailleTampon, taille + 1)));
 }
 
 LecteurLignes::~LecteurLignes() {
+  projection_.reset();
   if (fd_ >= 0) ::close(fd_);
 }
+
+const char* LecteurLignes::octets() const { return projection_ ? projection_->debut() : tampon_.data(); }
 
 bool LecteurLignes::remplir() {
   // Keep the start of an unfinished line at the front, then read after it.
@@ -153,9 +167,17 @@ bool LecteurLignes::remplir() {
 
 bool LecteurLignes::lire(std::string_view& ligne) {
   if (fd_ < 0) return false;
+  if (projection_) {
+    // The file was cut short under the mapping: what was read may hold zeros in place of text.
+    if (projection_->coupee()) {
+      erreur_ = true;
+      return false;
+    }
+    projection_->oublierAvant(debut_);
+  }
   std::size_t depuis = debut_;
   for (;;) {
-    const char* base = tampon_.data();
+    const char* base = octets();
     const char* fin = base + finDonnees_;
     const char* p = ChercherFinDeLigne(base + depuis, fin);
     if (p != fin) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,20 +31,24 @@ TEST(Lignes, CommeLaDefinition) {
       for (auto& c : contenu) c = a[hasard() % a.size()];
       DossierTemporaire d;
       ecrire(d / "f", contenu);
-      orv::LecteurLignes lecteur(d / "f");
-      std::vector<std::string> lues;
-      std::string_view l;
-      std::uint64_t attendu = 0;
-      while (lecteur.lire(l)) {
-        lues.emplace_back(l);
-        EXPECT_EQ(lecteur.position(), attendu);
-        attendu = lecteur.positionSuivante();
+      // Through the buffer and through a mapping (which the largest of these files get).
+      for (const orv::Acces acces : {orv::Acces::Tampon, orv::Acces::Projection}) {
+        orv::LecteurLignes lecteur(d / "f", acces);
+        std::vector<std::string> lues;
+        std::string_view l;
+        std::uint64_t attendu = 0;
+        while (lecteur.lire(l)) {
+          lues.emplace_back(l);
+          EXPECT_EQ(lecteur.position(), attendu);
+          attendu = lecteur.positionSuivante();
+        }
+        EXPECT_FALSE(lecteur.erreur());
+        EXPECT_EQ(attendu, contenu.size());
+        EXPECT_EQ(lues, LignesDeReference(contenu)) << taille << " " << alphabet << " " << static_cast<int>(acces);
+        std::vector<std::string> bloc;
+        orv::PourChaqueLigne(contenu, [&](std::string_view x) { bloc.emplace_back(x); });
+        EXPECT_EQ(bloc, lues);
       }
-      EXPECT_EQ(attendu, contenu.size());
-      EXPECT_EQ(lues, LignesDeReference(contenu)) << taille << " " << alphabet;
-      std::vector<std::string> bloc;
-      orv::PourChaqueLigne(contenu, [&](std::string_view x) { bloc.emplace_back(x); });
-      EXPECT_EQ(bloc, lues);
     }
   }
   // The vector search agrees with a plain one at every offset.
@@ -57,6 +63,48 @@ TEST(Lignes, CommeLaDefinition) {
         }
       ASSERT_EQ(orv::ChercherFinDeLigne(s.data() + debut, s.data() + fin), attendu);
     }
+}
+
+// A theme cut short by another program while a mapping reads it: the reader reports the file as
+// unreadable, at whatever line the cut is met, and the program goes on.
+TEST(Lignes, FichierCoupePendantUneLectureParProjection) {
+  const std::string ligne = std::string(1000, 'x') + "\r\n";
+  std::string contenu;
+  while (contenu.size() < (5u << 20)) contenu += ligne;
+  for (const std::size_t reste : {std::size_t{0}, std::size_t{4096}, std::size_t{2} << 20}) {
+    DossierTemporaire d;
+    ecrire(d / "f", contenu);
+    orv::LecteurLignes lecteur(d / "f", orv::Acces::Projection);
+    std::string_view l;
+    ASSERT_TRUE(lecteur.lire(l));
+    ASSERT_EQ(::truncate((d / "f").c_str(), static_cast<off_t>(reste)), 0);
+    std::size_t lues = 1, pleines = 1;
+    while (lecteur.lire(l)) {
+      ++lues;
+      pleines += l == std::string_view(ligne).substr(0, 1000);
+    }
+    EXPECT_TRUE(lecteur.erreur()) << reste;
+    // Lines are whole up to the cut (the page it falls in reads as zeros), none after it.
+    EXPECT_LE(pleines, reste / ligne.size() + 2) << reste;
+    EXPECT_LT(lues, contenu.size() / ligne.size()) << reste;
+  }
+}
+
+// The guard takes only the faults of its own mappings: any other SIGBUS goes where it went before
+// (the default action, or a sanitizer's report), and the program ends.
+TEST(LignesDeathTest, UnSigbusEtrangerTermineLeProgramme) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  DossierTemporaire d;
+  ecrire(d / "f", std::string(3u << 20, 'a'));
+  EXPECT_DEATH(
+      {
+        orv::LecteurLignes lecteur(d / "f", orv::Acces::Projection);
+        std::string_view l;
+        lecteur.lire(l);
+        ::raise(SIGBUS);
+        std::exit(0);
+      },
+      "");
 }
 
 // How a theme is cut into pieces: every byte in exactly one piece, in order.
