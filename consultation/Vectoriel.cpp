@@ -385,29 +385,6 @@ ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, 
   return false;
 }
 
-template <bool TousBlancs>
-ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
-                           const std::vector<Forme>& formes) {
-  // Four forms (the criterion boxes) at a time.
-  for (std::size_t k = 0; k < formes.size(); k += 4) {
-    const Forme* f = formes.data() + k;
-    bool r = false;
-    switch (std::min<std::size_t>(4, formes.size() - k)) {
-    case 1: r = ChercherAvx2<1, TousBlancs>(buf, debut, fin, n, f); break;
-    case 2: r = ChercherAvx2<2, TousBlancs>(buf, debut, fin, n, f); break;
-    case 3: r = ChercherAvx2<3, TousBlancs>(buf, debut, fin, n, f); break;
-    default: r = ChercherAvx2<4, TousBlancs>(buf, debut, fin, n, f); break;
-    }
-    if (r) return true;
-  }
-  return false;
-}
-
-ORV_AVX2 bool ChercherAvx2(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
-                           const std::vector<Forme>& formes, bool tousBlancs) {
-  return tousBlancs ? ChercherAvx2<true>(buf, debut, fin, n, formes) : ChercherAvx2<false>(buf, debut, fin, n, formes);
-}
-
 // The same with AVX-512: 64 bytes at a time, the masks in mask registers, and the kept bytes
 // moved together by one instruction (VBMI2), so that a block holding dropped bytes costs no more
 // than another.
@@ -502,27 +479,45 @@ ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t f
   return false;
 }
 
-template <bool TousBlancs>
-ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
-                               const std::vector<Forme>& formes) {
+// The searches of one instruction set, for the dispatch below.
+struct Avx2 {
+  template <int N, bool TousBlancs>
+  static bool chercher(const char* buf, std::size_t debut, std::size_t fin, std::size_t n, const Forme* formes) {
+    return ChercherAvx2<N, TousBlancs>(buf, debut, fin, n, formes);
+  }
+};
+
+struct Avx512 {
+  template <int N, bool TousBlancs>
+  static bool chercher(const char* buf, std::size_t debut, std::size_t fin, std::size_t n, const Forme* formes) {
+    return ChercherAvx512<N, TousBlancs>(buf, debut, fin, n, formes);
+  }
+};
+
+// Four forms (the criterion boxes) at a time, each count of forms and each blank rule a loop of
+// its own, with its anchors held in registers.
+template <class Jeu, bool TousBlancs>
+bool ChercherParQuatre(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                       const std::vector<Forme>& formes) {
   for (std::size_t k = 0; k < formes.size(); k += 4) {
     const Forme* f = formes.data() + k;
     bool r = false;
     switch (std::min<std::size_t>(4, formes.size() - k)) {
-    case 1: r = ChercherAvx512<1, TousBlancs>(buf, debut, fin, n, f); break;
-    case 2: r = ChercherAvx512<2, TousBlancs>(buf, debut, fin, n, f); break;
-    case 3: r = ChercherAvx512<3, TousBlancs>(buf, debut, fin, n, f); break;
-    default: r = ChercherAvx512<4, TousBlancs>(buf, debut, fin, n, f); break;
+    case 1: r = Jeu::template chercher<1, TousBlancs>(buf, debut, fin, n, f); break;
+    case 2: r = Jeu::template chercher<2, TousBlancs>(buf, debut, fin, n, f); break;
+    case 3: r = Jeu::template chercher<3, TousBlancs>(buf, debut, fin, n, f); break;
+    default: r = Jeu::template chercher<4, TousBlancs>(buf, debut, fin, n, f); break;
     }
     if (r) return true;
   }
   return false;
 }
 
-ORV_AVX512 bool ChercherAvx512(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
-                               const std::vector<Forme>& formes, bool tousBlancs) {
-  return tousBlancs ? ChercherAvx512<true>(buf, debut, fin, n, formes)
-                    : ChercherAvx512<false>(buf, debut, fin, n, formes);
+template <class Jeu>
+bool ChercherParQuatre(const char* buf, std::size_t debut, std::size_t fin, std::size_t n,
+                       const std::vector<Forme>& formes, bool tousBlancs) {
+  return tousBlancs ? ChercherParQuatre<Jeu, true>(buf, debut, fin, n, formes)
+                    : ChercherParQuatre<Jeu, false>(buf, debut, fin, n, formes);
 }
 
 #endif
@@ -559,8 +554,8 @@ bool TablesVectorielles() { return LesTables().vecteurs; }
 Code CodeEnService() {
   const int niveau = std::min(static_cast<int>(Materiel()), plafond.load(std::memory_order_relaxed));
 #if ORV_AVX2_POSSIBLE
-  if (niveau == static_cast<int>(CodeVectoriel::Avx512)) return {NormaliserAvx512, ChercherAvx512};
-  if (niveau == static_cast<int>(CodeVectoriel::Avx2)) return {NormaliserAvx2, ChercherAvx2};
+  if (niveau == static_cast<int>(CodeVectoriel::Avx512)) return {NormaliserAvx512, ChercherParQuatre<Avx512>};
+  if (niveau == static_cast<int>(CodeVectoriel::Avx2)) return {NormaliserAvx2, ChercherParQuatre<Avx2>};
 #else
   (void)niveau;
 #endif
