@@ -70,19 +70,20 @@ void Consultation::construire() {
   Liste_titres = vue_.titres();
   LogoAuteur->setPixmap(DessinerLogo(LogoAuteur->size()));
 
-  // Events.
-  connect(Liste_themes, &ListeTriee::clic, this, &Consultation::ChoisirTheme);
-  connect(&vue_, &VueDocument::afficher, this, &Consultation::AfficherDocument);
-  connect(Liste_MotsCles, &ListeTriee::clic, this, &Consultation::clicMotCle);
-  connect(Liste_Auteurs, &ListeTriee::clic, this, &Consultation::clicAuteur);
-  connect(Btn_Deselectionner, &QPushButton::clicked, this, &Consultation::ChoisirTheme);
+  // Events: the user's commands run as commands of the busy rule.  The editing window is not one:
+  // the program is not busy while it is open (its opening has the rule's own check).
+  connect(Liste_themes, &ListeTriee::clic, this, Commande(this, &Consultation::ChoisirTheme));
+  connect(&vue_, &VueDocument::afficher, this, Commande(this, &Consultation::AfficherDocument));
+  connect(Liste_MotsCles, &ListeTriee::clic, this, Commande(this, &Consultation::clicMotCle));
+  connect(Liste_Auteurs, &ListeTriee::clic, this, Commande(this, &Consultation::clicAuteur));
+  connect(Btn_Deselectionner, &QPushButton::clicked, this, Commande(this, &Consultation::ChoisirTheme));
   connect(Btn_Edition, &QPushButton::clicked, this, [this] {
     if (ouvrirEdition) ouvrirEdition(this);
   });
-  connect(LogoAuteur, &Image::clic, this, &Consultation::aPropos);
-  connect(btn_Selectionner, &QPushButton::clicked, this, &Consultation::selectionner);
-  connect(Btn_ImprimerCourant, &QPushButton::clicked, this, &Consultation::imprimerCourant);
-  connect(Btn_ImprimerSelectionnes, &QPushButton::clicked, this, &Consultation::imprimerSelectionnes);
+  connect(LogoAuteur, &Image::clic, this, Commande(this, &Consultation::aPropos));
+  connect(btn_Selectionner, &QPushButton::clicked, this, Commande(this, &Consultation::selectionner));
+  connect(Btn_ImprimerCourant, &QPushButton::clicked, this, Commande(this, &Consultation::imprimerCourant));
+  connect(Btn_ImprimerSelectionnes, &QPushButton::clicked, this, Commande(this, &Consultation::imprimerSelectionnes));
 }
 
 // ---------------------------------------------------------------------------------------------

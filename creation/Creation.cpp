@@ -13,7 +13,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <cstring>
-#include <optional>
+#include <utility>
 
 namespace orv {
 
@@ -92,30 +92,34 @@ void Creation::construire() {
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(500);
 
-  // Events.
-  connect(Liste_themes, &ListeTriee::clic, this, &Creation::clicTheme);
-  connect(&vue_, &VueDocument::afficher, this, &Creation::AfficherDocument);
+  // Events.  The user's commands run as commands of the busy rule; the boxes' reactions run
+  // inside whichever command changes the boxes, and the close has the rule's own check.
+  connect(Liste_themes, &ListeTriee::clic, this, Commande(this, &Creation::clicTheme));
+  connect(&vue_, &VueDocument::afficher, this, Commande(this, &Creation::AfficherDocument));
   connect(&vue_, &VueDocument::saisieChangee, this, &Creation::changeSaisie);
   connect(Saisie_2, &ZoneTexteMulti::refus, this, &Creation::refusTexteTropLong);
   connect(Saisie_MotCle, &ZoneTexte::change, this, &Creation::changeSaisieMotCle);
-  connect(Timer1, &QTimer::timeout, this, &Creation::MajEtat);
+  connect(Timer1, &QTimer::timeout, this, Commande(this, &Creation::MajEtat));
   connect(btn_Consultation, &QPushButton::clicked, this, &Creation::close);
-  connect(Etiq_LienSite, &Image::clic, this, &Creation::clicLien);
-  connect(Btn_ThemeNouveau, &QPushButton::clicked, this, &Creation::ajouterTheme);
-  connect(Btn_ThemeSupprimer, &QPushButton::clicked, this, &Creation::supprimerTheme);
-  connect(Btn_DocumentNouveau, &QPushButton::clicked, this, &Creation::nouveauDocument);
-  connect(Btn_DocumentEnregistrer, &QPushButton::clicked, this, &Creation::enregistrerDocument);
-  connect(Btn_DocumentAnnuler, &QPushButton::clicked, this, &Creation::annulerDocument);
-  connect(Btn_DocumentSupprimer, &QPushButton::clicked, this, &Creation::supprimerDocument);
-  connect(Btn_CopierInterne, &QPushButton::clicked, this, &Creation::copierInterne);
-  connect(Btn_CollerInterne, &QPushButton::clicked, this, &Creation::collerInterne);
-  connect(Btn_ListeMotsClesAjouter, &QPushButton::clicked, this, &Creation::ajouterMotCleListe);
-  connect(Btn_ListeMotsClesModifier, &QPushButton::clicked, this, &Creation::modifierMotCleListe);
-  connect(Btn_ListeMotsClesSupprimer, &QPushButton::clicked, this, &Creation::supprimerMotCleListe);
-  connect(Btn_MotCleAjouter, &QPushButton::clicked, this, &Creation::ajouterMotCleDocument);
-  connect(Btn_MotCleSupprimer, &QPushButton::clicked, this, &Creation::supprimerMotsClesDocument);
-  connect(Btn_Trier, &QPushButton::clicked, this, &Creation::trier);
-  connect(Btn_StressTest, &QPushButton::clicked, this, &Creation::stressTest);
+  connect(Etiq_LienSite, &Image::clic, this, Commande(this, &Creation::clicLien));
+  const std::pair<QPushButton*, void (Creation::*)()> boutons[] = {
+      {Btn_ThemeNouveau, &Creation::ajouterTheme},
+      {Btn_ThemeSupprimer, &Creation::supprimerTheme},
+      {Btn_DocumentNouveau, &Creation::nouveauDocument},
+      {Btn_DocumentAnnuler, &Creation::annulerDocument},
+      {Btn_DocumentSupprimer, &Creation::supprimerDocument},
+      {Btn_CopierInterne, &Creation::copierInterne},
+      {Btn_CollerInterne, &Creation::collerInterne},
+      {Btn_ListeMotsClesAjouter, &Creation::ajouterMotCleListe},
+      {Btn_ListeMotsClesModifier, &Creation::modifierMotCleListe},
+      {Btn_ListeMotsClesSupprimer, &Creation::supprimerMotCleListe},
+      {Btn_MotCleAjouter, &Creation::ajouterMotCleDocument},
+      {Btn_MotCleSupprimer, &Creation::supprimerMotsClesDocument},
+      {Btn_Trier, &Creation::trier},
+      {Btn_StressTest, &Creation::stressTest},
+  };
+  for (const auto& [bouton, commande] : boutons) connect(bouton, &QPushButton::clicked, this, Commande(this, commande));
+  connect(Btn_DocumentEnregistrer, &QPushButton::clicked, this, Commande(this, &Creation::enregistrerDocument));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,8 +173,8 @@ void Creation::appliquerMode() {
 void Creation::changeSaisie() {
   enEdition_ = true;
   // Editing mode locks the browsing controls at the change itself: no click can come between the
-  // typing and the lock.  (A file operation that changes the boxes sets the mode when it ends.)
-  if (!Occupe()) appliquerMode();
+  // typing and the lock.  (The view's own fills, a document displayed, are no change.)
+  appliquerMode();
 }
 
 void Creation::refusTexteTropLong() {
@@ -183,8 +187,8 @@ void Creation::refusTexteTropLong() {
 void Creation::changeSaisieMotCle() { Btn_ListeMotsClesAjouter->setEnabled(!Saisie_MotCle->texte().isEmpty()); }
 
 void Creation::MajEtat() {
-  // During a file operation the controls stay as they are; the next tick sets them.
-  if (Occupe()) return;
+  // (During a file operation the busy rule skips the timer's ticks: the controls stay as they are
+  // and the next tick sets them.)
   suivreLeTheme();
   Btn_ThemeNouveau->setEnabled(!Saisie_Theme->texte().isEmpty());
   Btn_ThemeSupprimer->setEnabled(Liste_themes->index() >= 0);
@@ -220,13 +224,9 @@ bool Creation::accepterCaracteres(const QString& texte) {
 // ---------------------------------------------------------------------------------------------
 
 void OuvrirCreation(QWidget* parent, const QString& dossier) {
-  // Loading the first theme lets pending events run before the window is shown: the program is
-  // busy meanwhile, so that a second click on the opening button does not open a second window.
-  if (Occupe()) return;
-  std::optional<Occupation> chargement(std::in_place);
-  Creation fenetre(dossier, parent);
-  chargement.reset();
-  fenetre.exec();
+  // Loading the first theme lets pending events run before the window is shown: a second click on
+  // the opening button meanwhile does not open a second window.
+  OuvrirModale([&] { return std::make_unique<Creation>(dossier, parent); });
 }
 
 } // namespace orv

@@ -61,8 +61,8 @@ public:
   bool enEdition() const { return enEdition_; }
   const QString& motCleEnCours() const { return motCleEnCours_; }
   QString pressePapier() const { return PPapierInterne->text(); }
-  // True while a file operation runs (and lets pending events run): the window takes no command
-  // (the busy rule of the hourglass, ui::Occupe).
+  // True while the program is busy (a command runs, or file work lets pending events run): the
+  // window takes no input (the busy rule of the hourglass, ui::Occupe).
   bool occupe() const;
 
   // Window procedures.

@@ -4,7 +4,6 @@
 #include "toolkit/Cp1252.h"
 #include "toolkit/Dialogues.h"
 #include "creation/Edition.h"
-#include "toolkit/Sablier.h"
 
 #include <QCoreApplication>
 
@@ -60,7 +59,6 @@ void Creation::nouveauDocument() {
                 windowTitle());
     return;
   }
-  Occupation occupation;
   ViderEdition();
   const QString identifiant = identifiantLibre();
   vue_.definir(0, identifiant);
@@ -88,19 +86,14 @@ bool Creation::enregistrerDocument() {
   if (!accepterCaracteres(textesBoites())) return false;
   enEdition_ = false;
   const QString identifiant = vue_.texte(0);
-  Erreur e;
-  {
-    Occupation occupation;
-    e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(identifiant),
-                                      composerOctets());
-  }
+  const Erreur e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(identifiant),
+                                                 composerOctets());
   if (e != Erreur::Aucune) {
     // The theme is as it was; the document stays in the boxes, still being edited.
     enEdition_ = true;
     signalerErreur(e);
     return false;
   }
-  Occupation occupation;
   listerTitres();
   vue_.choisirIdentifiant(identifiant);
   return true;
@@ -134,7 +127,6 @@ void Creation::supprimerDocument() {
     return;
   Erreur e = Erreur::Aucune;
   {
-    Occupation occupation;
     Attente attente;
     if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(vue_.texte(0)));
     noterTheme();
@@ -144,7 +136,6 @@ void Creation::supprimerDocument() {
     signalerErreur(e);
     return;
   }
-  Occupation occupation;
   Attente attente;
   ligneDocument_ = 0;
   etapesAnnulation();
@@ -169,23 +160,17 @@ void Creation::collerInterne() {
                                  "du presse-papier abandonne ces modifications.\nVoulez-vous continuer ?"),
                   Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
     return;
-  creation::Collage collage;
-  {
-    Occupation occupation;
-    collage = creation::CollerDocument(dossier(), fichierOctets(), VersCp1252(presse),
-                                       [this](std::string_view id) { return IdentifiantPresent(DeCp1252(id)); });
-  }
+  const creation::Collage collage =
+      creation::CollerDocument(dossier(), fichierOctets(), VersCp1252(presse),
+                               [this](std::string_view id) { return IdentifiantPresent(DeCp1252(id)); });
   if (collage.erreur != Erreur::Aucune) {
     // The clipboard keeps the document: the paste can be tried again.
     signalerErreur(collage.erreur);
     return;
   }
-  {
-    Occupation occupation;
-    QCoreApplication::processEvents();
-    listerTitres();
-    vue_.choisirIdentifiant(DeCp1252(collage.valeur));
-  }
+  QCoreApplication::processEvents();
+  listerTitres();
+  vue_.choisirIdentifiant(DeCp1252(collage.valeur));
   PPapierInterne->clear();
 }
 

@@ -6,10 +6,7 @@
 #include "toolkit/Dialogues.h"
 #include "toolkit/Sablier.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QProgressDialog>
-#include <algorithm>
 #include <optional>
 
 namespace orv {
@@ -21,39 +18,6 @@ namespace {
 // The stress test's limits, as its questions tell them.
 constexpr int MaxFichesStress = 30000;
 constexpr int MaxCaracteresStress = 65535;
-
-// The progress of a long maintenance operation: a dialog that shows once the work has run for
-// the given time, and the running of pending events so that the window stays painted.
-class SuiviProgression {
-public:
-  SuiviProgression(QWidget* fenetre, const QString& texte, bool annulable, int delai)
-      : dialogue_(texte, annulable ? QStringLiteral("Annuler") : QString(), 0, 1000, fenetre) {
-    dialogue_.setObjectName(QStringLiteral("Progression"));
-    dialogue_.setWindowTitle(fenetre->windowTitle());
-    if (!annulable) dialogue_.setCancelButton(nullptr);
-    dialogue_.setWindowModality(Qt::WindowModal);
-    dialogue_.setAutoClose(false);
-    dialogue_.setAutoReset(false);
-    dialogue_.setMinimumDuration(delai);
-    dialogue_.setValue(0);
-  }
-
-  bool operator()(std::uint64_t fait, std::uint64_t total) {
-    if (total > 0) {
-      const auto pourMille = static_cast<int>(std::min<std::uint64_t>(1000, fait * 1000 / total));
-      if (pourMille != dialogue_.value()) dialogue_.setValue(pourMille);
-    }
-    QCoreApplication::processEvents();
-    return !dialogue_.wasCanceled();
-  }
-
-  Progression fonction() {
-    return [this](std::uint64_t fait, std::uint64_t total) { return (*this)(fait, total); };
-  }
-
-private:
-  QProgressDialog dialogue_;
-};
 
 } // namespace
 
@@ -77,18 +41,16 @@ void Creation::trier() {
   for (const QString& entree : items) entrees.push_back(VersCp1252(entree));
   Erreur e;
   {
-    Occupation occupation;
     SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);
     e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction());
-    noterTheme();
   }
+  noterTheme();
   if (e != Erreur::Aucune) {
     signalerErreur(e);
     return;
   }
   if (ligneDocument_ > 0) {
     // The displayed record moved: find its line again.
-    Occupation occupation;
     const Document doc = LireDocument(dossier(), fichierOctets(), VersCp1252(vue_.texte(0)));
     ligneDocument_ = doc.trouve ? doc.ligne : 0;
   }
@@ -122,7 +84,6 @@ void Creation::stressTest() {
   const std::string horodatage = VersCp1252(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
   ResultatStress resultat;
   {
-    Occupation occupation;
     SuiviProgression suivi(this, QStringLiteral("Création du fichier de test…"), true, delaiProgression_);
     resultat = GenererStressTest(dossier(), *n, *l, horodatage, suivi.fonction());
   }

@@ -6,7 +6,6 @@
 #include "toolkit/Cp1252.h"
 #include "toolkit/Dialogues.h"
 #include "creation/Edition.h"
-#include "toolkit/Sablier.h"
 
 namespace orv {
 
@@ -27,13 +26,9 @@ void Creation::ajouterMotCleListe() {
                                    "textes ?"),
                     Boutons::OkAnnuler, Icone::Question, windowTitle()) == Reponse::Ok &&
         themeCourant()) {
-      Erreur e;
-      {
-        Occupation occupation;
-        e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(motCleEnCours_),
-                            creation::EnValeur(VersCp1252(mot)));
-        noterTheme();
-      }
+      const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(motCleEnCours_),
+                                       creation::EnValeur(VersCp1252(mot)));
+      noterTheme();
       if (e != Erreur::Aucune) signalerErreur(e);
     }
     motCleEnCours_.clear();
@@ -69,12 +64,8 @@ void Creation::supprimerMotCleListe() {
       ui::Message(this, QStringLiteral("Le mot clé est vide : aucun document n'est à modifier."), Boutons::Ok,
                   Icone::Information, windowTitle());
     } else {
-      Erreur e;
-      {
-        Occupation occupation;
-        e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
-        noterTheme();
-      }
+      const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
+      noterTheme();
       if (e != Erreur::Aucune) signalerErreur(e);
     }
   }

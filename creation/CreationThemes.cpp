@@ -5,7 +5,6 @@
 #include "toolkit/Cp1252.h"
 #include "toolkit/Dialogues.h"
 #include "creation/Edition.h"
-#include "toolkit/Sablier.h"
 
 namespace orv {
 
@@ -18,7 +17,6 @@ using namespace orv::ui;
 void Creation::ChoisirTheme() {
   const int choisi = Liste_themes->index();
   if (choisi < 0) return;
-  Occupation occupation;
   ViderEdition();
   Liste_titres->vider();
   Liste_MotsCles->vider();
@@ -45,7 +43,6 @@ void Creation::clicTheme() {
   std::array<QString, 5> garde = vue_.textes();
   ChoisirTheme();
   if (!themeCourant()) return;
-  Occupation occupation;
   QString identifiant = garde[0];
   if (identifiant.isEmpty() || IdentifiantPresent(identifiant)) identifiant = identifiantLibre();
   garde[0] = identifiant;
@@ -62,7 +59,6 @@ void Creation::MajPosition() { vue_.majPosition(); }
 
 void Creation::AfficherDocument() {
   if (Liste_titres->nombre() == 0 || Liste_titres->index() < 0) return;
-  Occupation occupation;
   const Document doc = vue_.lireDocumentChoisi();
   // A record that is not in the file (a new document not saved yet) is not stored: nothing to
   // remove when it is saved or deleted.
@@ -89,7 +85,7 @@ void Creation::listerTitres() {
 void Creation::noterTheme() { empreinte_ = themeCourant() ? EmpreinteDe(dossier() / fichierOctets()) : Empreinte{}; }
 
 void Creation::suivreLeTheme() {
-  if (Occupe() || enEdition_ || !motCleEnCours_.isEmpty() || !themeCourant() || Liste_themes->index() < 0) return;
+  if (enEdition_ || !motCleEnCours_.isEmpty() || !themeCourant() || Liste_themes->index() < 0) return;
   if (EmpreinteDe(dossier() / fichierOctets()) == empreinte_) return;
   relireTheme();
 }
@@ -97,7 +93,6 @@ void Creation::suivreLeTheme() {
 void Creation::relireTheme() {
   // Only what the file holds is read again: the title of a new theme or document being typed, and
   // the keywords added to the vocabulary but put on no document yet, stay.
-  Occupation occupation;
   noterTheme();
   if (vue_.relister()) {
     QStringList nouveaux;
@@ -123,11 +118,7 @@ void Creation::ajouterTheme() {
   }
   if (!accepterCaracteres(titre)) return;
   const std::string titreOctets = VersCp1252(titre);
-  creation::NouveauTheme nouveau;
-  {
-    Occupation occupation;
-    nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
-  }
+  const creation::NouveauTheme nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
   if (nouveau.erreur != Erreur::Aucune) {
     signalerErreur(nouveau.erreur, Action::Creation);
     return;

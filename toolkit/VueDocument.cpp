@@ -6,6 +6,7 @@
 #include "toolkit/Mesures.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 
 namespace orv::ui {
 
@@ -36,10 +37,10 @@ void VueDocument::relier(QWidget* fenetre) {
     boite->setProperty("Tag", QString::fromLatin1(TagsChamps[i].data(), static_cast<qsizetype>(TagsChamps[i].size())));
     if (i == 2) {
       texte_ = static_cast<ZoneTexteMulti*>(boite);
-      connect(texte_, &ZoneTexteMulti::change, this, &VueDocument::saisieChangee);
+      connect(texte_, &ZoneTexteMulti::change, this, &VueDocument::changeBoite);
     } else {
       lignes_[static_cast<std::size_t>(i)] = static_cast<ZoneTexte*>(boite);
-      connect(lignes_[static_cast<std::size_t>(i)], &ZoneTexte::change, this, &VueDocument::saisieChangee);
+      connect(lignes_[static_cast<std::size_t>(i)], &ZoneTexte::change, this, &VueDocument::changeBoite);
     }
   }
   Prendre(fenetre, titres_, QStringLiteral("Liste_titres"));
@@ -90,10 +91,12 @@ void VueDocument::definir(int i, const QString& texte) {
 }
 
 void VueDocument::vider() {
+  const QScopedValueRollback remplissage(remplissage_, true);
   for (int i = 0; i < 5; ++i) definir(i, QString());
 }
 
 void VueDocument::afficherChamps(std::string_view texteDocument) {
+  const QScopedValueRollback remplissage(remplissage_, true);
   for (int i = 0; i < 5; ++i) {
     definir(i, QString());
     definir(i, ValeurAffichee(ExtraireChamp(TagsChamps[i], texteDocument)));
@@ -152,6 +155,10 @@ void VueDocument::majPosition() {
   const int index = titres_->index() + 1;
   defilement_->definirPlage(1, nombre, index);
   position_->setText(QStringLiteral("%1/%2").arg(index).arg(nombre));
+}
+
+void VueDocument::changeBoite() {
+  if (!remplissage_) emit saisieChangee();
 }
 
 void VueDocument::clicTitre() {

@@ -95,10 +95,13 @@ public:
 signals:
   // A title was chosen while the list holds titles: display its record.
   void afficher();
-  // One of the five boxes changed, by the user or by code.
+  // The document changed: one of the five boxes, by the user or by the window's code (definir).
+  // The view's own fills (a record displayed, the boxes emptied, the titles listed again) are no
+  // change of the document and raise nothing.
   void saisieChangee();
 
 private:
+  void changeBoite();
   void clicTitre();
   void changeDefilement();
 
@@ -109,6 +112,7 @@ private:
   ListeDeroulante* titres_ = nullptr;
   Defilement* defilement_ = nullptr;
   QLabel* position_ = nullptr;
+  bool remplissage_ = false; // the view fills the boxes
 };
 
 } // namespace orv::ui
