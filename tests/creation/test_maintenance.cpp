@@ -62,6 +62,7 @@ private slots:
   void triThemeVide();
   void triRefuseOuAnnule();
   void triIdentifiantsEnDouble();
+  void triOccupe();
   void echecsDuTriEtDuStressTest_data();
   void echecsDuTriEtDuStressTest();
 
@@ -438,6 +439,45 @@ void TestMaintenance::triRefuseOuAnnule() {
   QCOMPARE(Textes(), QStringList{"Choisissez d'abord dans la liste le thème à trier."});
   QCOMPARE(Lire(Chemin(d, "r.txt")), avant);
   QVERIFY(!QFile::exists(Chemin(d, "Temp.dat")));
+}
+
+void TestMaintenance::triOccupe() {
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
+  Fenetre f(d.path());
+  f.w->definirDelaiProgression(0);
+  f.maj();
+  // A theme title typed: only the refresh enables its button.
+  f.taper(f.zone("Saisie_Theme"), "Nouveau thème");
+  // Events run only in the progress box: the file work lets none run here.
+  orv::DefinirCrochetsAttente({});
+  bool vu = false, fermee = true, rafraichie = true;
+  QTimer guetteur;
+  guetteur.setInterval(0);
+  QObject::connect(&guetteur, &QTimer::timeout, [&] {
+    if (vu || !f.w->findChild<QProgressDialog*>("Progression")) return;
+    vu = true;
+    // While the sort runs, the refresh timer's ticks come, and the user closes, clicks and types.
+    QTest::qWait(600);
+    rafraichie = f.bouton("Btn_ThemeNouveau")->isEnabled();
+    fermee = f.w->close();
+    QTest::mouseClick(f.bouton("Btn_CopierInterne"), Qt::LeftButton);
+    f.taper(3, "zz");
+  });
+  guetteur.start();
+  f.cliquer("Btn_Trier");
+  guetteur.stop();
+  QVERIFY(vu);
+  QVERIFY(!fermee);
+  QVERIFY(!rafraichie);
+  QVERIFY(f.w->isVisible());
+  QCOMPARE(f.w->pressePapier(), QString());
+  QCOMPARE(f.saisie(3), QStringLiteral("Mamie"));
+  QVERIFY(!f.edition());
+  QCOMPARE(Textes().back(), QStringLiteral("Terminé"));
+  // Once the sort is over, the refresh and the commands work again.
+  QTRY_VERIFY_WITH_TIMEOUT(f.bouton("Btn_ThemeNouveau")->isEnabled(), 1500);
+  f.cliquer("Btn_CopierInterne");
+  QVERIFY(!f.w->pressePapier().isEmpty());
 }
 
 void TestMaintenance::triIdentifiantsEnDouble() {
