@@ -5,12 +5,15 @@
 #include "tests/consultation/Fixtures.h"
 #include "tests/commun/Pilote.h"
 #include "store/Procedures.h"
+#include "toolkit/Sablier.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace essais;
@@ -85,6 +88,7 @@ private slots:
   void exportSurUnTheme();
   void themeDisparu();
   void aPropos();
+  void entreePendantUneAttente();
 };
 
 void TestConsultation::chargementSansTheme() {
@@ -571,6 +575,36 @@ void TestConsultation::aPropos() {
   QVERIFY(q.titre.startsWith(QStringLiteral("ORV2")));
   // The folder in use, which depends on how the program was installed and started.
   QVERIFY(q.texte.endsWith(QStringLiteral("Dossier des thèmes : ") + d.path() + u'/'));
+}
+
+void TestConsultation::entreePendantUneAttente() {
+  Dossier d{{"a.txt", Theme("A", ExempleAD())}, {"b.txt", Theme("B", {{"E", "Seul", "", "", ""}})}};
+  Fenetre f(d.path());
+  QList<QWidget*> parents;
+  f.w->ouvrirEdition = [&](QWidget* parent) { parents.append(parent); };
+  // While the theme chosen loads, pending events run: the user's clicks, keys and close come then.
+  InstallerSablier();
+  bool dansLAttente = false, fermee = true;
+  QTimer::singleShot(0, [&] {
+    dansLAttente = QApplication::overrideCursor() != nullptr;
+    f.cliquer("Btn_Edition");
+    QTest::mouseClick(f.c<QWidget>("LogoAuteur"), Qt::LeftButton);
+    f.taper(3, "chat");
+    fermee = f.w->close();
+  });
+  f.cliquerItem(f.liste("Liste_themes"), 1);
+  orv::DefinirCrochetsAttente({});
+  QVERIFY(dansLAttente);
+  QCOMPARE(f.w->fichierTheme(), QStringLiteral("b.txt"));
+  QCOMPARE(f.saisie(1), QStringLiteral("Seul"));
+  QCOMPARE(parents.size(), 0);
+  QCOMPARE(QuestionsPosees().size(), 0);
+  QCOMPARE(f.critere(3)->texte(), QString());
+  QVERIFY(!fermee);
+  QVERIFY(f.w->isVisible());
+  // Once the theme is shown the window takes input again.
+  f.cliquer("Btn_Edition");
+  QCOMPARE(parents, QList<QWidget*>{f.w.get()});
 }
 
 QTEST_MAIN(TestConsultation)
