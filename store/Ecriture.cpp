@@ -49,10 +49,6 @@ void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accor
 
 namespace interne {
 
-Cible::~Cible() {
-  if (fd >= 0) ::close(fd);
-}
-
 fs::path Cible::lecture() const { return fs::path("/proc/self/fd") / std::to_string(fd); }
 
 Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible) {
@@ -66,8 +62,8 @@ Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& c
   if (!reel) return Erreur::LectureImpossible;
   cible.reel = reel;
   std::free(reel);
-  cible.fd = OuvrirTheme(cible.reel);
-  if (cible.fd < 0 || ::fstat(cible.fd, &cible.st) != 0) return Erreur::LectureImpossible;
+  cible.fd = Descripteur(OuvrirTheme(cible.reel));
+  if (!cible.fd.ouvert() || ::fstat(cible.fd, &cible.st) != 0) return Erreur::LectureImpossible;
   // A shared lock on the content read keeps a clean-up from taking the backup's temporary name,
   // which is a second name of this file.
   struct flock partage {};
@@ -84,11 +80,6 @@ Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& c
     if (!seulementScratch && !(accordSeparation && accordSeparation(fichier))) return Erreur::LiensMultiples;
   }
   return Erreur::Aucune;
-}
-
-void Cible::droits(EcrivainAtomique& e) const {
-  e.memesDroits(static_cast<std::uint32_t>(st.st_mode), static_cast<std::uint32_t>(st.st_uid),
-                static_cast<std::uint32_t>(st.st_gid));
 }
 
 } // namespace interne
@@ -125,8 +116,7 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
   return Recommencer([&] {
     Cible cible;
     if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-    EcrivainAtomique e(cible.reel);
-    cible.droits(e);
+    EcrivainAtomique e(cible.reel, cible.st);
     e.copierDe(cible.fd);
     // A file whose last line lost its line end still gets the record on a line of its own.
     const std::optional<bool> finie = FinitParFinDeLigne(cible.fd);
@@ -159,8 +149,7 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   LecteurEnregistrements lecteur(cible.lecture());
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-  EcrivainAtomique nouveau(cible.reel);
-  cible.droits(nouveau);
+  EcrivainAtomique nouveau(cible.reel, cible.st);
   bool retire = false, dansLeRetire = false;
   std::int64_t premier = 0;
   std::string_view l;
@@ -241,8 +230,7 @@ Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fich
     const int source = OuvrirTheme(dossier / NomFichierScratch);
     if (source < 0) return Erreur::LectureImpossible;
     // A copy of Temp.dat, complete and on disk under a temporary name, then put in the theme's place.
-    EcrivainAtomique nouveau(cible.reel);
-    cible.droits(nouveau);
+    EcrivainAtomique nouveau(cible.reel, cible.st);
     nouveau.copierDe(source);
     ::close(source);
     if (!nouveau.ok()) return Erreur::EcritureImpossible;
@@ -320,8 +308,7 @@ Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::s
     if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
     LecteurLignes lecteur(cible.lecture());
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    EcrivainAtomique contenu(cible.reel);
-    cible.droits(contenu);
+    EcrivainAtomique contenu(cible.reel, cible.st);
     std::string ligneModifiee;
     std::string_view l;
     while (lecteur.lire(l) && contenu.ok()) {

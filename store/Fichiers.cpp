@@ -18,6 +18,23 @@
 
 namespace orv {
 
+// ---------------------------------------------------------------------------------------------
+// Descriptors
+// ---------------------------------------------------------------------------------------------
+
+Descripteur& Descripteur::operator=(Descripteur&& autre) noexcept {
+  if (this != &autre) {
+    fermer();
+    fd_ = autre.lacher();
+  }
+  return *this;
+}
+
+bool Descripteur::fermer() {
+  if (fd_ < 0) return true;
+  return ::close(lacher()) == 0;
+}
+
 namespace interne {
 
 namespace {
@@ -126,29 +143,31 @@ EcrivainAtomique::EcrivainAtomique(const fs::path& cheminFinal)
   ouvrir();
 }
 
+EcrivainAtomique::EcrivainAtomique(const fs::path& cheminFinal, const struct stat& remplace)
+    : EcrivainAtomique(cheminFinal) {
+  if (!fd_.ouvert()) return;
+  // The owner can only be given by a privileged process; a file of someone else's stays readable
+  // by its mode.  The mode comes after the owner, which may clear its set-id bits.
+  if (::fchown(fd_, remplace.st_uid, remplace.st_gid) != 0) {
+    // Not allowed: the file stays the user's own.
+  }
+  if (::fchmod(fd_, remplace.st_mode & 07777) != 0) erreur_ = true;
+}
+
 void EcrivainAtomique::ouvrir() {
-  for (int essai = 0; essai < 8 && fd_ < 0; ++essai) {
+  for (int essai = 0; essai < 8 && !fd_.ouvert(); ++essai) {
     temporaire_ = NomTemporaire(dossier_);
     if (!Pas()) break;
-    fd_ = ::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd_ < 0 && errno != EEXIST) break;
+    fd_ = Descripteur(::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd_.ouvert() && errno != EEXIST) break;
   }
   // Held until the file has its final name: a clean-up meanwhile leaves it alone.
-  if (fd_ >= 0) MarquerEnCours(fd_);
-  if (fd_ < 0) {
+  if (fd_.ouvert()) {
+    MarquerEnCours(fd_);
+  } else {
     erreur_ = true;
     temporaire_.clear();
   }
-}
-
-void EcrivainAtomique::memesDroits(std::uint32_t mode, std::uint32_t proprietaire, std::uint32_t groupe) {
-  if (fd_ < 0) return;
-  // The owner can only be given by a privileged process; a file of someone else's stays readable
-  // by its mode.  The mode comes after the owner, which may clear its set-id bits.
-  if (::fchown(fd_, proprietaire, groupe) != 0) {
-    // Not allowed: the file stays the user's own.
-  }
-  if (::fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0) erreur_ = true;
 }
 
 EcrivainAtomique::~EcrivainAtomique() { abandonner(); }
@@ -193,8 +212,7 @@ void EcrivainAtomique::abandonner() {
     fil_->arreter();
     fil_.reset();
   }
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.fermer();
   if (!temporaire_.empty()) ::unlink(temporaire_.c_str());
   temporaire_.clear();
   erreur_ = true;
@@ -327,8 +345,7 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) 
 
 Erreur EcrivainAtomique::terminer() {
   // The file keeps its lock until it has its final name; it is on disk already.
-  const bool ferme = ::close(fd_) == 0;
-  fd_ = -1;
+  const bool ferme = fd_.fermer();
   temporaire_.clear();
   SynchroniserDossier(dossier_);
   return ferme || !durable_ ? Erreur::Aucune : Erreur::EcritureImpossible;

@@ -12,12 +12,34 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct stat;
 
 namespace orv {
 
 namespace fs = std::filesystem;
+
+// An open file descriptor (or none, -1), closed by its one owner when the owner goes: it moves
+// but is never copied, so that no two owners close it.  It stands for its number where a
+// descriptor is asked for.
+class Descripteur {
+public:
+  Descripteur() = default;
+  explicit Descripteur(int fd) : fd_(fd) {}
+  Descripteur(Descripteur&& autre) noexcept : fd_(autre.lacher()) {}
+  Descripteur& operator=(Descripteur&& autre) noexcept;
+  ~Descripteur() { fermer(); }
+
+  operator int() const { return fd_; }
+  bool ouvert() const { return fd_ >= 0; }
+  // Closes it now (its locks go with it); false when the close reported a failure.
+  bool fermer();
+
+private:
+  int lacher() { return std::exchange(fd_, -1); }
+  int fd_ = -1;
+};
 
 namespace interne {
 class Projection;
@@ -34,10 +56,8 @@ class LecteurLignes {
 public:
   explicit LecteurLignes(const fs::path& chemin, Acces acces = Acces::Tampon);
   ~LecteurLignes();
-  LecteurLignes(const LecteurLignes&) = delete;
-  LecteurLignes& operator=(const LecteurLignes&) = delete;
 
-  bool ouvert() const { return fd_ >= 0; }
+  bool ouvert() const { return fd_.ouvert(); }
   bool erreur() const { return erreur_; }
   // The next line without its line end; valid until the next call.  False at the end.
   bool lire(std::string_view& ligne);
@@ -52,7 +72,8 @@ public:
 private:
   bool remplir();
   const char* octets() const;
-  int fd_ = -1;
+  Descripteur fd_;
+  // Declared after the descriptor: the mapping goes first.
   std::unique_ptr<interne::Projection> projection_;
   bool erreur_ = false;
   bool fin_ = false;
@@ -67,15 +88,12 @@ private:
 class LecteurPlages {
 public:
   explicit LecteurPlages(const fs::path& chemin);
-  ~LecteurPlages();
-  LecteurPlages(const LecteurPlages&) = delete;
-  LecteurPlages& operator=(const LecteurPlages&) = delete;
-  bool ouvert() const { return fd_ >= 0; }
+  bool ouvert() const { return fd_.ouvert(); }
   // Bytes [debut, fin) into `octets`; false when they cannot all be read.
   bool lire(std::uint64_t debut, std::uint64_t fin, std::string& octets);
 
 private:
-  int fd_ = -1;
+  Descripteur fd_;
 };
 
 // Writes a new file under a temporary name in the same folder; `valider` flushes it to disk and
@@ -86,14 +104,13 @@ public:
   EcrivainAtomique(const fs::path& dossier, std::string_view fichierFinal);
   // The new file takes the place of this path; its temporary name is in the path's folder.
   explicit EcrivainAtomique(const fs::path& cheminFinal);
+  // The same, for the file `remplace` describes: the new file gets its permissions (and, where
+  // allowed, its owner).
+  EcrivainAtomique(const fs::path& cheminFinal, const struct ::stat& remplace);
   ~EcrivainAtomique();
   // A file that can be made again from the themes (an export) need not wait for the disk: it is
   // still written whole before it takes its name, but not flushed.
   void sansSynchronisation() { durable_ = false; }
-  // The new file gets the permissions (and, where allowed, the owner) of the file it replaces.
-  void memesDroits(std::uint32_t mode, std::uint32_t proprietaire, std::uint32_t groupe);
-  EcrivainAtomique(const EcrivainAtomique&) = delete;
-  EcrivainAtomique& operator=(const EcrivainAtomique&) = delete;
 
   bool ok() const { return !erreur_; }
   void ecrire(std::string_view octets);
@@ -119,7 +136,7 @@ private:
   bool finirEtNommer(const fs::path& aussiSous);
   Erreur terminer();
   fs::path dossier_, final_, temporaire_;
-  int fd_ = -1;
+  Descripteur fd_;
   bool erreur_ = false;
   std::string tampon_;
   std::uint64_t ecrits_ = 0, lances_ = 0;

@@ -52,16 +52,11 @@ int OuvrirTheme(const fs::path& chemin);
 struct Cible {
   fs::path nom, reel;
   struct ::stat st {};
-  int fd = -1;
   std::unique_ptr<VerrouTheme> verrou;
-  Cible() = default;
-  Cible(const Cible&) = delete;
-  Cible& operator=(const Cible&) = delete;
-  ~Cible();
+  // Declared after the lock: the content read is closed before the lock is released.
+  Descripteur fd;
   // The content as it was opened, for the readers (the same file even if renamed meanwhile).
   fs::path lecture() const;
-  // The new content gets the same permissions.
-  void droits(EcrivainAtomique& e) const;
 };
 // Takes the theme's lock (ThemeOccupe when another writer keeps it), finds where its content
 // lives and opens it; a theme with other names (hard links) is rewritten only with the user's

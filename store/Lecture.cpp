@@ -119,7 +119,7 @@ const char* ChercherFinDeLigne(const char* p, const char* fin) {
 
 
 LecteurLignes::LecteurLignes(const fs::path& chemin, Acces acces) : fd_(OuvrirTheme(chemin)) {
-  if (fd_ < 0) return;
+  if (!fd_.ouvert()) return;
   // A small file gets a small buffer; it grows for a line that does not fit.
   struct stat st {};
   const auto taille = ::fstat(fd_, &st) == 0 ? static_cast<std::size_t>(st.st_size) : TailleTampon;
@@ -136,10 +136,7 @@ LecteurLignes::LecteurLignes(const fs::path& chemin, Acces acces) : fd_(OuvrirTh
   tampon_.resize(std::max<std::size_t>(256, std::min(TailleTampon, taille + 1)));
 }
 
-LecteurLignes::~LecteurLignes() {
-  projection_.reset();
-  if (fd_ >= 0) ::close(fd_);
-}
+LecteurLignes::~LecteurLignes() = default;
 
 const char* LecteurLignes::octets() const { return projection_ ? projection_->debut() : tampon_.data(); }
 
@@ -166,7 +163,7 @@ bool LecteurLignes::remplir() {
 }
 
 bool LecteurLignes::lire(std::string_view& ligne) {
-  if (fd_ < 0) return false;
+  if (!fd_.ouvert()) return false;
   if (projection_) {
     // The file was cut short under the mapping: what was read may hold zeros in place of text.
     if (projection_->coupee()) {
@@ -218,12 +215,8 @@ bool LecteurLignes::lire(std::string_view& ligne) {
 
 LecteurPlages::LecteurPlages(const fs::path& chemin) : fd_(OuvrirTheme(chemin)) {}
 
-LecteurPlages::~LecteurPlages() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 bool LecteurPlages::lire(std::uint64_t debut, std::uint64_t fin, std::string& octets) {
-  if (fd_ < 0 || fin < debut) return false;
+  if (!fd_.ouvert() || fin < debut) return false;
   octets.resize(fin - debut);
   std::size_t lu = 0;
   while (lu < octets.size()) {

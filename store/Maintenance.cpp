@@ -101,8 +101,7 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
   // 3. Temp.dat: the header with the theme's own title, then each piece once.
   LecteurPlages lecteur(cible.lecture());
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-  EcrivainAtomique scratch(cible.reel);
-  cible.droits(scratch);
+  EcrivainAtomique scratch(cible.reel, cible.st);
   const std::string_view ligneEnTete = enTete;
   if (ligneEnTete.size() >= EnTeteTheme.size() && EgalSansCasse(ligneEnTete.substr(0, EnTeteTheme.size()), EnTeteTheme)) {
     scratch.ecrire(EnTeteTheme);

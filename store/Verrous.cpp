@@ -41,9 +41,9 @@ long long OctetDuTheme(std::string_view fichier) {
 
 } // namespace
 
-VerrouTheme::VerrouTheme(const fs::path& dossier, std::string_view fichier) : octet_(OctetDuTheme(fichier)) {
-  fd_ = OuvrirVerrous(dossier);
-  if (fd_ < 0) {
+VerrouTheme::VerrouTheme(const fs::path& dossier, std::string_view fichier)
+    : fd_(OuvrirVerrous(dossier)), octet_(OctetDuTheme(fichier)) {
+  if (!fd_.ouvert()) {
     obtenu_ = true;
     return;
   }
@@ -63,22 +63,8 @@ VerrouTheme::VerrouTheme(const fs::path& dossier, std::string_view fichier) : oc
   }
 }
 
-VerrouTheme::~VerrouTheme() {
-  if (fd_ >= 0) ::close(fd_); // closing the description releases its locks
-}
-
 SessionEdition::SessionEdition(const fs::path& dossier) : fd_(OuvrirVerrous(dossier)) {
-  if (fd_ >= 0 && !Poser(fd_, F_RDLCK, 0, 1)) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-SessionEdition::~SessionEdition() { terminer(); }
-
-void SessionEdition::terminer() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (fd_.ouvert() && !Poser(fd_, F_RDLCK, 0, 1)) fd_.fermer();
 }
 
 bool AucuneAutreSession(const fs::path& dossier) {

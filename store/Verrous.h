@@ -14,6 +14,8 @@
 // those that no live process holds.
 #pragma once
 
+#include "store/Fichiers.h"
+
 #include <chrono>
 #include <filesystem>
 #include <string_view>
@@ -29,15 +31,12 @@ class VerrouTheme {
 public:
   // Waits at most the set delay (2 s unless a test changes it) for the lock.
   VerrouTheme(const fs::path& dossier, std::string_view fichier);
-  ~VerrouTheme();
-  VerrouTheme(const VerrouTheme&) = delete;
-  VerrouTheme& operator=(const VerrouTheme&) = delete;
   // False when another program held the lock for the whole delay.  A folder where the lock file
   // cannot be made (read-only) gives true: nothing can be written there anyway.
   bool obtenu() const { return obtenu_; }
 
 private:
-  int fd_ = -1;
+  Descripteur fd_; // closing the description releases its locks
   long long octet_ = 0;
   bool obtenu_ = false;
 };
@@ -46,14 +45,11 @@ private:
 class SessionEdition {
 public:
   explicit SessionEdition(const fs::path& dossier);
-  ~SessionEdition();
-  SessionEdition(const SessionEdition&) = delete;
-  SessionEdition& operator=(const SessionEdition&) = delete;
   // Ends the session before the window's clean-up, which must not count it as another window.
-  void terminer();
+  void terminer() { fd_.fermer(); }
 
 private:
-  int fd_ = -1;
+  Descripteur fd_;
 };
 
 // True when no editing window holds a session on the folder (the caller's ended before).
