@@ -7,18 +7,38 @@
 
 namespace orv::ui {
 
+namespace {
+
+// The export's own sentences, for the failures where the user must know which file was not
+// written and what to do: they say it all.  Empty for the other failures.
+QString PhraseExport(Erreur e, const QString& nom) {
+  switch (e) {
+  case Erreur::EcritureImpossible:
+    return QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier des thèmes (disque plein ou dossier "
+                          "protégé en écriture).")
+        .arg(nom);
+  case Erreur::DossierALaPlace:
+    return QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier des thèmes, la place du fichier à écrire : "
+                          "renommez ou déplacez ce dossier, puis recommencez.")
+        .arg(nom);
+  default: return {};
+  }
+}
+
+} // namespace
+
 QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
-  const QString nom = QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size()));
+  if (action == Action::Export) {
+    const QString phrase =
+        PhraseExport(e, QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
+    if (!phrase.isEmpty()) return phrase;
+  }
   QString cause;
   switch (e) {
   case Erreur::Aucune: return {};
   case Erreur::LectureImpossible: cause = QStringLiteral("Le fichier du thème est introuvable ou ne peut pas être lu."); break;
   case Erreur::EcritureImpossible:
-    cause = action == Action::Export
-                ? QStringLiteral("Le fichier « %1 » n'a pas pu être écrit dans le dossier des thèmes (disque plein ou "
-                                 "dossier protégé en écriture).")
-                      .arg(nom)
-                : QStringLiteral("Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).");
+    cause = QStringLiteral("Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).");
     break;
   case Erreur::SauvegardeImpossible: cause = QStringLiteral("La copie de sauvegarde du thème n'a pas pu être faite."); break;
   case Erreur::InstallationImpossible:
@@ -33,13 +53,7 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
     break;
   case Erreur::NomInvalide: cause = QStringLiteral("Ce nom de fichier ne peut pas être utilisé."); break;
   case Erreur::ValeurInvalide: cause = QStringLiteral("La valeur demandée est hors des limites permises."); break;
-  case Erreur::DossierALaPlace:
-    cause = action == Action::Export
-                ? QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier des thèmes, la place du fichier à "
-                                 "écrire : renommez ou déplacez ce dossier, puis recommencez.")
-                      .arg(nom)
-                : QStringLiteral("Un dossier porte déjà le nom du fichier à écrire.");
-    break;
+  case Erreur::DossierALaPlace: cause = QStringLiteral("Un dossier porte déjà le nom du fichier à écrire."); break;
   case Erreur::ExportSurUnTheme:
     cause = QStringLiteral(
         "Un thème porte le nom du fichier d'export : il n'est pas remplacé. Renommez ce thème pour pouvoir exporter.");
@@ -58,10 +72,7 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
   case Action::Modification: return cause + QStringLiteral(" Le thème n'a pas été modifié.");
   case Action::Creation: return cause + QStringLiteral(" Le thème n'a pas été créé.");
   case Action::Suppression: return cause + QStringLiteral(" Le thème est conservé.");
-  case Action::Export:
-    // The export's own sentences already say which file was not written.
-    return e == Erreur::EcritureImpossible || e == Erreur::DossierALaPlace ? cause
-                                                                           : cause + QStringLiteral(" L'export n'a pas été fait.");
+  case Action::Export: return cause + QStringLiteral(" L'export n'a pas été fait.");
   case Action::Lecture: break;
   }
   return cause;
