@@ -173,8 +173,9 @@ void Creation::appliquerMode() {
 void Creation::changeSaisie() {
   enEdition_ = true;
   // Editing mode locks the browsing controls at the change itself: no click can come between the
-  // typing and the lock.  (The view's own fills, a document displayed, are no change.)
-  appliquerMode();
+  // typing and the lock.  (A fill by the view, a record displayed or the boxes emptied, is no
+  // typing: the procedure that asked for it ends in the mode it means.)
+  if (!vue_.remplit()) appliquerMode();
 }
 
 void Creation::refusTexteTropLong() {

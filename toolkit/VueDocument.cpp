@@ -37,10 +37,10 @@ void VueDocument::relier(QWidget* fenetre) {
     boite->setProperty("Tag", QString::fromLatin1(TagsChamps[i].data(), static_cast<qsizetype>(TagsChamps[i].size())));
     if (i == 2) {
       texte_ = static_cast<ZoneTexteMulti*>(boite);
-      connect(texte_, &ZoneTexteMulti::change, this, &VueDocument::changeBoite);
+      connect(texte_, &ZoneTexteMulti::change, this, &VueDocument::saisieChangee);
     } else {
       lignes_[static_cast<std::size_t>(i)] = static_cast<ZoneTexte*>(boite);
-      connect(lignes_[static_cast<std::size_t>(i)], &ZoneTexte::change, this, &VueDocument::changeBoite);
+      connect(lignes_[static_cast<std::size_t>(i)], &ZoneTexte::change, this, &VueDocument::saisieChangee);
     }
   }
   Prendre(fenetre, titres_, QStringLiteral("Liste_titres"));
@@ -155,10 +155,6 @@ void VueDocument::majPosition() {
   const int index = titres_->index() + 1;
   defilement_->definirPlage(1, nombre, index);
   position_->setText(QStringLiteral("%1/%2").arg(index).arg(nombre));
-}
-
-void VueDocument::changeBoite() {
-  if (!remplissage_) emit saisieChangee();
 }
 
 void VueDocument::clicTitre() {

@@ -72,6 +72,9 @@ public:
   void vider();
   // Each box in turn emptied, then set to its field of a stored record.
   void afficherChamps(std::string_view texteDocument);
+  // True while the view itself fills the boxes (vider, afficherChamps, relister): their changes
+  // are the program's, not an edit the window must react to at once.
+  bool remplit() const { return remplissage_; }
 
   // The titles: emptied and listed again from the theme file.
   void listerTitres();
@@ -95,13 +98,10 @@ public:
 signals:
   // A title was chosen while the list holds titles: display its record.
   void afficher();
-  // The document changed: one of the five boxes, by the user or by the window's code (definir).
-  // The view's own fills (a record displayed, the boxes emptied, the titles listed again) are no
-  // change of the document and raise nothing.
+  // One of the five boxes changed, by the user or by code.
   void saisieChangee();
 
 private:
-  void changeBoite();
   void clicTitre();
   void changeDefilement();
 
