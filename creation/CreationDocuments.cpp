@@ -168,6 +168,8 @@ void Creation::collerInterne() {
     signalerErreur(collage.erreur);
     return;
   }
+  // Pending events run (the window is painted again); the command keeps the program busy, so the
+  // user's input meanwhile is dropped.
   QCoreApplication::processEvents();
   listerTitres();
   vue_.choisirIdentifiant(DeCp1252(collage.valeur));
