@@ -81,6 +81,7 @@ private slots:
   void echecsDEcriture();
   void themeDisparu();
   void occupeRefuseLesCommandes();
+  void entreePendantLeCollage();
 
   // Nothing typed is lost or changed without a word.
   void caracteresNonRepresentables();
@@ -1009,6 +1010,32 @@ void TestCreation::occupeRefuseLesCommandes() {
   // Once the operation is over the window takes commands again.
   f.cliquer("Btn_CopierInterne");
   QVERIFY(!f.w->pressePapier().isEmpty());
+}
+
+void TestCreation::entreePendantLeCollage() {
+  Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
+  Fenetre f(d.path());
+  f.cliquer("Btn_CopierInterne"); // Gratin
+  f.maj();
+  // The paste lets pending events run between its writing and the new listing; the file work
+  // lets none run here.
+  orv::DefinirCrochetsAttente({});
+  bool entreEcritureEtListe = false, fermee = true;
+  QTimer::singleShot(0, [&] {
+    entreEcritureEtListe = f.titres()->nombre() == 3 && orv::ListerTitres(d.path().toStdString(), "r.txt").size() == 4;
+    QTest::mouseClick(f.bouton("Btn_DocumentSupprimer"), Qt::LeftButton);
+    f.taper(3, "zz");
+    fermee = f.w->close();
+  });
+  f.cliquer("Btn_CollerInterne");
+  InstallerSablier();
+  QVERIFY(entreEcritureEtListe);
+  QVERIFY(!fermee);
+  QVERIFY(f.w->isVisible());
+  QCOMPARE(QuestionsPosees().size(), 0);
+  QCOMPARE(f.titres()->nombre(), 4);
+  QCOMPARE(f.saisie(3), QStringLiteral("Mamie"));
+  QVERIFY(!f.edition());
 }
 
 // ---------------------------------------------------------------------------------------------
