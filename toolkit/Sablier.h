@@ -21,8 +21,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace orv::ui {
 
 void InstallerSablier();
