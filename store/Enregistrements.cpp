@@ -4,7 +4,7 @@
 namespace orv {
 
 
-LecteurEnregistrements::LecteurEnregistrements(const fs::path& chemin) : lignes_(chemin) {}
+LecteurEnregistrements::LecteurEnregistrements(const fs::path& chemin, Acces acces) : lignes_(chemin, acces) {}
 
 void LecteurEnregistrements::terminer(std::uint64_t fin) {
   piece_.fin = fin;
@@ -52,7 +52,8 @@ bool LecteurEnregistrements::lire(std::string_view& ligne) {
 
 Decoupage DecouperTheme(const fs::path& chemin) {
   Decoupage d;
-  LecteurEnregistrements lecteur(chemin);
+  // A whole pass over the theme: through a mapping.
+  LecteurEnregistrements lecteur(chemin, Acces::Projection);
   if (!lecteur.ouvert()) {
     d.erreur = Erreur::LectureImpossible;
     return d;

@@ -70,7 +70,7 @@ struct Piece {
 // Reads a theme line by line (as LecteurLignes does) and tells which piece each line belongs to.
 class LecteurEnregistrements {
 public:
-  explicit LecteurEnregistrements(const fs::path& chemin);
+  explicit LecteurEnregistrements(const fs::path& chemin, Acces acces = Acces::Tampon);
   LecteurEnregistrements(const LecteurEnregistrements&) = delete;
   LecteurEnregistrements& operator=(const LecteurEnregistrements&) = delete;
 

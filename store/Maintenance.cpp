@@ -50,7 +50,8 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
   std::vector<std::string> cles; // per piece: EntreeTitre of a whole record, else empty
   std::string enTete;
   {
-    LecteurEnregistrements lecteur(cible.lecture());
+    // A whole pass over the theme: through a mapping.
+    LecteurEnregistrements lecteur(cible.lecture(), Acces::Projection);
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
     std::string_view l;
     std::string titre;
