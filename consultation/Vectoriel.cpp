@@ -274,6 +274,7 @@ ORV_AVX2 char* NormaliserAvx2(const char* p, std::size_t n, char* out, std::uint
   std::uint64_t apresMot = apresMotEntree, sauts = 0;
   alignas(32) char reste[64];
   for (std::size_t i = 0; i < n; i += 64) {
+    _mm_prefetch(p + i + 4096, _MM_HINT_T0); // as in NormaliserAvx512
     const char* bloc = p + i;
     if (n - i < 64) {
       std::memset(reste, 0, sizeof reste);
@@ -415,7 +416,13 @@ ORV_AVX512 char* NormaliserAvx512(const char* p, std::size_t n, char* out, std::
   std::uint64_t apresMot = apresMotEntree;
   __mmask64 sauts = 0;
   std::size_t i = 0;
-  for (; i + 64 <= n; i += 64) out = Bloc512(_mm512_loadu_si512(p + i), out, apresMot, sauts, bas, haut);
+  for (; i + 64 <= n; i += 64) {
+    // The bytes that follow, asked for while these are worked on: a value is read from a theme
+    // mapped in memory, where the next lines come from main memory; the line reader finds them
+    // arrived.
+    _mm_prefetch(p + i + 4096, _MM_HINT_T0);
+    out = Bloc512(_mm512_loadu_si512(p + i), out, apresMot, sauts, bas, haut);
+  }
   // The bytes past the end read as 0, a dropped byte (and are not read at all).
   if (i < n)
     out = Bloc512(_mm512_maskz_loadu_epi8((__mmask64{1} << (n - i)) - 1, p + i), out, apresMot, sauts, bas, haut);
