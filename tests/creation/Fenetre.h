@@ -22,6 +22,11 @@ using namespace orv::ui;
 
 inline const QString Caption = QStringLiteral("ORV2 - Gestion de textes  : création et modification");
 
+// What a command that needs a theme says when there is none.
+inline const QString CreezUnTheme = QStringLiteral(
+    "Aucun thème n'est ouvert : créez d'abord un thème (saisissez son titre sous « Thèmes », puis cliquez "
+    "sur la flèche « Ajouter le thème »).");
+
 // The window with access to its controls by name.
 class Fenetre : public Pilote<orv::Creation> {
 public:
