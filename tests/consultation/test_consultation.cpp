@@ -1,74 +1,22 @@
-// The consultation window through its real widgets, on small theme folders made for each test.
-#include "consultation/Consultation.h"
-#include "toolkit/Controles.h"
-#include "toolkit/Dialogues.h"
+// The consultation window itself through its real widgets, on small theme folders made for each
+// test: what it shows on opening (no theme, an empty theme, the first theme), browsing the titles
+// and the scroll bar, the "|" of stored values shown as line breaks, the keyword and author lists, a
+// theme whose file went away, the "About" box, and input that arrives while a theme loads.  The
+// selection and the exports have a program of their own beside this one.
 #include "tests/consultation/Fixtures.h"
-#include "tests/commun/Pilote.h"
-#include "store/Procedures.h"
 #include "toolkit/Sablier.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 using namespace essais;
 using namespace orv::ui;
 
-namespace {
-
-const QString Indication = QStringLiteral("On obtient un ET logique en faisant plusieurs sélections de suite.");
-const QColor Violet(192, 0, 192);
-
-// The window driven through its controls, with what only this window has.
-class Fenetre : public Pilote<orv::Consultation> {
-public:
-  explicit Fenetre(const QString& dossier) : Pilote(std::make_unique<orv::Consultation>(dossier)) {
-    w->ouvrirDocument = [this](const QString& chemin) { ouverts.append(chemin); };
-    w->show();
-  }
-  ZoneTexte* critere(int i) const { return c<ZoneTexte>(QStringLiteral("Saisie_Critere_%1").arg(i)); }
-  QRadioButton* option(int i) const { return c<QRadioButton>(QStringLiteral("Option_Sel_%1").arg(i)); }
-  QStringList selection() const { return items(liste("Liste_sel")); }
-  int optionChoisie() const {
-    for (int i = 0; i < 4; ++i)
-      if (option(i)->isChecked()) return i;
-    return -1;
-  }
-  QColor couleurSel() const { return etiquette("Etiq_Sel")->palette().color(QPalette::WindowText); }
-  void cliquer(const char* bouton) const { QTest::mouseClick(this->bouton(bouton), Qt::LeftButton); }
-  // The user types in a criterion box.
-  void taper(int boite, const QString& texte) const { Taper(critere(boite), texte); }
-
-  QStringList ouverts;
-};
-
-QString DerniereQuestion() {
-  const auto& q = QuestionsPosees();
-  return q.isEmpty() ? QString() : q.back().texte;
-}
-
-} // namespace
-
-class TestConsultation : public QObject {
+class TestConsultation : public EssaiConsultation {
   Q_OBJECT
-
 private slots:
-  void init() {
-    Repondeur r;
-    r.message = [](const Question&) { return Reponse::Ok; };
-    InstallerRepondeur(r);
-    OublierQuestions();
-  }
-  void cleanup() {
-    RetirerRepondeur();
-    orv::essai::EchouerAuPas(0);
-  }
-
   void chargementSansTheme();
   void chargementThemeVide();
   void chargementPremierTheme();
@@ -77,15 +25,6 @@ private slots:
   void themePlusCourtAfficheLePremier();
   void barresEnSautsDeLigne();
   void clicsMotsClesEtAuteurs();
-  void exempleDeLaSelection();
-  void casDeSelection_data();
-  void casDeSelection();
-  void selectionSansCritere();
-  void exportDocumentUnique();
-  void exportDocumentsMultiples();
-  void exportEchecEcriture();
-  void exportBloqueParUnDossier();
-  void exportSurUnTheme();
   void themeDisparu();
   void aPropos();
   void entreePendantUneAttente();
@@ -292,247 +231,6 @@ void TestConsultation::clicsMotsClesEtAuteurs() {
   QCOMPARE(f.w->PremiereCaseLibre(), 3);
 }
 
-void TestConsultation::exempleDeLaSelection() {
-  Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
-  Fenetre f(d.path());
-  QCOMPARE(f.optionChoisie(), 1);
-
-  // 1. Chat in box 0, souris in box 2, text field.
-  f.taper(0, "Chat");
-  f.taper(2, "souris");
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), QStringLiteral("Chat OU souris "));
-  QCOMPARE(f.couleurSel(), Violet);
-  QCOMPARE(f.titresAffiches(), (QStringList{"La souris", "Le chat noir"}));
-  QCOMPARE(f.titres()->index(), 0);
-  QCOMPARE(f.saisie(1), QStringLiteral("La souris"));
-  QCOMPARE(f.etiquette("Etiq_Position")->text(), QStringLiteral("1/2"));
-  QCOMPARE(f.selection(), (QStringList{"A", "B"}));
-  for (int i = 0; i < 5; ++i) QCOMPARE(f.critere(i)->texte(), QString());
-  QVERIFY(f.bouton("Btn_ImprimerSelectionnes")->isEnabled());
-  QCOMPARE(f.optionChoisie(), 1);
-
-  // 2. The keyword nuit: only A and B are examined.
-  ListeTriee* mots = f.liste("Liste_MotsCles");
-  f.cliquerItem(mots, mots->chercherExact("nuit"));
-  QCOMPARE(f.critere(0)->texte(), QStringLiteral("nuit"));
-  QCOMPARE(f.optionChoisie(), 3);
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), QStringLiteral("Chat OU souris ET nuit "));
-  QCOMPARE(f.titresAffiches(), QStringList{"Le chat noir"});
-  QCOMPARE(f.selection(), QStringList{"A"});
-  QCOMPARE(f.saisie(1), QStringLiteral("Le chat noir"));
-  QCOMPARE(f.etiquette("Etiq_Position")->text(), QStringLiteral("1/1"));
-
-  // 3. Paul in the author field finds nothing: the message, then the whole theme again.
-  QCOMPARE(QuestionsPosees().size(), 0);
-  QTest::mouseClick(f.option(2), Qt::LeftButton);
-  QCOMPARE(f.optionChoisie(), 2);
-  f.taper(0, "Paul");
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(QuestionsPosees().size(), 1);
-  const Question q = QuestionsPosees().front();
-  QCOMPARE(q.texte, QStringLiteral("Aucun document trouvé :"));
-  QCOMPARE(q.titre, f.w->windowTitle());
-  QCOMPARE(q.icone, Icone::Exclamation);
-  QCOMPARE(q.boutons, Boutons::Ok);
-  QCOMPARE(f.titresAffiches(), (QStringList{"Châteaux de la Loire", "La souris", "Le chat noir", "Nuit d'été"}));
-  QCOMPARE(f.selection(), (QStringList{"A", "B", "C", "D"}));
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), Indication);
-  QCOMPARE(f.couleurSel(), QColor(0, 0, 0));
-  QCOMPARE(f.optionChoisie(), 1);
-  QVERIFY(!f.bouton("Btn_ImprimerSelectionnes")->isEnabled());
-  QCOMPARE(f.critere(0)->texte(), QString());
-  QCOMPARE(f.saisie(1), QStringLiteral("Châteaux de la Loire"));
-}
-
-void TestConsultation::casDeSelection_data() {
-  QTest::addColumn<int>("champ");
-  QTest::addColumn<QStringList>("criteres"); // boxes 0 to 3
-  QTest::addColumn<QStringList>("trouves");  // titles, empty: "Aucun document trouvé :"
-  QTest::addColumn<QString>("legende");
-
-  QTest::newRow("compaction des cases 1 et 3") << 1 << QStringList{"", "souris", "", "dort"}
-                                              << QStringList{"La souris", "Le chat noir"} << "souris OU dort ";
-  QTest::newRow("critere finissant par OU") << 0 << QStringList{"FOU", "souris", "", ""} << QStringList{"La souris"}
-                                           << "FOU souris ";
-  QTest::newRow("mot cle sensible a la casse") << 3 << QStringList{"Nuit", "", "", ""} << QStringList{} << Indication;
-  QTest::newRow("mot cle exact") << 3 << QStringList{" nuit ", "", "", ""}
-                                 << QStringList{"Le chat noir", "Nuit d'été"} << " nuit  ";
-  QTest::newRow("mots entiers") << 1 << QStringList{"chat", "", "", ""}
-                                << QStringList{"La souris", "Le chat noir", "Leçon"} << "chat ";
-  QTest::newRow("saut de ligne colle les mots") << 1 << QStringList{"noir", "", "", ""} << QStringList{} << Indication;
-  QTest::newRow("c cedille ote des deux cotes") << 0 << QStringList{"leçon", "", "", ""} << QStringList{"Leçon"}
-                                                << "leçon ";
-  QTest::newRow("lecon ne trouve rien") << 0 << QStringList{"lecon", "", "", ""} << QStringList{} << Indication;
-  QTest::newRow("accents comptent") << 0 << QStringList{"chateaux", "", "", ""} << QStringList{} << Indication;
-  QTest::newRow("apostrophe separe les mots") << 0 << QStringList{"été", "", "", ""} << QStringList{"Nuit d'été"}
-                                              << "été ";
-  QTest::newRow("blancs: tout document ayant le champ") << 2 << QStringList{"   ", "", "", ""}
-                                                        << QStringList{"Châteaux de la Loire", "La souris",
-                                                                       "Le chat noir", "Nuit d'été"}
-                                                        << "    ";
-  QTest::newRow("aucun critere ne trouve") << 2 << QStringList{"Zoé", "Jean", "", ""} << QStringList{} << Indication;
-}
-
-void TestConsultation::casDeSelection() {
-  QFETCH(int, champ);
-  QFETCH(QStringList, criteres);
-  QFETCH(QStringList, trouves);
-  QFETCH(QString, legende);
-  QTemporaryDir d;
-  // "Leçon" has no author line: it never enters a selection on the author field.
-  QByteArray theme = Theme("Bord", ExempleAD());
-  theme += Cp("[ID]L\r\n[TITRE]Leçon\r\n[TEXTE]Le chat, puis|noir.\r\n[MOTS_CLES]\r\n-----\r\n");
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), theme));
-  Fenetre f(d.path());
-  f.option(champ)->setChecked(true);
-  for (int i = 0; i < 4; ++i) f.taper(i, criteres[i]);
-  f.cliquer("btn_Selectionner");
-  if (trouves.isEmpty()) {
-    QCOMPARE(DerniereQuestion(), QStringLiteral("Aucun document trouvé :"));
-    QCOMPARE(f.titres()->nombre(), 5);
-  } else {
-    QCOMPARE(QuestionsPosees().size(), 0);
-    QCOMPARE(f.titresAffiches(), trouves);
-    QCOMPARE(f.selection().size(), trouves.size());
-  }
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), legende);
-  for (int i = 0; i < 4; ++i) QCOMPARE(f.critere(i)->texte(), QString());
-}
-
-void TestConsultation::selectionSansCritere() {
-  Dossier d{{"a.txt", Theme("A", ExempleAD())}};
-  Fenetre f(d.path());
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), QString());
-  QCOMPARE(f.couleurSel(), Violet);
-  QCOMPARE(f.titres()->nombre(), 4);
-  QCOMPARE(f.selection().size(), 4);
-  QVERIFY(!f.bouton("Btn_ImprimerSelectionnes")->isEnabled());
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), QStringLiteral("ET "));
-  // Selections chain from there.
-  f.taper(0, "chat");
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), QStringLiteral("ET ET chat "));
-  QCOMPARE(f.titres()->nombre(), 2);
-  f.cliquer("Btn_Deselectionner");
-  QCOMPARE(f.titres()->nombre(), 4);
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), Indication);
-}
-
-void TestConsultation::exportDocumentUnique() {
-  QTemporaryDir d;
-  const QString long80 = "Alpha " + QString(74, 'x');
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X1", long80, "Ligne 1|Ligne 2", "Au|teur", "k"},
-                                                 {"X2", "Beta", "Étaler la pâte.", "Moi", ""}})));
-  Fenetre f(d.path());
-  f.cliquer("Btn_ImprimerCourant");
-  const QString chemin = d.path() + "/Sortie_document_unique.txt";
-  QCOMPARE(f.ouverts, QStringList{chemin});
-  QCOMPARE(Lire(chemin), Cp(long80) + "\r\n\r\nLigne 1\r\nLigne 2\r\n\r\nAu\r\nteur\r\n\r\n");
-  f.defilement()->definirValeur(2);
-  f.cliquer("Btn_ImprimerCourant");
-  QCOMPARE(Lire(chemin), QByteArray("Beta\r\n\r\n\xC9taler la p\xE2te.\r\n\r\nMoi\r\n\r\n"));
-  QCOMPARE(f.ouverts.size(), 2);
-  // The window is left as it was.
-  QCOMPARE(f.saisie(1), QStringLiteral("Beta"));
-  QCOMPARE(f.titres()->index(), 1);
-}
-
-void TestConsultation::exportDocumentsMultiples() {
-  QTemporaryDir d;
-  const QString long80 = "Gamma " + QString(74, 'g');
-  QVERIFY(Ecrire(Chemin(d, "a.txt"),
-                 Theme("A", {{"X3", long80, "g", "Trois", ""},
-                             {"X1", "Alpha|bis", "Ligne 1|Ligne 2", "Au|teur", "k"},
-                             {"X4", "Zoulou", "z", "Quatre", ""},
-                             {"X2", "Beta", "Étaler la pâte.", "", ""}})));
-  Fenetre f(d.path());
-  // Title field with a blank criterion: the three with an "a" word... all four; then narrow.
-  f.option(1)->setChecked(true);
-  f.taper(0, "Ligne");
-  f.taper(1, "pâte");
-  f.taper(2, "g");
-  f.cliquer("btn_Selectionner");
-  QCOMPARE(f.titresAffiches(), (QStringList{"Alpha|bis", "Beta", long80.left(74)}));
-  QVERIFY(f.bouton("Btn_ImprimerSelectionnes")->isEnabled());
-  f.cliquer("Btn_ImprimerSelectionnes");
-  const QString chemin = d.path() + "/Sortie_documents_multiples.txt";
-  QCOMPARE(f.ouverts, QStringList{chemin});
-  const QByteArray tirets(20, '-');
-  const QByteArray attendu = "Alpha|bis\r\nLigne 1\r\nLigne 2\r\nAu|teur\r\n" + tirets + "\r\n" +
-                             "Beta\r\n\xC9taler la p\xE2te.\r\n\r\n" + tirets + "\r\n" + Cp(long80) +
-                             "\r\ng\r\nTrois\r\n" + tirets + "\r\n";
-  QCOMPARE(Lire(chemin), attendu);
-
-  // A document removed from the file since the list was made is left out.
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X3", long80, "g", "Trois", ""}, {"X2", "Beta", "b", "", ""}})));
-  f.cliquer("Btn_ImprimerSelectionnes");
-  QCOMPARE(Lire(chemin), "Beta\r\nb\r\n\r\n" + tirets + "\r\n" + Cp(long80) + "\r\ng\r\nTrois\r\n" + tirets + "\r\n");
-  QCOMPARE(f.titres()->nombre(), 3);
-}
-
-void TestConsultation::exportEchecEcriture() {
-  Dossier d{{"a.txt", Theme("A", ExempleAD())}, {"Sortie_document_unique.txt", "avant"}};
-  Fenetre f(d.path());
-  orv::essai::EchouerAuPas(1);
-  f.cliquer("Btn_ImprimerCourant");
-  orv::essai::EchouerAuPas(0);
-  QCOMPARE(f.ouverts, QStringList{});
-  QCOMPARE(Lire(Chemin(d, "Sortie_document_unique.txt")), QByteArray("avant"));
-  QCOMPARE(QuestionsPosees().size(), 1);
-  QVERIFY(DerniereQuestion().contains(QStringLiteral("Sortie_document_unique.txt")));
-  QVERIFY(DerniereQuestion().contains(QStringLiteral("n'a pas pu être écrit")));
-  QCOMPARE(QuestionsPosees().back().titre, f.w->windowTitle());
-
-  f.taper(0, "chat");
-  f.cliquer("btn_Selectionner");
-  orv::essai::EchouerAuPas(2);
-  f.cliquer("Btn_ImprimerSelectionnes");
-  orv::essai::EchouerAuPas(0);
-  QCOMPARE(f.ouverts, QStringList{});
-  QVERIFY(!QFile::exists(Chemin(d, "Sortie_documents_multiples.txt")));
-  QVERIFY(DerniereQuestion().contains(QStringLiteral("Sortie_documents_multiples.txt")));
-  QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 2); // no temporary file left
-}
-
-void TestConsultation::exportBloqueParUnDossier() {
-  Dossier d{{"a.txt", Theme("A", ExempleAD())}};
-  QVERIFY(QDir(d.path()).mkdir("Sortie_document_unique.txt"));
-  QVERIFY(QDir(d.path()).mkdir("Sortie_documents_multiples.txt"));
-  Fenetre f(d.path());
-  for (const char* bouton : {"Btn_ImprimerCourant", "Btn_ImprimerSelectionnes"}) {
-    if (!f.bouton(bouton)->isEnabled()) {
-      f.taper(0, "chat");
-      f.cliquer("btn_Selectionner");
-    }
-    OublierQuestions();
-    f.cliquer(bouton);
-    QCOMPARE(f.ouverts, QStringList{});
-    QCOMPARE(QuestionsPosees().size(), 1);
-    // The folder is named, and the disk is not blamed.
-    QVERIFY(DerniereQuestion().startsWith(QStringLiteral("Un dossier nommé « Sortie_document")));
-    QVERIFY(DerniereQuestion().contains(QStringLiteral("renommez ou déplacez ce dossier")));
-    QVERIFY(!DerniereQuestion().contains(QStringLiteral("disque plein")));
-  }
-  QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"a.txt"});
-}
-
-// A theme standing at an export's name is never replaced: the export is refused with a message.
-void TestConsultation::exportSurUnTheme() {
-  QTemporaryDir d;
-  const QByteArray theme = Theme("Sortie", ExempleAD());
-  QVERIFY(Ecrire(Chemin(d, "Sortie_document_unique.txt"), theme));
-  Fenetre f(d.path());
-  f.cliquer("Btn_ImprimerCourant");
-  QCOMPARE(f.ouverts, QStringList{});
-  QCOMPARE(Lire(Chemin(d, "Sortie_document_unique.txt")), theme);
-  QCOMPARE(QuestionsPosees().size(), 1);
-  QVERIFY(DerniereQuestion().contains(QStringLiteral("Un thème porte le nom du fichier d'export")));
-}
-
 void TestConsultation::themeDisparu() {
   Dossier d{{"a.txt", Theme("A", ExempleAD())}, {"b.txt", Theme("B", ExempleAD())}};
   Fenetre f(d.path());
@@ -606,6 +304,5 @@ void TestConsultation::entreePendantUneAttente() {
   f.cliquer("Btn_Edition");
   QCOMPARE(parents, QList<QWidget*>{f.w.get()});
 }
-
 QTEST_MAIN(TestConsultation)
 #include "test_consultation.moc"
