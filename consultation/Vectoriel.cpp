@@ -200,17 +200,16 @@ Forme Preparer(const std::string& f) {
   auto rarestePourvuQue = [&](auto&& permis) {
     std::size_t j = i;
     for (std::size_t k = debut; k < f.size(); ++k)
-      if (k != i && f[k] != ' ' && permis(k) &&
+      if (k != i && permis(k) &&
           (j == i || rarete(k) < rarete(j) || (rarete(k) == rarete(j) && distance(k) > distance(j))))
         j = k;
     return j;
   };
-  std::size_t j = rarestePourvuQue([&](std::size_t k) { return mot[k] != mot[i]; });
-  if (j == i) j = rarestePourvuQue([&](std::size_t k) { return distance(k) >= 2; });
-  if (j == i) j = rarestePourvuQue([](std::size_t) { return true; });
-  if (j == i) // a form of one letter, or of one letter and blanks
-    for (std::size_t k = debut; k < f.size() && j == i; ++k)
-      if (k != i) j = k;
+  const auto lettre = [&](std::size_t k) { return f[k] != ' '; };
+  std::size_t j = rarestePourvuQue([&](std::size_t k) { return lettre(k) && mot[k] != mot[i]; });
+  if (j == i) j = rarestePourvuQue([&](std::size_t k) { return lettre(k) && distance(k) >= 2; });
+  if (j == i) j = rarestePourvuQue(lettre);
+  if (j == i) j = rarestePourvuQue([](std::size_t) { return true; }); // one letter, or one and blanks
   r.i = static_cast<std::uint32_t>(std::min(i, j));
   r.j = static_cast<std::uint32_t>(std::max(i, j));
   r.huitI = 0x0101010101010101ULL * static_cast<unsigned char>(f[r.i]);
