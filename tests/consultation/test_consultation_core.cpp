@@ -240,18 +240,16 @@ TEST_P(ParCode, CommeLaRechercheDansLaListe) {
       {{"G", "I", "J"}, ChampTitre, {"tardif", "titre", "fin"}},
       {{"D", "E", "H"}, ChampTexte, {"x", "chat sans"}},
   };
-  {
-    for (const Cas& c : cas) {
-      EnsembleIdentifiants ens;
-      for (const std::string& id : c.selection) ens.ajouter(id);
-      std::vector<std::string> formes;
-      for (const std::string& cr : c.criteres)
-        if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
-      const ResultatSelection r = SelectionnerDocuments(d.chemin(), "s.txt", ens, c.champ, formes);
-      EXPECT_EQ(r.erreur, Erreur::Aucune);
-      EXPECT_EQ(r.valeur, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
-          << "champ " << c.champ << " " << c.criteres.front();
-    }
+  for (const Cas& c : cas) {
+    EnsembleIdentifiants ens;
+    for (const std::string& id : c.selection) ens.ajouter(id);
+    std::vector<std::string> formes;
+    for (const std::string& cr : c.criteres)
+      if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
+    const ResultatSelection r = SelectionnerDocuments(d.chemin(), "s.txt", ens, c.champ, formes);
+    EXPECT_EQ(r.erreur, Erreur::Aucune);
+    EXPECT_EQ(r.valeur, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
+        << "champ " << c.champ << " " << c.criteres.front();
   }
   // By hand: the worked example's first selection (A and B in file order), and H, which has no
   // title of its own, under the title of F, the last selected record that had one.
@@ -294,11 +292,9 @@ TEST_P(ParCode, LignesDansToutOrdre) {
       const int champ = static_cast<int>(alea() % 4);
       std::vector<std::string> formes;
       for (int k = 1 + static_cast<int>(alea() % 3); k > 0; --k) formes.push_back(FormeRecherche(champ, mots[alea() % mots.size()]));
-      {
-        EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).valeur,
-                  SelectionDeReference(d.chemin() / "l.txt", liste, champ, formes))
-            << "thème " << theme << " champ " << champ;
-      }
+      EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).valeur,
+                SelectionDeReference(d.chemin() / "l.txt", liste, champ, formes))
+          << "thème " << theme << " champ " << champ;
     }
   }
 }
@@ -360,9 +356,7 @@ TEST_P(ParCode, NormalisationCommeNormaliserTexte) {
     while (v.size() < 300) v += std::string(alea() % 70, "  .|'-x\xC9"[alea() % 8]);
     valeurs.push_back(v);
   }
-  {
-    for (const std::string& v : valeurs) ASSERT_EQ(NormaliserCommeLaSelection(v), NormaliserTexte(v)) << v;
-  }
+  for (const std::string& v : valeurs) ASSERT_EQ(NormaliserCommeLaSelection(v), NormaliserTexte(v)) << v;
 }
 
 // The matcher against a search in the normalised value, with forms cut out of that value at
@@ -374,41 +368,39 @@ TEST_P(ParCode, ChercheurCommeLaValeurNormalisee) {
   std::vector<std::string> valeurs;
   for (std::size_t l : {0, 1, 5, 40, 63, 64, 65, 200, 1000, 1030, 2048, 2100, 5000, 12000})
     for (int k = 0; k < 6; ++k) valeurs.push_back(TexteAleatoire(alea, l));
-  {
-    std::mt19937 tirages(11);
-    for (const std::string& v : valeurs) {
-      const std::string normal = NormaliserTexte(v);
-      for (int essai = 0; essai < 25; ++essai) {
-        std::vector<std::string> formes;
-        for (int k = 1 + static_cast<int>(tirages() % 6); k > 0; --k) {
-          switch (tirages() % 6) {
-          case 0: formes.push_back(FormeRecherche(ChampTexte, TexteAleatoire(tirages, 1 + tirages() % 12))); break;
-          case 1: formes.push_back(" " + std::string(1 + tirages() % 3, "aeiouz"[tirages() % 6]) + " "); break;
-          case 2: formes.push_back(TexteAleatoire(tirages, tirages() % 4)); break; // raw, maybe empty
-          case 3: formes.push_back(normal + "x"); break;
-          default: {
-            // A piece of the normalised value, often across a piece edge of the normaliser.
-            const std::size_t l = 1 + tirages() % 40;
-            std::size_t debut = tirages() % 3 == 0 ? (1024 * (1 + tirages() % 4) + normal.size()) % normal.size()
-                                                   : tirages() % normal.size();
-            debut = debut >= l / 2 ? debut - l / 2 : 0;
-            std::string f = normal.substr(debut, l);
-            if (tirages() % 2) f.back() = 'q';
-            formes.push_back(f);
-          }
-          }
+  std::mt19937 tirages(11);
+  for (const std::string& v : valeurs) {
+    const std::string normal = NormaliserTexte(v);
+    for (int essai = 0; essai < 25; ++essai) {
+      std::vector<std::string> formes;
+      for (int k = 1 + static_cast<int>(tirages() % 6); k > 0; --k) {
+        switch (tirages() % 6) {
+        case 0: formes.push_back(FormeRecherche(ChampTexte, TexteAleatoire(tirages, 1 + tirages() % 12))); break;
+        case 1: formes.push_back(" " + std::string(1 + tirages() % 3, "aeiouz"[tirages() % 6]) + " "); break;
+        case 2: formes.push_back(TexteAleatoire(tirages, tirages() % 4)); break; // raw, maybe empty
+        case 3: formes.push_back(normal + "x"); break;
+        default: {
+          // A piece of the normalised value, often across a piece edge of the normaliser.
+          const std::size_t l = 1 + tirages() % 40;
+          std::size_t debut = tirages() % 3 == 0 ? (1024 * (1 + tirages() % 4) + normal.size()) % normal.size()
+                                                 : tirages() % normal.size();
+          debut = debut >= l / 2 ? debut - l / 2 : 0;
+          std::string f = normal.substr(debut, l);
+          if (tirages() % 2) f.back() = 'q';
+          formes.push_back(f);
         }
-        ChercheurFormes chercheur(formes);
-        // The value, then shorter ones from its start: the matcher reuses its buffer, where the
-        // bytes of the longer value stay past the end of the shorter one.
-        for (std::size_t l = v.size();; l = l * 2 / 3) {
-          const std::string_view valeur = std::string_view(v).substr(0, l);
-          const std::string normalise = NormaliserTexte(valeur);
-          bool attendu = false;
-          for (const std::string& f : formes) attendu = attendu || normalise.find(f) != std::string::npos;
-          ASSERT_EQ(chercheur.trouve(valeur), attendu) << "valeur de " << l << " octets, forme [" << formes.front() << "]";
-          if (l == 0) break;
         }
+      }
+      ChercheurFormes chercheur(formes);
+      // The value, then shorter ones from its start: the matcher reuses its buffer, where the
+      // bytes of the longer value stay past the end of the shorter one.
+      for (std::size_t l = v.size();; l = l * 2 / 3) {
+        const std::string_view valeur = std::string_view(v).substr(0, l);
+        const std::string normalise = NormaliserTexte(valeur);
+        bool attendu = false;
+        for (const std::string& f : formes) attendu = attendu || normalise.find(f) != std::string::npos;
+        ASSERT_EQ(chercheur.trouve(valeur), attendu) << "valeur de " << l << " octets, forme [" << formes.front() << "]";
+        if (l == 0) break;
       }
     }
   }
@@ -454,12 +446,10 @@ TEST_P(ParCode, MotsCommeLesValeursNormalisees) {
   }
   // Forms that are not normalised are compared as they are.
   selections.emplace_back(ChampTexte, std::vector<std::string>{"chat", " CHAT ", "t n"});
-  {
-    for (const auto& [champ, formes] : selections)
-      ASSERT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes).valeur,
-                SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
-          << "champ " << champ << " forme [" << formes.front() << "]";
-  }
+  for (const auto& [champ, formes] : selections)
+    ASSERT_EQ(SelectionnerDocuments(d.chemin(), "m.txt", tous, champ, formes).valeur,
+              SelectionDeReference(d.chemin() / "m.txt", ids, champ, formes))
+        << "champ " << champ << " forme [" << formes.front() << "]";
 }
 
 std::string NomDuCode(const ::testing::TestParamInfo<CodeVectoriel>& i) {
