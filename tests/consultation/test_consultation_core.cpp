@@ -299,6 +299,41 @@ TEST_P(ParCode, LignesDansToutOrdre) {
   }
 }
 
+// A theme larger than the line reader's buffer is read through a mapping: the same answers, to
+// the last record.
+TEST_P(ParCode, GrandThemeCommeLaRechercheDansLaListe) {
+  Dossier d;
+  std::mt19937 alea(5);
+  const char* mots[] = {"chat", "Ch\xE2teau", "pomme", "sous-marin", "de", "pin", "l'\xE9t\xE9"};
+  std::string theme = "ORV2 Grand\r\n-----\r\n";
+  std::vector<std::string> ids;
+  for (int k = 0; theme.size() < (3u << 20); ++k) {
+    std::string texte;
+    while (texte.size() < 5000) texte += std::string(mots[alea() % std::size(mots)]) + (alea() % 9 ? " " : ", ");
+    ids.push_back("G" + std::to_string(k));
+    theme += Enregistrement(ids.back(), "Titre " + std::to_string(k), texte, "a", "");
+  }
+  theme += Enregistrement("FIN", "Dernier", "un xylophone", "a", "");
+  ids.push_back("FIN");
+  d.ecrire("g.txt", theme);
+  EnsembleIdentifiants tous;
+  for (const std::string& id : ids) tous.ajouter(id);
+  for (const auto& criteres : std::vector<std::vector<std::string>>{
+           {"pomme de pin"}, {"sous-marin chat", "ch\xE2teau pomme"}, {"xylophone"}, {"lune"}}) {
+    std::vector<std::string> formes;
+    for (const std::string& c : criteres) formes.push_back(FormeRecherche(ChampTexte, c));
+    const ResultatSelection r = SelectionnerDocuments(d.chemin(), "g.txt", tous, ChampTexte, formes);
+    EXPECT_EQ(r.erreur, Erreur::Aucune);
+    EXPECT_EQ(r.valeur, SelectionDeReference(d.chemin() / "g.txt", ids, ChampTexte, formes)) << criteres.front();
+    // The last record, at the end of the mapping; a phrase many texts hold.
+    if (criteres.front() == "xylophone") {
+      EXPECT_EQ(r.valeur, std::vector{EntreeTitre("Dernier", "FIN")});
+    } else if (criteres.front() == "pomme de pin") {
+      EXPECT_GT(r.valeur.size(), 10u);
+    }
+  }
+}
+
 // The identifier set answers as ChercherExact on the list does: letter case ignored (accented
 // capitals included), the empty identifier never found, short and long identifiers, a set grown
 // well past its first size, then emptied.
