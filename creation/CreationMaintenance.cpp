@@ -106,7 +106,7 @@ void Creation::stressTest() {
                 windowTitle());
   }
   Liste_themes->vider();
-  Liste_themes->ajouterTous(DeCp1252(ListerThemes(dossier())));
+  vue_.listerThemes(*Liste_themes);
 }
 
 } // namespace orv
