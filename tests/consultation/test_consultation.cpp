@@ -26,6 +26,7 @@ private slots:
   void barresEnSautsDeLigne();
   void clicsMotsClesEtAuteurs();
   void themeDisparu();
+  void themeChangeAilleurs();
   void aPropos();
   void entreePendantUneAttente();
 };
@@ -259,6 +260,61 @@ void TestConsultation::themeDisparu() {
   f.cliquerItem(f.liste("Liste_themes"), 1);
   QCOMPARE(f.titres()->nombre(), 4);
   QCOMPARE(f.saisie(1), QStringLiteral("Châteaux de la Loire"));
+}
+
+// Another program changes the theme shown (a shared folder): when the user comes back to the
+// window, the theme is shown as the file now holds it, the displayed document kept, unless a chain
+// of selections is in progress.
+void TestConsultation::themeChangeAilleurs() {
+  Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
+  Fenetre f(d.path());
+  f.w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+  const auto ajouter = [&](const Doc& doc) {
+    QFile fichier(Chemin(d, "a.txt"));
+    QVERIFY(fichier.open(QIODevice::Append));
+    QVERIFY(fichier.write(Enregistrement(doc)) > 0);
+  };
+  // The window system tells the window that it is active again.
+  const auto retour = [&] {
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(f.w.get(), &activation);
+  };
+  f.titres()->setCurrentIndex(1);
+  QCOMPARE(f.saisie(1), QStringLiteral("La souris"));
+
+  ajouter({"E", "Abeilles", "Le miel.", "Zoé", "insectes"});
+  retour();
+  QCOMPARE(f.titresAffiches(),
+           (QStringList{"Abeilles", "Châteaux de la Loire", "La souris", "Le chat noir", "Nuit d'été"}));
+  QCOMPARE(f.titreChoisi(), QStringLiteral("La souris"));
+  QCOMPARE(f.saisie(1), QStringLiteral("La souris"));
+  QCOMPARE(f.position(), QStringLiteral("3/5"));
+  QCOMPARE(f.selection().size(), 5);
+  QCOMPARE(f.items(f.liste("Liste_MotsCles")), (QStringList{"animaux", "été", "histoire", "insectes", "nuit"}));
+  QCOMPARE(f.items(f.liste("Liste_Auteurs")), (QStringList{"Anne", "Marc", "Paul", "Zoé"}));
+
+  // A selection in progress stays as it is; "Tout" shows the file.
+  f.taper(0, "chat");
+  f.cliquer("btn_Selectionner");
+  const QStringList choisis = f.titresAffiches();
+  ajouter({"F", "Fourmis", "", "Luc", "insectes"});
+  retour();
+  QCOMPARE(f.titresAffiches(), choisis);
+  QCOMPARE(f.items(f.liste("Liste_Auteurs")), (QStringList{"Anne", "Marc", "Paul", "Zoé"}));
+  f.cliquer("Btn_Deselectionner");
+  QCOMPARE(f.titres()->nombre(), 6);
+  QVERIFY(f.items(f.liste("Liste_Auteurs")).contains("Luc"));
+
+  // Every document taken out: the theme shows empty, with no keyword and no author left.
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("Animaux", {})));
+  retour();
+  QCOMPARE(f.titres()->nombre(), 0);
+  QCOMPARE(f.boites(), QStringList(5));
+  QCOMPARE(f.position(), QStringLiteral("0/0"));
+  QCOMPARE(f.selection(), QStringList());
+  QCOMPARE(f.liste("Liste_MotsCles")->nombre(), 0);
+  QCOMPARE(f.liste("Liste_Auteurs")->nombre(), 0);
 }
 
 void TestConsultation::aPropos() {
