@@ -122,8 +122,7 @@ void Consultation::ChoisirTheme() {
     return;
   }
   vue_.premierTitre();
-  Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
-  Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
+  listerMotsClesEtAuteurs();
   ViderCriteres();
 }
 
@@ -154,7 +153,10 @@ void Consultation::themeChange() {
   Liste_Auteurs->vider();
   const bool titres = vue_.relister();
   MemoriserSelection();
-  if (!titres) return;
+  if (titres) listerMotsClesEtAuteurs();
+}
+
+void Consultation::listerMotsClesEtAuteurs() {
   Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
   Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
 }

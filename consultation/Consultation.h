@@ -64,6 +64,8 @@ private:
   // it, the displayed document kept; a chain of selections in progress is left as it is.
   void surveillerTheme();
   void themeChange();
+  // The keyword and author lists filled from the theme file (emptied by the caller).
+  void listerMotsClesEtAuteurs();
 
   void clicMotCle();
   void clicAuteur();
