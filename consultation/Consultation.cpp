@@ -9,7 +9,6 @@
 #include "toolkit/Sablier.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 

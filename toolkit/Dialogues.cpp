@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLibraryInfo>
-#include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
 #include <QMessageBox>

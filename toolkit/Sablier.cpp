@@ -6,7 +6,6 @@
 #include "store/Procedures.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QTimer>
 #include <QWidget>
