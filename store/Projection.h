@@ -16,7 +16,6 @@ namespace orv::interne {
 
 class Projection {
 public:
-  Projection() = default;
   // Maps `taille` bytes of the open file `fd` for reading; valide() is false when it cannot (no
   // room among the guarded mappings, or mmap refused), and the caller reads the file otherwise.
   Projection(int fd, std::size_t taille);
@@ -35,7 +34,7 @@ public:
 
 private:
   const char* debut_ = nullptr;
-  std::size_t taille_ = 0, oublie_ = 0, prepare_ = 0;
+  std::size_t taille_ = 0, oublie_ = 0;
   int emplacement_ = -1;
 };
 
