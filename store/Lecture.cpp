@@ -267,10 +267,6 @@ bool PremiereLigne(const fs::path& chemin, std::string& ligne) {
   ::close(fd);
   return true;
 }
-
-bool EnTetePasse(std::string_view ligne) {
-  return ligne.size() >= EnTeteTheme.size() && EgalSansCasse(ligne.substr(0, EnTeteTheme.size()), EnTeteTheme);
-}
 } // namespace
 
 Empreinte EmpreinteDe(const fs::path& chemin) {

@@ -103,12 +103,11 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
   LecteurPlages lecteur(cible.lecture());
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique scratch(cible.reel, cible.st);
-  const std::string_view ligneEnTete = enTete;
-  if (ligneEnTete.size() >= EnTeteTheme.size() && EgalSansCasse(ligneEnTete.substr(0, EnTeteTheme.size()), EnTeteTheme)) {
+  if (EnTetePasse(enTete)) {
     scratch.ecrire(EnTeteTheme);
-    scratch.ligne(SansBlancs(ligneEnTete.substr(EnTeteTheme.size())));
+    scratch.ligne(SansBlancs(std::string_view(enTete).substr(EnTeteTheme.size())));
   } else {
-    scratch.ligne(ligneEnTete); // not a header (the file changed since it was listed): kept as it is
+    scratch.ligne(enTete); // not a header (the file changed since it was listed): kept as it is
   }
   scratch.ligne(Separateur);
   std::string tampon;

@@ -89,6 +89,10 @@ std::string_view TitreDeEntree(std::string_view entree) {
   return SansBlancs(p == std::string_view::npos ? std::string_view{} : entree.substr(0, p));
 }
 
+bool EnTetePasse(std::string_view ligne) {
+  return ligne.size() >= EnTeteTheme.size() && EgalSansCasse(ligne.substr(0, EnTeteTheme.size()), EnTeteTheme);
+}
+
 bool NomReserve(std::string_view fichier) {
   return EgalSansCasse(fichier, NomFichierScratch) || EgalSansCasse(fichier, FichierDocumentUnique) ||
          EgalSansCasse(fichier, FichierDocumentsMultiples);
