@@ -23,15 +23,6 @@ const std::string A = Rec("AAAA0001", "Premier", "chat/chien");
 const std::string B = Rec("AAAA0002", "Second", "chien");
 const std::string C = Rec("AAAA0003", "Dernier");
 
-std::vector<std::string> Fichiers(const fs::path& d) {
-  std::vector<std::string> noms;
-  // The folder's lock file is always there once a theme has been written.
-  for (const auto& e : fs::directory_iterator(d))
-    if (e.path().filename() != orv::NomFichierVerrous) noms.push_back(e.path().filename().string());
-  std::sort(noms.begin(), noms.end());
-  return noms;
-}
-
 } // namespace
 
 TEST(NomSauvegarde, Formes) {
@@ -79,7 +70,7 @@ TEST(RemplacerMotCle, FichierEntierEtSauvegarde) {
   // A second rewrite keeps the version between the two as the backup.
   ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chat", ""), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "t.old"), apres);
-  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"Temp.dat", "t.old", "t.txt"}));
+  EXPECT_EQ(d.fichiers(), (std::set<std::string>{"Temp.dat", "t.old", "t.txt"}));
 }
 
 TEST(RetirerDocument, PremierMilieuDernier) {
@@ -101,7 +92,7 @@ TEST(RetirerDocument, LigneZeroNeToucheARien) {
   DossierTemporaire d;
   ecrire(d / "t.txt", EnTete + A);
   EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 0, "AAAA0001"), orv::Erreur::Aucune);
-  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"t.txt"}));
+  EXPECT_EQ(d.fichiers(), (std::set<std::string>{"t.txt"}));
 }
 
 TEST(RetirerDocument, LigneObsoleteRetrouveParIdentifiant) {
@@ -164,7 +155,7 @@ TEST(Ajouter, EnregistrementEntierALaFin) {
   EXPECT_EQ(lire(d / "u.txt"), lignes({"ORV2 x", "-----"}) + doc + "\r\n-----\r\n");
   EXPECT_EQ(orv::AjouterDocument(d(), "absent.txt", doc), orv::Erreur::LectureImpossible);
   EXPECT_FALSE(fs::exists(d / "absent.txt"));
-  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"t.txt", "u.txt"}));
+  EXPECT_EQ(d.fichiers(), (std::set<std::string>{"t.txt", "u.txt"}));
 }
 
 TEST(Remplacer, SauvegardeDUnDocumentModifie) {
@@ -193,7 +184,7 @@ TEST(Creer, NouveauThemeSansJamaisRemplacer) {
   EXPECT_EQ(lire(d / "pris.txt"), "contenu");
   EXPECT_EQ(orv::CreerTheme(d(), "../evade.txt", "x"), orv::Erreur::NomInvalide);
   EXPECT_EQ(orv::CreerTheme(d(), "", "x"), orv::Erreur::NomInvalide);
-  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{"Poemes.txt", "pris.txt"}));
+  EXPECT_EQ(d.fichiers(), (std::set<std::string>{"Poemes.txt", "pris.txt"}));
 }
 
 TEST(Nettoyer, ScratchSauvegardesEtTemporaires) {
@@ -202,7 +193,7 @@ TEST(Nettoyer, ScratchSauvegardesEtTemporaires) {
     ecrire(d / nom, "x");
   fs::create_directory(d / "dossier.old");
   orv::NettoyerFichiersTemporaires(d());
-  EXPECT_EQ(Fichiers(d()), (std::vector<std::string>{".cache", "dossier.old", "garde.dat", "t.txt"}));
+  EXPECT_EQ(d.fichiers(), (std::set<std::string>{".cache", "dossier.old", "garde.dat", "t.txt"}));
 }
 
 // Every write of every operation made to fail in turn: the theme stays exactly as it was, the
@@ -254,7 +245,7 @@ TEST(Echecs, ChaquePasEchoueLeThemeResteIntact) {
       } else {
         EXPECT_EQ(lire(d / "t.txt"), apres) << op.nom << " pas " << pas;
       }
-      for (const auto& nom : Fichiers(d())) EXPECT_NE(nom.rfind(".orv-", 0), 0u) << op.nom << " " << nom;
+      for (const auto& nom : d.fichiers()) EXPECT_NE(nom.rfind(".orv-", 0), 0u) << op.nom << " " << nom;
     }
     EXPECT_GT(pas, 3) << op.nom;
     std::cout << op.nom << " : " << pas - 1 << " pas mis en échec\n";
@@ -276,11 +267,11 @@ TEST(Echecs, CreationEtStressTestEchouentSansLaisserDeFichier) {
       orv::essai::EchouerAuPas(0);
       if (pas > comptes) {
         EXPECT_EQ(e, orv::Erreur::Aucune) << op.nom;
-        EXPECT_EQ(Fichiers(d()).size(), 1u) << op.nom;
+        EXPECT_EQ(d.fichiers().size(), 1u) << op.nom;
         break;
       }
       EXPECT_NE(e, orv::Erreur::Aucune) << op.nom;
-      EXPECT_TRUE(Fichiers(d()).empty()) << op.nom << " pas " << pas;
+      EXPECT_TRUE(d.fichiers().empty()) << op.nom << " pas " << pas;
     }
     std::cout << op.nom << " : " << pas - 1 << " pas mis en échec\n";
   }
