@@ -26,7 +26,7 @@ std::string NomSauvegarde(std::string_view fichier) {
   for (std::size_t p = nom.find(".txt"); p != std::string::npos; p = nom.find(".txt", p + 4)) nom.replace(p, 4, ".old");
   // A backup always ends in ".old": it is never taken for a theme (whose name ends in ".txt" in
   // any letter case), it never replaces one, and the clean-up finds it.
-  if (nom.size() > 4 && nom.compare(nom.size() - 4, 4, ".old") == 0 && nom != fichier) return nom;
+  if (nom.size() > 4 && nom.ends_with(".old") && nom != fichier) return nom;
   return std::string(fichier) + ".old";
 }
 

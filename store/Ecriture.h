@@ -13,8 +13,9 @@ namespace orv {
 
 namespace fs = std::filesystem;
 
-// The backup name: every ".txt" replaced by ".old"; a name holding no lower-case ".txt" gets its
-// extension replaced by ".old" (or ".old" appended), so it never equals the theme's own name.
+// The backup name: every ".txt" replaced by ".old" when that makes another name ending in ".old"
+// (a name ending in ".txt"), else the whole name with ".old" appended ("NOTES.TXT.old").  So it
+// always ends in ".old": never the theme's own name nor a theme's, always one the clean-up finds.
 std::string NomSauvegarde(std::string_view fichier);
 
 // True when the name is a plain file name that stays directly in the folder.
