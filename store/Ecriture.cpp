@@ -227,12 +227,11 @@ Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fich
   return Recommencer([&] {
     Cible cible;
     if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-    const int source = OuvrirTheme(dossier / NomFichierScratch);
-    if (source < 0) return Erreur::LectureImpossible;
+    const Descripteur source(OuvrirTheme(dossier / NomFichierScratch));
+    if (!source.ouvert()) return Erreur::LectureImpossible;
     // A copy of Temp.dat, complete and on disk under a temporary name, then put in the theme's place.
     EcrivainAtomique nouveau(cible.reel, cible.st);
     nouveau.copierDe(source);
-    ::close(source);
     if (!nouveau.ok()) return Erreur::EcritureImpossible;
     return InstallerContenu(dossier, fichier, cible, nouveau, false);
   });

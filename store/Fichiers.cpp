@@ -357,8 +357,8 @@ bool MemeContenu(const struct stat& a, const struct stat& b) { return EmpreinteD
 
 // Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`.
 bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
+  const Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!fd.ouvert()) return false;
   std::string tampon(1 << 16, '\0');
   bool ok = true;
   for (;;) {
@@ -374,9 +374,7 @@ bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
     }
     depuis += static_cast<std::uint64_t>(n);
   }
-  ok = ::fdatasync(fd) == 0 && ok;
-  ::close(fd);
-  return ok;
+  return ::fdatasync(fd) == 0 && ok;
 }
 
 } // namespace
@@ -443,11 +441,10 @@ SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers
   // name for it is as good as a copy.
   if (Lier(de, vers)) return SecondNom::Lien;
   if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return SecondNom::Echec;
-  const int ouvert = source >= 0 ? -1 : OuvrirTheme(de);
-  if (source < 0 && ouvert < 0) return SecondNom::Echec;
+  const Descripteur ouvert(source >= 0 ? -1 : OuvrirTheme(de));
+  if (source < 0 && !ouvert.ouvert()) return SecondNom::Echec;
   EcrivainAtomique copie(vers);
   copie.copierDe(source >= 0 ? source : ouvert);
-  if (ouvert >= 0) ::close(ouvert);
   return copie.ok() && copie.valider() == Erreur::Aucune ? SecondNom::Copie : SecondNom::Echec;
 }
 

@@ -69,21 +69,17 @@ SessionEdition::SessionEdition(const fs::path& dossier) : fd_(OuvrirVerrous(doss
 
 bool AucuneAutreSession(const fs::path& dossier) {
   // No lock file: no window ever opened a session here.
-  const int fd = OuvrirVerrous(dossier, false);
-  if (fd < 0) return true;
-  const bool seule = Poser(fd, F_WRLCK, 0, 1) || (errno != EAGAIN && errno != EACCES);
-  ::close(fd);
-  return seule;
+  const Descripteur fd(OuvrirVerrous(dossier, false));
+  if (!fd.ouvert()) return true;
+  return Poser(fd, F_WRLCK, 0, 1) || (errno != EAGAIN && errno != EACCES);
 }
 
 void MarquerEnCours(int fd) { Poser(fd, F_WRLCK, 0, 0); }
 
 bool Abandonne(const fs::path& chemin) {
-  const int fd = ::open(chemin.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ELOOP;
-  const bool libre = Poser(fd, F_WRLCK, 0, 0) || (errno != EAGAIN && errno != EACCES);
-  ::close(fd);
-  return libre;
+  const Descripteur fd(::open(chemin.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.ouvert()) return errno == ENOENT || errno == ELOOP;
+  return Poser(fd, F_WRLCK, 0, 0) || (errno != EAGAIN && errno != EACCES);
 }
 
 namespace essai {
