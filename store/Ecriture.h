@@ -29,9 +29,9 @@ Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string
 // holds either its former content or the former content followed by the whole record.
 Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument);
 
-// Removes the record whose "[ID]" line is line `ligne` when it bears the identifier and is a whole
-// six-line record; otherwise the first such record with that identifier; otherwise nothing
-// (DocumentIntrouvable).  ligne 0 leaves every file alone.
+// Removes the record whose "[ID]" line is line `ligne` when it bears the identifier, whole or cut
+// short, with every line LireDocument shows of it; otherwise the first record of that identifier;
+// otherwise nothing (DocumentIntrouvable).  ligne 0 leaves every file alone.
 Erreur RetirerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
                        std::string_view identifiant);
 
@@ -53,7 +53,9 @@ std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view 
 // at no instant is the theme file missing or partial.
 Erreur InstallerFichierTemporaire(const fs::path& dossier, std::string_view fichier);
 
-// Deletes Temp.dat, every ".old" file and any temporary file left by an interrupted write.
+// At an editing window's closing: deletes Temp.dat and every ".old" file when no other editing
+// window holds a session on the folder, and every temporary file that no live process holds (one
+// left by an interrupted write).
 void NettoyerFichiersTemporaires(const fs::path& dossier);
 
 } // namespace orv
