@@ -4,14 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orv {
-
-namespace fs = std::filesystem;
 
 // Text helpers (Windows-1252)
 
