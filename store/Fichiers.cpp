@@ -40,6 +40,7 @@ namespace {
 // Atomic: a large file's buffers are written by a thread of their own.
 std::atomic<int> pasCompte{0};
 std::atomic<int> pasEchec{0};
+std::function<void()> avantEchec;
 
 constexpr std::string_view PrefixeTemporaire = ".orv-";
 constexpr std::string_view SuffixeTemporaire = ".tmp";
@@ -50,6 +51,7 @@ bool Pas() {
   const int n = ++pasCompte;
   const int echec = pasEchec.load();
   if (echec > 0 && n == echec) {
+    if (avantEchec) avantEchec();
     errno = EIO;
     return false;
   }
@@ -109,8 +111,9 @@ bool EstTemporaire(std::string_view nom) {
 } // namespace interne
 
 namespace essai {
-void EchouerAuPas(int n) {
+void EchouerAuPas(int n, std::function<void()> avant) {
   using namespace interne;
+  avantEchec = std::move(avant);
   pasEchec = n;
   pasCompte = 0;
 }
@@ -157,7 +160,8 @@ void EcrivainAtomique::ouvrir() {
   for (int essai = 0; essai < 8 && !fd_.ouvert(); ++essai) {
     temporaire_ = NomTemporaire(dossier_);
     if (!Pas()) break;
-    fd_ = Descripteur(::open(temporaire_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    // Readable too: what another program appends to it once it bears the theme's name is read back.
+    fd_ = Descripteur(::open(temporaire_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd_.ouvert() && errno != EEXIST) break;
   }
   // Held until the file has its final name: a clean-up meanwhile leaves it alone.
@@ -393,13 +397,15 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
   // The new content and the theme swap names in one step; what now bears the temporary name is
   // then checked: still the file that was read, unchanged?  If not, another program changed the
   // theme meanwhile without taking the lock, and the swap is undone: its change stays.
-  if (!Pas()) {
+  // The size of the new content: what lies past it after the swap was appended by another program.
+  struct stat nous {};
+  if (!Pas() || ::fstat(fd_, &nous) != 0) {
     abandonner();
     return Erreur::InstallationImpossible;
   }
   if (::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE) == 0) {
     struct stat ancien {}, apres {};
-    const bool inchange = ::lstat(temporaire_.c_str(), &ancien) == 0 && ::fstat(fdLu, &apres) == 0 &&
+    const bool inchange = Pas() && ::lstat(temporaire_.c_str(), &ancien) == 0 && ::fstat(fdLu, &apres) == 0 &&
                           ancien.st_dev == lu.st_dev && ancien.st_ino == lu.st_ino && MemeContenu(apres, lu);
     if (inchange) {
       ::unlink(temporaire_.c_str());
@@ -408,9 +414,9 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
     ::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE);
     // A program that appended to the theme between the two swaps wrote into the new content:
     // those bytes go back to the theme.
-    struct stat nous {};
-    if (::fstat(fd_, &nous) == 0 && static_cast<std::uint64_t>(nous.st_size) > ecrits_)
-      ReporterLaFin(fd_, ecrits_, final_);
+    struct stat plus {};
+    if (::fstat(fd_, &plus) == 0 && plus.st_size > nous.st_size)
+      ReporterLaFin(fd_, static_cast<std::uint64_t>(nous.st_size), final_);
     abandonner();
     return Erreur::ModifieAilleurs;
   }

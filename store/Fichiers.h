@@ -150,10 +150,11 @@ private:
 // the rewrite (LiensMultiples); with no question set, it stops too.
 void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accord);
 
-// Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none.
+// Test hook: makes the n-th following file-system step fail (1 = the next one), 0 = none;
+// `avant`, when given, runs just before that step fails (another program acting at that instant).
 // Returns how many steps have been counted since the last call.
 namespace essai {
-void EchouerAuPas(int n);
+void EchouerAuPas(int n, std::function<void()> avant = {});
 int PasComptes();
 // Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
 void FigerHorloge(double secondesDepuisMinuit);

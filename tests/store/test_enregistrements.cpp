@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <random>
 #include <sys/stat.h>
@@ -331,4 +332,38 @@ TEST(Partage, LeNettoyageEpargneLesAutres) {
   orv::NettoyerFichiersTemporaires(d());
   EXPECT_FALSE(fs::exists(d / "t.old"));
   EXPECT_FALSE(fs::exists(d / "Temp.dat"));
+}
+
+// Another program appends to the theme by its name (a log, an append with O_APPEND) at any step of
+// a rewrite, the instant between the new content taking the theme's name and the check that undoes
+// it included: its line ends up in the theme exactly once, whatever the rewrite reports.
+TEST(Partage, UnAjoutDUnAutreProgrammeAChaquePasResteDansLeTheme) {
+  const std::string avant = lignes({"ORV2 x", "-----"}) + Rec("A", "a") + Rec("B", "b");
+  const std::string ajout = "ligne d'un autre programme\r\n";
+  const struct {
+    const char* nom;
+    std::function<orv::Erreur(const fs::path&)> operation;
+  } operations[] = {
+      {"ajouter", [](const fs::path& d) { return orv::AjouterDocument(d, "t.txt", "[ID]N"); }},
+      {"retirer", [](const fs::path& d) { return orv::RetirerDocument(d, "t.txt", 3, "A"); }},
+      {"mot cle", [](const fs::path& d) { return orv::RemplacerMotCle(d, "t.txt", "x", "y"); }},
+      {"trier", [](const fs::path& d) { return orv::TrierTheme(d, "t.txt", orv::ListerTitres(d, "t.txt")); }},
+  };
+  for (const auto& op : operations) {
+    for (int pas = 1;; ++pas) {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", avant);
+      orv::essai::EchouerAuPas(pas, [&] {
+        std::ofstream(d / "t.txt", std::ios::binary | std::ios::app) << ajout;
+      });
+      (void)op.operation(d());
+      const int comptes = orv::essai::PasComptes();
+      orv::essai::EchouerAuPas(0);
+      if (pas > comptes) break;
+      const std::string apres = lire(d / "t.txt");
+      const auto premier = apres.find(ajout);
+      EXPECT_NE(premier, std::string::npos) << op.nom << " pas " << pas;
+      EXPECT_EQ(apres.find(ajout, premier + 1), std::string::npos) << op.nom << " pas " << pas;
+    }
+  }
 }
