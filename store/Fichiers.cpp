@@ -164,7 +164,8 @@ void EcrivainAtomique::ouvrir() {
     fd_ = Descripteur(::open(temporaire_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd_.ouvert() && errno != EEXIST) break;
   }
-  // Held until the file has its final name: a clean-up meanwhile leaves it alone.
+  // Held until the file has its final name (is closed, for one not flushed): a clean-up meanwhile
+  // leaves it alone.
   if (fd_.ouvert()) {
     MarquerEnCours(fd_);
   } else {
@@ -318,8 +319,12 @@ void EcrivainAtomique::copierDe(int source) {
 }
 
 bool EcrivainAtomique::finirEtNommer(const fs::path& aussiSous) {
-  // Everything written, on disk, and under its second name when it has one.
-  if (!vider() || (durable_ && !Synchroniser(fd_)) || (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous))) {
+  // Everything written, on disk, and under its second name when it has one.  A file not flushed is
+  // closed now instead, before it takes its name: a network file system reports at the close what
+  // it could not write, and afterwards the file it replaces would be gone.  (A clean-up may then take
+  // it before it is named: the rename fails, and says so.)
+  const bool ecrit = vider() && (durable_ ? Synchroniser(fd_) : Pas() && fd_.fermer());
+  if (!ecrit || (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous))) {
     abandonner();
     return false;
   }
@@ -347,11 +352,12 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) 
 }
 
 Erreur EcrivainAtomique::terminer() {
-  // The file keeps its lock until it has its final name; it is on disk already.
+  // A flushed file keeps its lock until it has its final name; it is on disk already.  (One not
+  // flushed was closed before.)
   const bool ferme = fd_.fermer();
   temporaire_.clear();
   SynchroniserDossier(dossier_);
-  return ferme || !durable_ ? Erreur::Aucune : Erreur::EcritureImpossible;
+  return ferme ? Erreur::Aucune : Erreur::EcritureImpossible;
 }
 
 namespace {

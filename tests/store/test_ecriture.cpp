@@ -302,3 +302,30 @@ TEST(Echecs, ThemeDisparu) {
   EXPECT_EQ(orv::InstallerFichierTemporaire(d(), "absent.txt"), orv::Erreur::LectureImpossible);
   EXPECT_FALSE(fs::exists(d / "absent.txt"));
 }
+
+// A file that is not flushed (an export) is closed before it takes its name: a network file system
+// reports there what it could not write, and the file it would replace stays as it was.
+TEST(Echecs, UnFichierNonSynchroniseNeRemplaceRienQuandUnPasEchoue) {
+  DossierTemporaire d;
+  for (int pas = 1;; ++pas) {
+    ecrire(d / "sortie.txt", "ancien");
+    orv::essai::EchouerAuPas(pas);
+    orv::Erreur e = orv::Erreur::Aucune;
+    {
+      orv::EcrivainAtomique sortie(d(), "sortie.txt");
+      sortie.sansSynchronisation();
+      sortie.ecrire("nouveau");
+      e = sortie.valider();
+    }
+    const int comptes = orv::essai::PasComptes();
+    orv::essai::EchouerAuPas(0);
+    if (pas > comptes) {
+      EXPECT_EQ(e, orv::Erreur::Aucune);
+      EXPECT_EQ(lire(d / "sortie.txt"), "nouveau");
+      break;
+    }
+    EXPECT_NE(e, orv::Erreur::Aucune) << "pas " << pas;
+    EXPECT_EQ(lire(d / "sortie.txt"), "ancien") << "pas " << pas;
+    EXPECT_EQ(d.fichiers(), (std::set<std::string>{"sortie.txt"})) << "pas " << pas;
+  }
+}
