@@ -54,7 +54,8 @@ Consultation::Consultation(const QString& dossier, QWidget* parent) : QWidget(pa
 void Consultation::construire() {
   // The window's default font, which the controls without a font of their own take.
   setFont(Police(QStringLiteral("MS Sans Serif"), 8.25));
-  ConstruireFenetre(this, QStringLiteral("Consultation"), Titre(), Qt::Window, 14010, 9570, ControlesConsultation());
+  ConstruireFenetre(this, QStringLiteral("Consultation"), Titre(), Qt::Window, 14010, 9570, ControlesConsultation(),
+                    NomsLecteurConsultation());
   vue_.relier(this);
   SuivreRegleOccupation(this);
 

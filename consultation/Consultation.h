@@ -25,8 +25,10 @@
 
 namespace orv {
 
-// The window's controls, one row each (ControlesConsultation.cpp).
+// The window's controls, one row each, and the names a screen reader says where the rows give
+// none (ControlesConsultation.cpp).
 std::span<const ui::Controle> ControlesConsultation();
+std::span<const ui::NomLecteur> NomsLecteurConsultation();
 
 class Consultation : public QWidget {
   Q_OBJECT

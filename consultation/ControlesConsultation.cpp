@@ -73,8 +73,20 @@ constexpr Controle Table[] = {
     {"Saisie_4", Zone, 3900, 9060, 9975, 375, Arial975},
 };
 
+// The names a screen reader says where the table gives none: the criterion boxes share one label,
+// the scroll bar and the logo have none.
+constexpr ui::NomLecteur Noms[] = {
+    {"Saisie_Critere_0", "Filtre de recherche 1"},
+    {"Saisie_Critere_1", "Filtre de recherche 2"},
+    {"Saisie_Critere_2", "Filtre de recherche 3"},
+    {"Saisie_Critere_3", "Filtre de recherche 4"},
+    {"Defilement_titres", "Défilement des documents"},
+    {"LogoAuteur", "À propos d'ORV2"},
+};
+
 } // namespace
 
 std::span<const ui::Controle> ControlesConsultation() { return Table; }
+std::span<const ui::NomLecteur> NomsLecteurConsultation() { return Noms; }
 
 } // namespace orv

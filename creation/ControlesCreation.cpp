@@ -78,8 +78,21 @@ constexpr Controle Table[] = {
      Bleu},
 };
 
+// The names a screen reader says where the table gives none: the controls without a label on
+// their line or just above them, and the keyword list, whose label heads the whole column.
+constexpr ui::NomLecteur Noms[] = {
+    {"Support", "Thèmes et documents"},
+    {"Liste_themes", "Thèmes"},
+    {"Liste_titres", "Documents du thème"},
+    {"Defilement_titres", "Défilement des documents"},
+    {"Saisie_0", "Identifiant"},
+    {"Saisie_4", "Mots clés"},
+    {"Liste_MotsCles", "Mots clés du thème"},
+};
+
 } // namespace
 
 std::span<const ui::Controle> ControlesCreation() { return Table; }
+std::span<const ui::NomLecteur> NomsLecteurCreation() { return Noms; }
 
 } // namespace orv

@@ -66,7 +66,8 @@ bool Creation::occupe() const { return Occupe(); }
 
 void Creation::construire() {
   setModal(true);
-  ConstruireFenetre(this, QStringLiteral("Creation"), Titre(), Qt::Dialog, 14010, 9570, ControlesCreation());
+  ConstruireFenetre(this, QStringLiteral("Creation"), Titre(), Qt::Dialog, 14010, 9570, ControlesCreation(),
+                    NomsLecteurCreation());
   vue_.relier(this);
   SuivreRegleOccupation(this);
 

@@ -25,7 +25,8 @@ PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev
                    fonts-liberation2 fonts-dejavu-core xdg-utils file qt6-translations-l10n librsvg2-bin)
 # What the tests need besides: a virtual X server for the screenshots and OCR to read a question
 # box's buttons, clang for the sanitizers, Qt's window-system interface to queue input as the
-# desktop does, the validators of the desktop entry and of the AppStream metadata, and ripgrep,
-# which the benchmark compares the selection with.
+# desktop does, the validators of the desktop entry and of the AppStream metadata, ripgrep,
+# which the benchmark compares the selection with, and the desktop's accessibility bus with a
+# client of it in Python, to read the windows as a screen reader does.
 PAQUETS_TESTS=(libgtest-dev googletest xvfb xauth xdotool tesseract-ocr clang libclang-rt-14-dev qt6-base-private-dev
-               desktop-file-utils appstream ripgrep)
+               desktop-file-utils appstream ripgrep dbus at-spi2-core python3-dbus)

@@ -1,6 +1,7 @@
 // One builder for the windows' tables of controls.
 #include "toolkit/Construction.h"
 
+#include "toolkit/Accessibilite.h"
 #include "toolkit/Controles.h"
 #include "toolkit/Mesures.h"
 
@@ -77,6 +78,7 @@ QWidget* Creer(const Controle& c, QWidget* parent) {
   }
   case Genre::Cadre: {
     auto* f = new QFrame(parent);
+    MarquerConteneur(f);
     f->setFrameShape(QFrame::NoFrame);
     return f;
   }
@@ -84,6 +86,88 @@ QWidget* Creer(const Controle& c, QWidget* parent) {
   case Genre::Trait: return new Trait(parent, c.gauche, c.haut, c.largeur, c.hauteur, Couleur(c.texte), 2);
   }
   return nullptr;
+}
+
+// --- Names for a screen reader ------------------------------------------------------------------
+
+// Twips of slack when a label's edge meets the control's.
+constexpr int Marge = 60;
+
+bool Dessin(const Controle& c) { return c.genre == Genre::Rectangle || c.genre == Genre::Trait; }
+bool Montre(const Controle& c) { return !(c.aspect & Cache) && !Dessin(c); }
+bool MemeParent(const Controle& a, const Controle& b) {
+  return a.parent == b.parent || (a.parent && b.parent && qstrcmp(a.parent, b.parent) == 0);
+}
+
+// The words of a caption: no access-key mark, no doubled blank, no closing colon.
+QString Mots(const char* legende) {
+  QString s = QString::fromUtf8(legende).remove(u'&').simplified();
+  if (s.endsWith(u':')) s.chop(1);
+  return s.trimmed();
+}
+
+// A caption that is no word: a symbol of the symbol font, a single letter such as "X".
+bool Glyphe(const Controle& c) {
+  if (!c.legende || Symboles(c.police)) return true;
+  int lettres = 0;
+  for (QChar ch : Mots(c.legende))
+    if (ch.isLetter()) ++lettres;
+  return lettres < 2;
+}
+
+// The label that names `c`: on its line, the nearest row to its left when that row is a label
+// (option buttons passed over); else the nearest row just above it when that row is a label.
+const Controle* EtiquetteDe(const Controle& c, std::span<const Controle> table) {
+  const Controle *gauche = nullptr, *dessus = nullptr;
+  for (const Controle& r : table) {
+    if (&r == &c || !Montre(r) || !MemeParent(r, c) || r.genre == Genre::Option || r.genre == Genre::Cadre) continue;
+    const bool ligne = r.haut < c.haut + c.hauteur && c.haut < r.haut + r.hauteur;
+    const bool colonne = r.gauche < c.gauche + c.largeur && c.gauche < r.gauche + r.largeur;
+    if (ligne && r.gauche + r.largeur <= c.gauche + Marge &&
+        (!gauche || r.gauche + r.largeur > gauche->gauche + gauche->largeur))
+      gauche = &r;
+    if (colonne && r.haut < c.haut && r.haut + r.hauteur <= c.haut + Marge &&
+        (!dessus || r.haut + r.hauteur > dessus->haut + dessus->hauteur))
+      dessus = &r;
+  }
+  const auto etiquette = [](const Controle* r) { return r && r->genre == Genre::Etiquette && r->legende; };
+  if (etiquette(gauche)) return gauche;
+  if (etiquette(dessus)) return dessus;
+  return nullptr;
+}
+
+QString NomDerive(const Controle& c, std::span<const Controle> table) {
+  const QString bulle = c.bulle ? QString::fromUtf8(c.bulle).simplified() : QString();
+  switch (c.genre) {
+  case Genre::Etiquette:
+  case Genre::Cadre:
+  case Genre::Rectangle:
+  case Genre::Trait: return {};
+  case Genre::Bouton: return Glyphe(c) ? bulle : Mots(c.legende);
+  case Genre::Image: return bulle;
+  case Genre::Zone:
+  case Genre::ZoneMulti:
+    if (!bulle.isEmpty()) return bulle;
+    break;
+  default: break;
+  }
+  if (const Controle* e = EtiquetteDe(c, table)) return Mots(e->legende);
+  return bulle;
+}
+
+void Nommer(QWidget* w, const QString& nom) {
+  w->setAccessibleName(nom);
+  // The list that drops down is read when it opens: it bears the same name.
+  if (auto* d = qobject_cast<ListeDeroulante*>(w)) d->view()->setAccessibleName(nom);
+}
+
+void Nommer(QWidget* fenetre, std::span<const Controle> controles, std::span<const NomLecteur> noms) {
+  for (const Controle& c : controles) {
+    if (!Montre(c)) continue;
+    const QString nom = NomDerive(c, controles);
+    if (!nom.isEmpty()) Nommer(Controle_(fenetre, QString::fromUtf8(c.nom)), nom);
+  }
+  for (const NomLecteur& n : noms) Nommer(Controle_(fenetre, QString::fromUtf8(n.controle)), QString::fromUtf8(n.nom));
 }
 
 } // namespace
@@ -95,7 +179,10 @@ QWidget* Controle_(QWidget* fenetre, const QString& nom) {
 }
 
 void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre, int largeur,
-                       int hauteur, std::span<const Controle> controles) {
+                       int hauteur, std::span<const Controle> controles, std::span<const NomLecteur> noms) {
+  // Before the window has a caption: a screen reader asking from then on finds a window.
+  InstallerAccessibilite();
+  MarquerConteneur(fenetre);
   fenetre->setObjectName(nom);
   fenetre->setWindowTitle(titre);
   fenetre->setWindowFlags(genre | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -103,15 +190,16 @@ void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titr
   FondOpaque(fenetre, QColor(255, 255, 255));
   TailleFixeTwips(fenetre, largeur, hauteur);
   CentrerALOuverture(fenetre);
-  Construire(fenetre, controles);
+  Construire(fenetre, controles, noms);
 }
 
-void Construire(QWidget* fenetre, std::span<const Controle> controles) {
+void Construire(QWidget* fenetre, std::span<const Controle> controles, std::span<const NomLecteur> noms) {
+  InstallerAccessibilite();
   for (const Controle& c : controles) {
     QWidget* parent = c.parent ? Controle_(fenetre, QString::fromUtf8(c.parent)) : fenetre;
     QWidget* w = Creer(c, parent);
     w->setObjectName(QString::fromUtf8(c.nom));
-    const bool dessin = c.genre == Genre::Rectangle || c.genre == Genre::Trait;
+    const bool dessin = Dessin(c);
     if (!dessin) {
       Placer(w, c.gauche, c.haut, c.largeur, c.hauteur);
       if (c.police.famille) {
@@ -132,8 +220,10 @@ void Construire(QWidget* fenetre, std::span<const Controle> controles) {
     }
     if (c.bulle) w->setToolTip(QString::fromUtf8(c.bulle));
     if (c.aspect & Cache) w->hide();
+    if ((c.aspect & Cache) || dessin) CacherAuLecteur(w);
     if (c.aspect & Inactif) w->setEnabled(false);
   }
+  Nommer(fenetre, controles, noms);
 }
 
 } // namespace orv::ui

@@ -63,14 +63,31 @@ struct Controle {
   std::int32_t fond = SansCouleur;  // 0xRRGGBB
 };
 
-// Builds the controls of `fenetre`, in the table's order, each named after its row.
-void Construire(QWidget* fenetre, std::span<const Controle> controles);
+// A control's name for a screen reader where neither its caption, its tooltip nor a label beside
+// it names it.
+struct NomLecteur {
+  const char* controle;
+  const char* nom; // UTF-8
+};
+
+// Builds the controls of `fenetre`, in the table's order, each named after its row (objectName),
+// then gives each control a person can reach the name a screen reader says (accessibleName):
+// - a button by its caption, or by its tooltip when the caption is a glyph (an arrow, "X");
+// - a text box with a tooltip by the tooltip, which says what to type;
+// - any other control by the label on its line to its left (option buttons between are passed
+//   over: they stand beside the box they choose), else by the label just above it; an option
+//   button by that label, its caption being hidden; then by its tooltip;
+// - where none of these fits, by `noms`.
+// A label's caption gives its words: no access-key mark, no closing colon.  The controls never
+// shown and the decorations are left out of what the reader finds.
+void Construire(QWidget* fenetre, std::span<const Controle> controles, std::span<const NomLecteur> noms = {});
 
 // A window of fixed layout, as both windows are: named, captioned, white, of a fixed client size in
 // twips, centred when it opens, with a close box and a minimise button but no maximise button;
-// then its controls built from its table.  `genre`: Qt::Window or Qt::Dialog.
+// then its controls built from its table.  `genre`: Qt::Window or Qt::Dialog.  A screen reader
+// finds it as a window (a dialog for Qt::Dialog) named by its caption.
 void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre, int largeur,
-                       int hauteur, std::span<const Controle> controles);
+                       int hauteur, std::span<const Controle> controles, std::span<const NomLecteur> noms = {});
 
 // The control of `fenetre` named `nom`; a missing control is a fault of the window's table.
 QWidget* Controle_(QWidget* fenetre, const QString& nom);

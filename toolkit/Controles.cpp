@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTextCursor>
 #include <algorithm>
@@ -38,6 +39,7 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole: return items_[index.row()];
+  case Qt::AccessibleTextRole: return lecture_ ? lecture_(items_[index.row()]) : items_[index.row()];
   case Qt::SizeHintRole:
     if (hauteurLigne_ > 0) return QSize(1, hauteurLigne_);
     return {};
@@ -275,6 +277,8 @@ ZoneTexteMulti::ZoneTexteMulti(QWidget* parent) : QPlainTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setTabChangesFocus(true);
+  // A screen reader meets the scroll bar beside the text as a control of its own.
+  verticalScrollBar()->setAccessibleName(QStringLiteral("Défilement du texte"));
   connect(this, &QPlainTextEdit::textChanged, this, [this] { surEdition(); });
 }
 

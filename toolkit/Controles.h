@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace orv::ui {
 
@@ -56,8 +57,12 @@ public:
 
   // Height of every row (all rows are alike, so none has to be measured).
   void definirHauteurLigne(int pixels) { hauteurLigne_ = pixels; }
+  // What a screen reader reads of an item (Qt::AccessibleTextRole): the item itself unless told,
+  // for an entry that carries a file name or an identifier after its title.
+  void definirLecture(std::function<QString(const QString&)> lecture) { lecture_ = std::move(lecture); }
 
 private:
+  std::function<QString(const QString&)> lecture_;
   QCollator collator_;
   QStringList items_;
   int hauteurLigne_ = 0;

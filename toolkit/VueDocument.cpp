@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace orv::ui {
 
@@ -19,6 +20,12 @@ QString ValeurAffichee(std::string_view valeur) {
 }
 
 QString IdentifiantDeTitre(const QString& entree) { return entree.mid(entree.lastIndexOf(u' ') + 1); }
+
+QString TitreDeTitre(const QString& entree) {
+  return entree.left(std::max(entree.lastIndexOf(u' '), qsizetype(0))).trimmed();
+}
+
+QString TitreDeTheme(const QString& entree) { return DeCp1252(TitreDeEntree(VersCp1252(entree))); }
 
 QString MessageThemeIntrouvable(const QString& fichier) {
   return QStringLiteral("Le fichier de ce thème (« %1 ») est introuvable : il a peut-être été supprimé ou déplacé par "
@@ -44,6 +51,7 @@ void VueDocument::relier(QWidget* fenetre) {
     }
   }
   Prendre(fenetre, titres_, QStringLiteral("Liste_titres"));
+  titres_->modele()->definirLecture(TitreDeTitre);
   Prendre(fenetre, defilement_, QStringLiteral("Defilement_titres"));
   Prendre(fenetre, position_, QStringLiteral("Etiq_Position"));
   defilement_->definirPas(1, 10);
@@ -66,7 +74,10 @@ void VueDocument::prendreTheme(const QString& entree, QWidget* fenetre) {
     Message(fenetre, MessageThemeIntrouvable(fichier_), Boutons::Ok, Icone::Exclamation, fenetre->windowTitle());
 }
 
-void VueDocument::listerThemes(ListeTriee& themes) const { themes.ajouterTous(DeCp1252(ListerThemes(dossier()))); }
+void VueDocument::listerThemes(ListeTriee& themes) const {
+  themes.modele()->definirLecture(TitreDeTheme);
+  themes.ajouterTous(DeCp1252(ListerThemes(dossier())));
+}
 
 void VueDocument::chargerThemes(ListeTriee& themes) const {
   listerThemes(themes);

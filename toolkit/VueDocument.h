@@ -32,6 +32,10 @@ QString ValeurAffichee(std::string_view valeur);
 
 // The identifier of a title entry: the text after its last blank.
 QString IdentifiantDeTitre(const QString& entree);
+// What a person reads of an entry: the title alone, without the blanks of the title column nor the
+// identifier of a title entry (TitreDeTitre) or the file name of a theme entry (TitreDeTheme).
+QString TitreDeTitre(const QString& entree);
+QString TitreDeTheme(const QString& entree);
 
 // Told when the file of the theme chosen is no longer in the folder (another program deleted or
 // moved it): the theme shows empty, and the user knows why.
@@ -44,7 +48,8 @@ public:
   explicit VueDocument(const QString& dossier);
 
   // Takes the view's controls of `fenetre` by name, gives the boxes their tags, the scroll bar its
-  // steps and value 1, and connects the browsing rules.
+  // steps and value 1, the title list its reading by title (TitreDeTitre), and connects the
+  // browsing rules.
   void relier(QWidget* fenetre);
 
   // The folder with its final "/", as text and as a path; the theme file's name (no folder).
@@ -61,6 +66,7 @@ public:
   // No theme shown any more.
   void fermerTheme() { fichier_.clear(); }
   // Fills the theme list from the folder and selects its first entry, which raises its click.
+  // Both fill the list with entries read by their title (TitreDeTheme).
   void chargerThemes(ListeTriee& themes) const;
   // Fills the theme list from the folder, without selecting.
   void listerThemes(ListeTriee& themes) const;

@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+# The program as a screen reader finds it over the desktop's accessibility bus (AT-SPI): started
+# on a virtual X server, in a session bus of its own, after the desktop's accessibility has been
+# switched on as a screen reader switches it on when it starts (no variable of Qt's forcing it).
+# The consultation window is found as a frame named by its caption, with its controls named in
+# French; pressing "Créer/modifier les documents" through the bus opens the editing window, found
+# as a dialog with its glyph buttons named by what they do.
+#
+# Usage: lecteur_ecran.py PROGRAMME DOSSIER_EXEMPLE (run under xvfb-run and dbus-run-session).
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import dbus
+
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+ATTENTE = 30  # seconds for the program to show a window on the bus
+
+
+def echec(message):
+    print("ÉCHEC : " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Noeud:
+    def __init__(self, bus, nom_bus, chemin):
+        self.bus, self.nom_bus, self.chemin = bus, nom_bus, chemin
+        self.objet = bus.get_object(nom_bus, chemin, introspect=False)
+
+    def nom(self):
+        return str(self.objet.Get(ACCESSIBLE, "Name", dbus_interface="org.freedesktop.DBus.Properties"))
+
+    def role(self):
+        return str(self.objet.GetRoleName(dbus_interface=ACCESSIBLE))
+
+    def montre(self):
+        """The object is shown (the SHOWING state, 25, of AT-SPI's state set)."""
+        etats = self.objet.GetState(dbus_interface=ACCESSIBLE)
+        return bool(etats[0] & (1 << 25))
+
+    def enfants(self):
+        return [Noeud(self.bus, str(b), str(c)) for b, c in self.objet.GetChildren(dbus_interface=ACCESSIBLE)]
+
+    def tout(self, limite=3000):
+        """Every object below this one, depth first, as (node, role, name)."""
+        r, pile = [], list(reversed(self.enfants()))
+        while pile and len(r) < limite:
+            n = pile.pop()
+            r.append((n, n.role(), n.nom()))
+            pile.extend(reversed(n.enfants()))
+        return r
+
+    def appuyer(self):
+        # Qt gives the actions' names in the program's language, Qt's French translations loaded.
+        actions = [str(a[0]) for a in self.objet.GetActions(dbus_interface="org.a11y.atspi.Action")]
+        appui = [i for i, a in enumerate(actions) if a in ("Press", "Appuyer")]
+        if not appui:
+            echec("pas d'action « Appuyer » sur %s (%s)" % (self.nom(), actions))
+        try:
+            # A button that opens a modal window answers once the window closes: the answer is not
+            # waited for.
+            self.objet.DoAction(appui[0], dbus_interface="org.a11y.atspi.Action", timeout=2)
+        except dbus.exceptions.DBusException:
+            pass
+
+
+def fenetre(racine, role, nom):
+    """The top-level object of `role` named `nom`, waited for."""
+    fin = time.monotonic() + ATTENTE
+    vus = []
+    while time.monotonic() < fin:
+        try:
+            for app in racine.enfants():
+                for f in app.enfants():
+                    vus.append((f.role(), f.nom()))
+                    if f.role() == role and f.nom() == nom:
+                        return f
+        except dbus.exceptions.DBusException:
+            pass
+        time.sleep(0.3)
+    echec("pas de %s « %s » sur le bus (vus : %s)" % (role, nom, sorted(set(vus))))
+
+
+def verifier(objets, attendus, quoi):
+    presents = {(r, n) for _, r, n in objets}
+    for role, nom in attendus:
+        if (role, nom) not in presents:
+            echec("%s : pas de %s « %s » ; trouvés : %s" % (quoi, role, nom, sorted(presents)))
+    controles = {"push button", "radio button", "combo box", "list", "text", "entry", "scroll bar", "link"}
+    for n, role, nom in objets:
+        if role in controles and n.montre() and (len([c for c in nom if c.isalpha()]) < 2 or nom.startswith("Option")):
+            echec("%s : un contrôle (%s) sans nom à lui : « %s »" % (quoi, role, nom))
+
+
+def main():
+    programme, exemple = sys.argv[1], sys.argv[2]
+    session = dbus.SessionBus()
+    bus_a11y = session.get_object("org.a11y.Bus", "/org/a11y/bus")
+    dbus.Interface(bus_a11y, "org.freedesktop.DBus.Properties").Set("org.a11y.Status", "IsEnabled", True)
+    adresse = str(dbus.Interface(bus_a11y, "org.a11y.Bus").GetAddress())
+    a11y = dbus.bus.BusConnection(adresse)
+    racine = Noeud(a11y, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+
+    dossier = tempfile.mkdtemp()
+    for f in os.listdir(exemple):
+        shutil.copy(os.path.join(exemple, f), dossier)
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    p = subprocess.Popen([programme, "--dossier", dossier], stdin=subprocess.DEVNULL, env=env)
+    try:
+        consultation = fenetre(racine, "frame", "ORV2 - Gestion de textes : consultation")
+        objets = consultation.tout()
+        verifier(objets, [("push button", "Créer/modifier les documents"), ("radio button", "Titre"),
+                          ("radio button", "Mots clés"), ("combo box", "Documents"), ("list", "Thèmes"),
+                          ("list item", "Recettes de saison"), ("push button", "À propos d'ORV2")],
+                 "consultation")
+        bouton = [n for n, r, nom in objets if r == "push button" and nom == "Créer/modifier les documents"][0]
+        bouton.appuyer()
+        creation = fenetre(racine, "dialog", "ORV2 - Gestion de textes  : création et modification")
+        verifier(creation.tout(), [("push button", "Retour à la consultation"), ("push button", "Supprimer le thème"),
+                                   ("push button", "Ajouter le thème"), ("push button", "Stress test"),
+                                   ("link", "Le site de l'auteur")], "création")
+    finally:
+        p.kill()
+        p.wait()
+        shutil.rmtree(dossier, ignore_errors=True)
+    print("arbre accessible lu sur le bus : consultation %d objets, création atteinte" % len(objets))
+
+
+if __name__ == "__main__":
+    main()
