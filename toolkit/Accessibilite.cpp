@@ -55,8 +55,9 @@ public:
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    s.expandable = true;
+    s.hasPopup = s.expandable = true;
     s.expanded = liste()->view()->isVisible();
+    s.collapsed = !s.expanded;
     return s;
   }
   int childCount() const override { return 1; }
