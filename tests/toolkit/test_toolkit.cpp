@@ -1,5 +1,6 @@
 // The toolkit layer on its own: code page, units, sorted lists, guarded setters, scroll bar rules,
-// the dialog seam and the hourglass.
+// the dialog seam, the hourglass and the names the builder gives the controls for a screen reader.
+#include "toolkit/Construction.h"
 #include "toolkit/Controles.h"
 #include "toolkit/Cp1252.h"
 #include "toolkit/VueDocument.h"
@@ -9,6 +10,8 @@
 #include "store/Procedures.h"
 #include "toolkit/Sablier.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -52,6 +55,10 @@ private slots:
   void seamDesBoites();
   void messagesDesEchecs();
   void sablier();
+
+  void nomsPourLecteur_data();
+  void nomsPourLecteur();
+  void arbreDuLecteur();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -508,6 +515,79 @@ void TestToolkit::messagesDesEchecs() {
   QVERIFY(dossier.contains(QStringLiteral("« Sortie_document_unique.txt »")));
   QVERIFY(!dossier.contains(QStringLiteral("disque plein")));
   QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("en cours de modification par un autre programme")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names for a screen reader
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+using namespace orv::ui::tables;
+
+// A small window with one control per way of naming it.
+constexpr Controle TableNoms[] = {
+    {"Trait_0", Genre::Trait, 0, 2300, 3000, 2300, Defaut, nullptr, nullptr, nullptr, Normal, 0xC000C0},
+    {"Etiq_A", Etiquette, 0, 0, 900, 255, Defaut, "&Titre :"},
+    {"Option_A", Option, 960, 0, 255, 315, Defaut, "Option1"},
+    {"Zone_A", Zone, 1300, 0, 3000, 315, Defaut},
+    {"Etiq_B", Etiquette, 0, 600, 3000, 255, Defaut, "Mots  clés"},
+    {"Liste_B", Liste, 0, 900, 3000, 1000, Defaut},
+    {"Btn_X", Bouton, 3100, 900, 375, 315, Arial12Gras, "X", "Supprimer le mot clé"},
+    {"Btn_F", Bouton, 3500, 900, 375, 315, Wingdings12, "\xE8", "Ajouter le mot clé"},
+    {"Btn_T", Bouton, 3900, 900, 900, 315, Defaut, "&Tout", "Montre tout"},
+    {"Zone_B", Zone, 0, 2000, 3000, 315, Defaut, nullptr, "Saisir un mot"},
+    {"Zone_C", Zone, 3100, 2000, 1000, 315, Defaut, nullptr, nullptr, nullptr, Cache},
+    {"Defil", Genre::Defilement, 0, 2400, 3000, 315, Defaut},
+    {"Zone_D", Zone, 3100, 2400, 1000, 315, Defaut},
+};
+constexpr NomLecteur NomsEssai[] = {{"Defil", "Défilement des mots"}};
+
+std::unique_ptr<QWidget> FenetreNoms() {
+  auto w = std::make_unique<QWidget>();
+  ConstruireFenetre(w.get(), QStringLiteral("Essai"), QStringLiteral("Fenêtre d'essai"), Qt::Window, 6000, 3000,
+                    TableNoms, NomsEssai);
+  return w;
+}
+
+} // namespace
+
+// Each way of naming: the label on the line (access-key mark and colon dropped, an option button
+// passed over) or above, the caption of a button, the tooltip of a glyph button or of a box, the
+// window's own list; nothing for a box that nothing names.
+void TestToolkit::nomsPourLecteur_data() {
+  QTest::addColumn<QString>("controle");
+  QTest::addColumn<QString>("nom");
+  QTest::newRow("boîte, étiquette à gauche") << "Zone_A" << "Titre";
+  QTest::newRow("option, étiquette à gauche") << "Option_A" << "Titre";
+  QTest::newRow("liste, étiquette au-dessus") << "Liste_B" << "Mots clés";
+  QTest::newRow("bouton « X »") << "Btn_X" << "Supprimer le mot clé";
+  QTest::newRow("bouton flèche") << "Btn_F" << "Ajouter le mot clé";
+  QTest::newRow("bouton à légende") << "Btn_T" << "Tout";
+  QTest::newRow("boîte à bulle") << "Zone_B" << "Saisir un mot";
+  QTest::newRow("liste de la fenêtre") << "Defil" << "Défilement des mots";
+  QTest::newRow("rien ne la nomme") << "Zone_D" << "";
+}
+
+void TestToolkit::nomsPourLecteur() {
+  QFETCH(QString, controle);
+  QFETCH(QString, nom);
+  const auto w = FenetreNoms();
+  QCOMPARE(Controle_(w.get(), controle)->accessibleName(), nom);
+}
+
+// The window is a window named by its caption; the hidden box and the line are not in the tree.
+void TestToolkit::arbreDuLecteur() {
+  const auto w = FenetreNoms();
+  w->show();
+  QAccessibleInterface* fenetre = QAccessible::queryAccessibleInterface(w.get());
+  QCOMPARE(fenetre->role(), QAccessible::Window);
+  QCOMPARE(fenetre->text(QAccessible::Name), QStringLiteral("Fenêtre d'essai"));
+  QStringList enfants;
+  for (int i = 0; i < fenetre->childCount(); ++i) enfants.append(fenetre->child(i)->object()->objectName());
+  QCOMPARE(enfants, (QStringList{"Etiq_A", "Option_A", "Zone_A", "Etiq_B", "Liste_B", "Btn_X", "Btn_F", "Btn_T",
+                                 "Zone_B", "Defil", "Zone_D"}));
+  QCOMPARE(fenetre->indexOfChild(QAccessible::queryAccessibleInterface(Controle_(w.get(), "Zone_B"))), 8);
 }
 
 QTEST_MAIN(TestToolkit)
