@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QScopedValueRollback>
-#include <algorithm>
 
 namespace orv::ui {
 
@@ -22,7 +21,8 @@ QString ValeurAffichee(std::string_view valeur) {
 QString IdentifiantDeTitre(const QString& entree) { return entree.mid(entree.lastIndexOf(u' ') + 1); }
 
 QString TitreDeTitre(const QString& entree) {
-  return entree.left(std::max(entree.lastIndexOf(u' '), qsizetype(0))).trimmed();
+  const qsizetype blanc = entree.lastIndexOf(u' ');
+  return (blanc < 0 ? entree : entree.left(blanc)).trimmed();
 }
 
 QString TitreDeTheme(const QString& entree) { return DeCp1252(TitreDeEntree(VersCp1252(entree))); }

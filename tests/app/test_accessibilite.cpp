@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 using namespace essais;
@@ -26,8 +25,8 @@ using namespace orv::ui;
 
 namespace {
 
-// The sample's shape: two themes, one of them with titles long enough to reach the identifier
-// column's neighbourhood.
+// A theme like the sample's, with one title as long as the title column allows (74 characters):
+// one blank only then stands between it and its identifier.
 QByteArray Recettes() {
   return Theme(QStringLiteral("Recettes de saison"),
                {{"B0EC3A7F", "Soupe de potiron", "Couper le potiron.", "Carnet", "soupe/automne"},
@@ -46,7 +45,7 @@ void Descendants(QAccessibleInterface* i, QList<QAccessibleInterface*>& r) {
   }
 }
 
-// The control a node stands for, or the list whose entry it is (an entry has no object).
+// The widget a node stands for; none for a list entry.
 QWidget* Widget(QAccessibleInterface* i) { return qobject_cast<QWidget*>(i->object()); }
 
 bool EstUneEntree(QAccessibleInterface* i) {
@@ -69,10 +68,9 @@ bool NomLisible(QAccessibleInterface* i, const QString& nomDeCode) {
 // What a person reaches in a window built from `table`: its rows that are controls (not labels,
 // lines or rectangles, not never shown), and the entries of its lists.
 struct Lecture {
-  QList<QAccessibleInterface*> noeuds;          // the whole tree below the window
-  QHash<QString, QAccessibleInterface*> parNom; // the table's controls, by objectName
-  QStringList sansNom;                          // reachable controls without a name of their own
-  QStringList exposesATort;                     // never-shown controls and decorations in the tree
+  QList<QAccessibleInterface*> noeuds; // the whole tree below the window
+  QStringList sansNom;                 // reachable controls without a name of their own
+  QStringList exposesATort;            // never-shown controls and decorations in the tree
 };
 
 bool Interactif(QAccessible::Role r) {
@@ -128,13 +126,13 @@ Lecture Lire(QWidget* fenetre, std::span<const Controle> table) {
     QString controle;
     if (w && atteignables.contains(w->objectName())) {
       controle = w->objectName();
-      l.parNom.insert(controle, i);
     } else if (EstUneEntree(i)) {
-      // An entry of a list: read by its title alone, the text of the list's first column
-      // (title entries and theme entries keep their file name or identifier after it).
+      // An entry of a list: read by its title alone, without the blanks that pad the title column
+      // nor the file name or identifier after it.
       const QString texte = i->text(QAccessible::Name);
       controle = QStringLiteral("%1[%2]").arg(ControleDe(i->parent()), texte);
-      if (texte.isEmpty() || texte != texte.trimmed() || texte.size() > 75) l.sansNom.append(controle);
+      if (texte.isEmpty() || texte != texte.trimmed() || texte.contains(QStringLiteral("  ")) || texte.size() > 74)
+        l.sansNom.append(controle);
       continue;
     } else {
       // A part of a control that Qt exposes on its own (the scroll bar of a text box): named too
@@ -243,6 +241,7 @@ void TestAccessibilite::nomsDesControles_data() {
   ligne(false, "Saisie_Critere_3", R::EditableText, "Filtre de recherche 4");
   ligne(false, "Btn_Deselectionner", R::PushButton, "Tout");
   ligne(false, "LogoAuteur", R::PushButton, "À propos d'ORV2");
+  ligne(false, "Defilement_titres", R::ScrollBar, "Défilement des documents");
   ligne(true, "btn_Consultation", R::PushButton, "Retour à la consultation");
   ligne(true, "Btn_ThemeSupprimer", R::PushButton, "Supprimer le thème");
   ligne(true, "Btn_ThemeNouveau", R::PushButton, "Ajouter le thème");
@@ -254,6 +253,9 @@ void TestAccessibilite::nomsDesControles_data() {
   ligne(true, "Btn_ListeMotsClesAjouter", R::PushButton, "Ajouter le mot clé à la liste");
   ligne(true, "Btn_ListeMotsClesModifier", R::PushButton, "Modifier le mot clé");
   ligne(true, "Liste_themes", R::List, "Thèmes");
+  ligne(true, "Liste_titres", R::ComboBox, "Documents du thème");
+  ligne(true, "Liste_MotsCles", R::List, "Mots clés du thème");
+  ligne(true, "Saisie_MotCle", R::EditableText, "Saisir un mot clé à ajouter à la liste");
   ligne(true, "Saisie_0", R::EditableText, "Identifiant");
   ligne(true, "Saisie_1", R::EditableText, "Titre");
   ligne(true, "Saisie_4", R::EditableText, "Mots clés");
