@@ -4,7 +4,8 @@
 # switched on as a screen reader switches it on when it starts (no variable of Qt's forcing it).
 # The consultation window is found as a frame named by its caption, with its controls named in
 # French; pressing "Créer/modifier les documents" through the bus opens the editing window, found
-# as a dialog with its glyph buttons named by what they do.
+# as a dialog with its glyph buttons named by what they do.  The controls never shown are not on
+# the bus.
 #
 # Usage: lecteur_ecran.py PROGRAMME DOSSIER_EXEMPLE (run under xvfb-run and dbus-run-session).
 import os
@@ -117,6 +118,11 @@ def main():
                           ("radio button", "Mots clés"), ("combo box", "Documents"), ("list", "Thèmes"),
                           ("list item", "Recettes de saison"), ("push button", "À propos d'ORV2")],
                  "consultation")
+        # Four criterion boxes and four document boxes: the hidden identifier box and the fifth,
+        # always empty, criterion box are not on the bus.
+        boites = len([1 for _, r, _ in objets if r == "text"])
+        if boites != 8:
+            echec("consultation : %d boîtes de texte sur le bus, 8 attendues" % boites)
         bouton = [n for n, r, nom in objets if r == "push button" and nom == "Créer/modifier les documents"][0]
         bouton.appuyer()
         creation = fenetre(racine, "dialog", "ORV2 - Gestion de textes  : création et modification")
