@@ -19,6 +19,12 @@ paquet=$(ls "$PWD"/build-deb/orv2_*.deb)
 
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Release -DORV_PAQUET_DEBIAN="$paquet"
 cmake --build build-tests -j2
+# What the windows' libraries keep between runs (Qt's runtime folder, the shader and accessibility
+# caches) goes to a folder of the build, not to /tmp or the home folder of whoever runs the tests.
+environnement=$PWD/build-tests/environnement
+rm -rf "$environnement"
+mkdir -p -m 700 "$environnement/execution" "$environnement/cache"
+export XDG_RUNTIME_DIR=$environnement/execution XDG_CACHE_HOME=$environnement/cache
 ctest --test-dir build-tests --output-on-failure
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
