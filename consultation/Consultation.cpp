@@ -4,10 +4,12 @@
 #include "toolkit/Dialogues.h"
 #include "toolkit/Echecs.h"
 #include "consultation/Export.h"
+#include "launcher/Documentation.h"
 #include "launcher/Fic_LanceurApplications.h"
 #include "toolkit/Mesures.h"
 #include "toolkit/Sablier.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -210,11 +212,14 @@ void Consultation::clicAuteur() {
 }
 
 void Consultation::aPropos() {
-  // The folder in use: it depends on how the program was installed and started.
+  // The program has no web site nor address of its own: its documentation says the rest.  The
+  // folder in use depends on how the program was installed and started.
   ui::Message(this,
-              QStringLiteral("ORV2, gestion de textes — contact : orv2@example.org — développé de 2003 à 2026.\n"
-                             "Dossier des thèmes : %1")
-                  .arg(cheminApplication()),
+              QStringLiteral("ORV2, gestion de textes — développé de 2003 à 2026 — "
+                             "logiciel libre sous licence GPL version 3 ou ultérieure.\n"
+                             "Documentation : %1\n"
+                             "Dossier des thèmes : %2")
+                  .arg(CheminDocumentation(QCoreApplication::applicationDirPath()), cheminApplication()),
               Boutons::Ok, Icone::Aucune, QStringLiteral("ORV2 - Gestion de textes"));
 }
 

@@ -1,5 +1,7 @@
 // The two export files: the displayed document, and the documents of the selection read from the
 // theme by the store's record reader, so that an export shows each record as a display does.
+// Themes are Windows-1252; the export files are UTF-8, the encoding of the desktop's text editor
+// that opens them, so that "œ", "€" or a typographic apostrophe shows there as in the window.
 #include "consultation/Export.h"
 
 #include <cstdint>
@@ -9,8 +11,13 @@ namespace orv::consultation {
 
 namespace {
 
-void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texte) {
-  // Every stored line break mark becomes CR LF.
+// One line of Windows-1252 text, in UTF-8, with its CR LF.
+void EcrireLigne(EcrivainAtomique& ecrivain, std::string_view texte) { ecrivain.ligne(Cp1252VersUtf8(texte)); }
+
+void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texteCp1252) {
+  // Every stored line break mark becomes CR LF ("|" is the same byte in both encodings).
+  const std::string utf8 = Cp1252VersUtf8(texteCp1252);
+  const std::string_view texte = utf8;
   std::size_t debut = 0;
   for (;;) {
     const std::size_t p = texte.find('|', debut);
@@ -35,7 +42,7 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
   EcrivainAtomique ecrivain(dossier, FichierDocumentUnique);
   ecrivain.sansSynchronisation();
   for (std::string_view champ : {titre, texte, auteur}) {
-    ecrivain.ligne(champ);
+    EcrireLigne(ecrivain, champ);
     ecrivain.ecrire(FinLigne);
   }
   if (!ecrivain.ok()) return Erreur::EcritureImpossible;
@@ -74,9 +81,9 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
       if (!p) continue;
       if (!lecteur.lire(p->debut, p->fin, octets)) return Erreur::LectureImpossible;
       const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
-      ecrivain.ligne(titre);
+      EcrireLigne(ecrivain, titre);
       EcrireTexte(ecrivain, texte);
-      ecrivain.ligne(auteur);
+      EcrireLigne(ecrivain, auteur);
       ecrivain.ligne(tirets);
     }
   }

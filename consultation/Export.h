@@ -1,5 +1,7 @@
 // The two export files of the consultation window, written without widgets.  Both are written
 // whole under a temporary name and then put in place: a failure leaves the previous file as it was.
+// They take Windows-1252 text, as the themes hold it, and are written in UTF-8 with CR LF line ends:
+// they are read by the desktop's text editor, not by this program.
 #pragma once
 
 #include "store/Procedures.h"
@@ -15,7 +17,7 @@ namespace orv::consultation {
 // (ExportSurUnTheme), nor a folder (DossierALaPlace).
 
 // The displayed document: title, empty line, text (its line breaks as CR LF), empty line, author,
-// empty line.  Windows-1252 bytes in, every line ended by CR LF.
+// empty line.  Windows-1252 bytes in, UTF-8 out, every line ended by CR LF.
 Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
                             std::string_view auteur);
 

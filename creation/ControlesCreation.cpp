@@ -73,8 +73,8 @@ constexpr Controle Table[] = {
     {"Btn_DocumentEnregistrer", Bouton, 3840, 8880, 2715, 435, Arial975, "Enregistrer le document", nullptr, nullptr,
      Normal, SansCouleur, Vert},
     {"Btn_DocumentAnnuler", Bouton, 6600, 8880, 2055, 435, Arial975, "Annuler"},
-    // Its caption, the address shown, is set by the window.
-    {"Etiq_LienSite", Image, 9240, 8940, 2115, 255, Arial975Italique, nullptr, "Le site de l'auteur", nullptr, Droite,
+    // The program has no web site: the link opens its documentation, whose place the window finds.
+    {"Etiq_LienSite", Image, 9240, 8940, 2115, 255, Arial975Italique, "Documentation", "Ouvre la documentation d'ORV2", nullptr, Droite,
      Bleu},
 };
 

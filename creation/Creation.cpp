@@ -5,14 +5,15 @@
 #include "toolkit/Cp1252.h"
 #include "toolkit/Dialogues.h"
 #include "toolkit/Echecs.h"
+#include "launcher/Documentation.h"
 #include "launcher/Fic_LanceurApplications.h"
 #include "toolkit/Mesures.h"
 #include "toolkit/Sablier.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
-#include <cstring>
 #include <utility>
 
 namespace orv {
@@ -22,14 +23,6 @@ using namespace orv::ui;
 namespace {
 
 constexpr int LongueurMaxTexte = 65000;
-
-// A web address as the link label shows it: without its scheme and its final "/".
-QString AdresseAffichee(QString adresse) {
-  for (const char* schema : {"https://", "http://"})
-    if (adresse.startsWith(QLatin1String(schema))) adresse.remove(0, static_cast<qsizetype>(std::strlen(schema)));
-  if (adresse.endsWith(u'/')) adresse.chop(1);
-  return adresse;
-}
 
 // The characters of a text that the theme files cannot hold, each once, in their order.
 QStringList CaracteresNonRepresentables(const QString& texte) {
@@ -85,7 +78,6 @@ void Creation::construire() {
           "Btn_DocumentEnregistrer", Btn_DocumentEnregistrer, "Btn_DocumentAnnuler", Btn_DocumentAnnuler,
           "Etiq_LienSite", Etiq_LienSite);
   Liste_titres = vue_.titres();
-  Etiq_LienSite->setText(AdresseAffichee(QString::fromLatin1(AdresseSiteAuteur)));
   Etiq_LienSite->setCursor(Qt::ArrowCursor);
   Saisie_2->definirLongueurMax(LongueurMaxTexte);
 
@@ -156,7 +148,7 @@ void Creation::keyPressEvent(QKeyEvent* e) {
 }
 
 void Creation::clicLien() {
-  if (ouvrirAdresse) ouvrirAdresse(QString::fromLatin1(AdresseSiteAuteur));
+  if (ouvrirAdresse) ouvrirAdresse(CheminDocumentation(QCoreApplication::applicationDirPath()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,9 +37,6 @@ class QFrame;
 
 namespace orv {
 
-// The address of the author's web site, shown by the link label and opened by its click.
-inline constexpr char AdresseSiteAuteur[] = "https://orv2.example.org/";
-
 // The window's controls, one row each, and the names a screen reader says where the rows give
 // none (ControlesCreation.cpp).
 std::span<const ui::Controle> ControlesCreation();

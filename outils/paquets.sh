@@ -20,13 +20,15 @@ installer_paquets() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${manquants[@]}" </dev/null
 }
 
-# What building and running the program needs (librsvg2-bin draws the PNG icon from the SVG).
+# What building and running the program needs (librsvg2-bin draws the PNG icons from the SVG,
+# cmark renders the README as the installed documentation).
 PAQUETS_PROGRAMME=(build-essential cmake qt6-base-dev libgl-dev
-                   fonts-liberation2 fonts-dejavu-core xdg-utils file qt6-translations-l10n librsvg2-bin)
+                   fonts-liberation2 fonts-dejavu-core xdg-utils file qt6-translations-l10n librsvg2-bin cmark)
 # What the tests need besides: a virtual X server for the screenshots and OCR to read a question
 # box's buttons, clang for the sanitizers, Qt's window-system interface to queue input as the
 # desktop does, the validators of the desktop entry and of the AppStream metadata, ripgrep,
-# which the benchmark compares the selection with, and the desktop's accessibility bus with a
-# client of it in Python, to read the windows as a screen reader does.
+# which the benchmark compares the selection with, the desktop's accessibility bus with a client
+# of it in Python, to read the windows as a screen reader does, and debhelper, dpkg-dev and
+# lintian to build the Debian package and check it.
 PAQUETS_TESTS=(libgtest-dev googletest xvfb xauth xdotool tesseract-ocr clang libclang-rt-14-dev qt6-base-private-dev
-               desktop-file-utils appstream ripgrep dbus at-spi2-core python3-dbus)
+               desktop-file-utils appstream ripgrep dbus at-spi2-core python3-dbus debhelper dpkg-dev lintian)

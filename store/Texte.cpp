@@ -43,6 +43,46 @@ std::string_view SansBlancs(std::string_view s) {
   return s.substr(debut, fin - debut + 1);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Windows-1252 to Unicode
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Characters of the bytes 0x80 to 0x9F; the undefined ones keep the C1 control of the same value.
+constexpr char16_t Haut[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+} // namespace
+
+char16_t CaractereCp1252(unsigned char octet) {
+  return (octet >= 0x80 && octet <= 0x9F) ? Haut[octet - 0x80] : static_cast<char16_t>(octet);
+}
+
+std::string Cp1252VersUtf8(std::string_view octets) {
+  std::string r;
+  r.reserve(octets.size() + octets.size() / 8);
+  for (const char c : octets) {
+    // Every character of the code page lies in the 16-bit plane: one to three bytes.
+    const char16_t u = CaractereCp1252(static_cast<unsigned char>(c));
+    if (u < 0x80) {
+      r.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      r.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      r.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return r;
+}
+
 int ChercherExact(const std::vector<std::string>& liste, std::string_view texte) {
   if (texte.empty()) return -1;
   for (std::size_t i = 0; i < liste.size(); ++i)

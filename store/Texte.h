@@ -17,6 +17,12 @@ char MinusculeCp1252(char c);
 bool EgalSansCasse(std::string_view a, std::string_view b);
 // Blanks (spaces) removed at both ends.
 std::string_view SansBlancs(std::string_view s);
+// The Unicode character of one Windows-1252 byte.  The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the C1 control of the same value, so that nothing is lost.
+char16_t CaractereCp1252(unsigned char octet);
+// The same text in UTF-8, byte for character through CaractereCp1252: what the desktop's own
+// programs read (the export files).
+std::string Cp1252VersUtf8(std::string_view octets);
 
 // List entries
 

@@ -93,6 +93,7 @@ TEST(LigneDeCommande, Options) {
     std::optional<QString> dossier;
     bool aide, version;
     QString erreur;
+    bool plateforme = false;
   };
   const Cas cas[] = {
       {{}, std::nullopt, false, false, ""},
@@ -104,9 +105,17 @@ TEST(LigneDeCommande, Options) {
       {{"-v"}, std::nullopt, false, true, ""},
       {{"--aide"}, std::nullopt, false, false, "option inconnue « --aide »."},
       {{"-x"}, std::nullopt, false, false, "option inconnue « -x »."},
-      // A toolkit option left for the toolkit is one unknown word, not the letters -h or -v.
-      {{"-platformtheme", "gtk3"}, std::nullopt, false, false, "option inconnue « --platformtheme »."},
-      {{"-reverse"}, std::nullopt, false, false, "option inconnue « --reverse »."},
+      // The toolkit's options are left to it, with their value, in the forms it accepts; they are
+      // never taken for the letters -h or -v.
+      {{"-platformtheme", "gtk3"}, std::nullopt, false, false, ""},
+      {{"-reverse", "--dossier", "/d"}, "/d", false, false, ""},
+      {{"--style", "fusion", "-stylesheet=a.qss", "-widgetcount"}, std::nullopt, false, false, ""},
+      {{"-platform", "offscreen"}, std::nullopt, false, false, "", true},
+      {{"--platform", "xcb", "-v"}, std::nullopt, false, true, "", true},
+      // The option's value, even when it looks like one of ours.
+      {{"-qwindowtitle", "--help"}, std::nullopt, false, false, ""},
+      {{"-platform"}, std::nullopt, false, false, "l'option -platform demande une valeur."},
+      {{"-platformX"}, std::nullopt, false, false, "option inconnue « --platformX »."},
       {{"--dossier"}, "", false, false, "l'option --dossier demande un chemin."},
       {{"--dossier", ""}, "", false, false, "l'option --dossier demande un chemin."},
       {{"/srv/textes"}, std::nullopt, false, false,
@@ -120,6 +129,7 @@ TEST(LigneDeCommande, Options) {
     EXPECT_EQ(o.aide, c.aide);
     EXPECT_EQ(o.version, c.version);
     EXPECT_EQ(o.erreur, c.erreur);
+    EXPECT_EQ(o.plateforme, c.plateforme);
   }
 }
 

@@ -4,9 +4,11 @@
 // theme whose file went away, the "About" box, and input that arrives while a theme loads.  The
 // selection and the exports have a program of their own beside this one.
 #include "tests/consultation/Fixtures.h"
+#include "launcher/Documentation.h"
 #include "toolkit/Sablier.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +331,11 @@ void TestConsultation::aPropos() {
   QVERIFY(q.titre.startsWith(QStringLiteral("ORV2")));
   // The folder in use, which depends on how the program was installed and started.
   QVERIFY(q.texte.endsWith(QStringLiteral("Dossier des thèmes : ") + d.path() + u'/'));
+  // No address that leads nowhere: the documentation, which exists (this build's README).
+  const QString documentation = orv::CheminDocumentation(QCoreApplication::applicationDirPath());
+  QVERIFY(QFileInfo(documentation).isFile());
+  QVERIFY(q.texte.contains(QStringLiteral("Documentation : ") + documentation + u'\n'));
+  QVERIFY(!q.texte.contains(u'@'));
 }
 
 void TestConsultation::entreePendantUneAttente() {

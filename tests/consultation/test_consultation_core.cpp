@@ -22,7 +22,7 @@ namespace {
 using Dossier = essais::DossierTemporaire;
 using essais::Enregistrement;
 
-// The multiple export as one record read per entry.
+// The multiple export as one record read per entry (its encoding is checked through the window).
 std::string ExportDeReference(const fs::path& dossier, const std::string& fichier, const std::vector<std::string>& ids) {
   std::string r;
   for (const std::string& id : ids) {
@@ -36,7 +36,8 @@ std::string ExportDeReference(const fs::path& dossier, const std::string& fichie
       else
         converti += c;
     }
-    r += ExtraireChamp("[TITRE]", d.texte) + "\r\n" + converti + "\r\n" + ExtraireChamp("[AUTEUR]", d.texte) + "\r\n" +
+    r += Cp1252VersUtf8(ExtraireChamp("[TITRE]", d.texte) + "\r\n" + converti + "\r\n" +
+                        ExtraireChamp("[AUTEUR]", d.texte) + "\r\n") +
          std::string(20, '-') + "\r\n";
   }
   return r;

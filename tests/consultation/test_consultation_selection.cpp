@@ -1,11 +1,12 @@
 // The consultation window's selection and exports through its real widgets, on small theme folders
 // made for each test: the selection by words in each field, one after another (a logical AND), its
 // table of cases and the selection without a criterion; the export of the displayed document and of
-// the whole selection, and the export when writing fails, when a folder stands where the file goes,
+// the whole selection, both in UTF-8 whatever the theme holds, and the export when writing fails, when a folder stands where the file goes,
 // or when a theme has the export file's name.
 #include "tests/consultation/Fixtures.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
   void selectionSansCritere();
   void exportDocumentUnique();
   void exportDocumentsMultiples();
+  void exportEnUtf8();
   void exportEchecEcriture();
   void exportBloqueParUnDossier();
   void exportSurUnTheme();
@@ -165,10 +167,10 @@ void TestConsultationSelection::exportDocumentUnique() {
   f.cliquer("Btn_ImprimerCourant");
   const QString chemin = d.path() + "/Sortie_document_unique.txt";
   QCOMPARE(f.ouverts, QStringList{chemin});
-  QCOMPARE(Lire(chemin), Cp(long80) + "\r\n\r\nLigne 1\r\nLigne 2\r\n\r\nAu\r\nteur\r\n\r\n");
+  QCOMPARE(Lire(chemin), long80.toUtf8() + "\r\n\r\nLigne 1\r\nLigne 2\r\n\r\nAu\r\nteur\r\n\r\n");
   f.defilement()->definirValeur(2);
   f.cliquer("Btn_ImprimerCourant");
-  QCOMPARE(Lire(chemin), QByteArray("Beta\r\n\r\n\xC9taler la p\xE2te.\r\n\r\nMoi\r\n\r\n"));
+  QCOMPARE(Lire(chemin), QStringLiteral("Beta\r\n\r\nÉtaler la pâte.\r\n\r\nMoi\r\n\r\n").toUtf8());
   QCOMPARE(f.ouverts.size(), 2);
   // The window is left as it was.
   QCOMPARE(f.saisie(1), QStringLiteral("Beta"));
@@ -197,14 +199,14 @@ void TestConsultationSelection::exportDocumentsMultiples() {
   QCOMPARE(f.ouverts, QStringList{chemin});
   const QByteArray tirets(20, '-');
   const QByteArray attendu = "Alpha|bis\r\nLigne 1\r\nLigne 2\r\nAu|teur\r\n" + tirets + "\r\n" +
-                             "Beta\r\n\xC9taler la p\xE2te.\r\n\r\n" + tirets + "\r\n" + Cp(long80) +
+                             QStringLiteral("Beta\r\nÉtaler la pâte.\r\n\r\n").toUtf8() + tirets + "\r\n" + long80.toUtf8() +
                              "\r\ng\r\nTrois\r\n" + tirets + "\r\n";
   QCOMPARE(Lire(chemin), attendu);
 
   // A document removed from the file since the list was made is left out.
   QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X3", long80, "g", "Trois", ""}, {"X2", "Beta", "b", "", ""}})));
   f.cliquer("Btn_ImprimerSelectionnes");
-  QCOMPARE(Lire(chemin), "Beta\r\nb\r\n\r\n" + tirets + "\r\n" + Cp(long80) + "\r\ng\r\nTrois\r\n" + tirets + "\r\n");
+  QCOMPARE(Lire(chemin), "Beta\r\nb\r\n\r\n" + tirets + "\r\n" + long80.toUtf8() + "\r\ng\r\nTrois\r\n" + tirets + "\r\n");
   QCOMPARE(f.titres()->nombre(), 3);
 }
 
@@ -252,6 +254,34 @@ void TestConsultationSelection::exportBloqueParUnDossier() {
     QVERIFY(!DerniereQuestion().contains(QStringLiteral("disque plein")));
   }
   QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+// The export files are read by the desktop's editor: UTF-8, strictly decodable, to the very text
+// the window shows, whatever characters of the code page the theme holds (those beyond Latin-1
+// above all, which a Latin-1 or Windows-1252 reading would garble).
+void TestConsultationSelection::exportEnUtf8() {
+  QTemporaryDir d;
+  const QString titre = QStringLiteral("Cœur à 5 € — l’été « chaud »");
+  const QString texte = QStringLiteral("Œuvre|d’Ÿves™ … ‘ici’");
+  const QString auteur = QStringLiteral("Zoë Šaro");
+  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X1", titre, texte, auteur, "k"}})));
+  Fenetre f(d.path());
+  const auto decode = [](const QString& chemin) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString r = utf8(Lire(chemin));
+    return utf8.hasError() ? QStringLiteral("<pas de l'UTF-8>") : r;
+  };
+  QString lignes = texte;
+  lignes.replace(u'|', QStringLiteral("\r\n"));
+  f.cliquer("Btn_ImprimerCourant");
+  QCOMPARE(decode(d.path() + "/Sortie_document_unique.txt"),
+           titre + "\r\n\r\n" + lignes + "\r\n\r\n" + auteur + "\r\n\r\n");
+  f.option(3)->setChecked(true);
+  f.taper(0, "k");
+  f.cliquer("btn_Selectionner");
+  f.cliquer("Btn_ImprimerSelectionnes");
+  QCOMPARE(decode(d.path() + "/Sortie_documents_multiples.txt"),
+           titre + "\r\n" + lignes + "\r\n" + auteur + "\r\n" + QString(20, u'-') + "\r\n");
 }
 
 // A theme standing at an export's name is never replaced: the export is refused with a message.

@@ -4,8 +4,10 @@
 // French of its boxes.  Its themes, its documents and what the user types have programs of their
 // own beside this one.
 #include "tests/creation/Fenetre.h"
+#include "launcher/Documentation.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QInputDialog>
@@ -115,7 +117,7 @@ void TestCreation::controles() {
   QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral("0 caractère"));
   // The frame's colour is behind its controls, not in their text.
   QVERIFY(f.etiquette("Etiq_6")->palette().color(QPalette::WindowText) != QColor(207, 207, 255));
-  QCOMPARE(f.etiquette("Etiq_LienSite")->toolTip(), QStringLiteral("Le site de l'auteur"));
+  QCOMPARE(f.etiquette("Etiq_LienSite")->toolTip(), QStringLiteral("Ouvre la documentation d'ORV2"));
   QCOMPARE(f.etiquette("Etiq_LienSite")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   QCOMPARE(f.bouton("Btn_DocumentEnregistrer")->palette().color(QPalette::Button), QColor(0, 192, 0));
   // The vocabulary buttons start disabled; Save and Cancel show until the first refresh.
@@ -339,9 +341,11 @@ void TestCreation::lien() {
   QTemporaryDir d;
   Fenetre f(d.path());
   QLabel* l = f.etiquette("Etiq_LienSite");
-  QVERIFY(QString::fromLatin1(orv::AdresseSiteAuteur).contains(l->text()));
+  QCOMPARE(l->text(), QStringLiteral("Documentation"));
   QTest::mouseClick(l, Qt::LeftButton);
-  QCOMPARE(f.adresses, QStringList{QString::fromLatin1(orv::AdresseSiteAuteur)});
+  // The program's documentation, which exists (for this build, the README of its source tree).
+  QCOMPARE(f.adresses, QStringList{orv::CheminDocumentation(QCoreApplication::applicationDirPath())});
+  QVERIFY(QFileInfo(f.adresses.front()).isFile());
 }
 
 void TestCreation::ouvertureModale() {

@@ -1,6 +1,8 @@
 // The launcher: the codes and their messages, the failures it can tell before starting anything,
-// and the real opening through xdg-open with a handler of our own making.
+// the real opening through xdg-open with a handler of our own making, and where the documentation
+// that the windows open is found.
 
+#include "launcher/Documentation.h"
 #include "launcher/Fic_LanceurApplications.h"
 #include "toolkit/Dialogues.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -280,6 +283,39 @@ TEST_F(OuvertureReelle, NAttendPasLApplicationQuiResteDansSaPropreSession)
 }
 
 } // namespace
+
+// The documentation of an installed tree (bin/ and share/ under one prefix, the default layout),
+// of a copy beside its README, and of a build that is not installed, which opens its source tree's.
+TEST(Documentation, LaPremiereQuiExiste) {
+  QTemporaryDir racine;
+  ASSERT_TRUE(racine.isValid());
+  const QString bin = racine.filePath("bin");
+  const QString installee = racine.filePath("share/doc/orv2/README.html");
+  const struct {
+    QStringList presents;
+    QString attendu;
+  } cas[] = {
+      {{installee, bin + "/README.html", bin + "/README.md"}, installee},
+      {{bin + "/README.html", bin + "/README.md"}, bin + "/README.html"},
+      {{bin + "/README.md"}, bin + "/README.md"},
+#ifdef ORV_README_SOURCE
+      {{}, QStringLiteral(ORV_README_SOURCE)},
+#else
+      {{}, installee}, // nothing: the installed one, whose opening then says it is missing
+#endif
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.attendu.toStdString());
+    QDir(racine.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(bin));
+    for (const QString& f : c.presents) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()));
+      QFile fichier(f);
+      ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(orv::CheminDocumentation(bin), c.attendu);
+  }
+}
 
 int main(int argc, char** argv)
 {

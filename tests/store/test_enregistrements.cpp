@@ -102,6 +102,10 @@ TEST(LignesDeathTest, UnSigbusEtrangerTermineLeProgramme) {
         orv::LecteurLignes lecteur(d / "f", orv::Acces::Projection);
         std::string_view l;
         lecteur.lire(l);
+        // The dying process's own folder (a threadsafe death test runs the whole test again in
+        // it) goes first: its destructor never runs.  The mapping outlives the file's name.
+        std::error_code ignore;
+        std::filesystem::remove_all(d.chemin(), ignore);
         ::raise(SIGBUS);
         std::exit(0);
       },

@@ -109,6 +109,8 @@ void TestToolkit::cp1252ToutOctetFaitLAllerRetour() {
   // One character per byte, all different: no two bytes share a character.
   QSet<QChar> vus(texte.begin(), texte.end());
   QCOMPARE(vus.size(), 256);
+  // The store's UTF-8 (the export files) says the same characters as the widgets show.
+  QCOMPARE(QString::fromUtf8(orv::Cp1252VersUtf8(tous)), texte);
 }
 
 void TestToolkit::cp1252Caracteres_data() {

@@ -1,4 +1,5 @@
-// What both fuzzers need: a folder of their own in memory, and whole files written and read.
+// What both fuzzers need: a folder of their own in memory, removed when the fuzzer ends, and whole
+// files written and read.
 #pragma once
 
 #include "store/Procedures.h"
@@ -6,21 +7,40 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <string_view>
 #include <unistd.h>
 
 namespace fuzz {
 
-inline const orv::fs::path& Dossier() {
-  static const orv::fs::path dossier = [] {
+// The scratch folder, made at first use.  libFuzzer ends every run, a finished one or one cut by
+// its time limit, through exit(), which destroys this object and the folder with it; a run that
+// finds a crash ends without it, and the folder then stays beside the crash's input.
+class DossierDeTravail {
+public:
+  DossierDeTravail() {
     std::string modele = "/dev/shm/orv-fuzz-XXXXXX";
     if (!::mkdtemp(modele.data())) {
       modele = "/tmp/orv-fuzz-XXXXXX";
       if (!::mkdtemp(modele.data())) std::abort();
     }
-    return orv::fs::path(modele);
-  }();
-  return dossier;
+    chemin_ = modele;
+  }
+  ~DossierDeTravail() {
+    std::error_code ignore;
+    orv::fs::remove_all(chemin_, ignore);
+  }
+  DossierDeTravail(const DossierDeTravail&) = delete;
+  DossierDeTravail& operator=(const DossierDeTravail&) = delete;
+  const orv::fs::path& chemin() const { return chemin_; }
+
+private:
+  orv::fs::path chemin_;
+};
+
+inline const orv::fs::path& Dossier() {
+  static const DossierDeTravail dossier;
+  return dossier.chemin();
 }
 
 inline void Ecrire(const orv::fs::path& chemin, std::string_view octets) {
