@@ -128,7 +128,7 @@ def main():
         creation = fenetre(racine, "dialog", "ORV2 - Gestion de textes  : création et modification")
         verifier(creation.tout(), [("push button", "Retour à la consultation"), ("push button", "Supprimer le thème"),
                                    ("push button", "Ajouter le thème"), ("push button", "Stress test"),
-                                   ("link", "Le site de l'auteur")], "création")
+                                   ("link", "Ouvre la documentation d'ORV2")], "création")
     finally:
         p.kill()
         p.wait()

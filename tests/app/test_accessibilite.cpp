@@ -259,7 +259,7 @@ void TestAccessibilite::nomsDesControles_data() {
   ligne(true, "Saisie_0", R::EditableText, "Identifiant");
   ligne(true, "Saisie_1", R::EditableText, "Titre");
   ligne(true, "Saisie_4", R::EditableText, "Mots clés");
-  ligne(true, "Etiq_LienSite", R::Link, "Le site de l'auteur");
+  ligne(true, "Etiq_LienSite", R::Link, "Ouvre la documentation d'ORV2");
 }
 
 void TestAccessibilite::nomsDesControles() {
