@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 // always ends in ".old": never the theme's own name nor a theme's, always one the clean-up finds.
 std::string NomSauvegarde(std::string_view fichier);
 
+// The theme name under which a rewrite keeps the theme's former content when it could not give it
+// its name back (AncienContenuMisDeCote): "notes.txt" gives "notes (ancien contenu).txt", then
+// "notes (ancien contenu 2).txt" (n = 2) and so on while a name is taken.  A ".txt" name, which the
+// theme list shows at the next start.
+std::string NomAncienContenu(std::string_view fichier, int n = 1);
+
 // True when the name is a plain file name that stays directly in the folder.
 bool NomFichierSur(std::string_view fichier);
 
@@ -26,7 +32,8 @@ bool NomFichierSur(std::string_view fichier);
 Erreur CreerTheme(const fs::path& dossier, std::string_view fichier, std::string_view titre);
 
 // Appends one record (TexteDocument, CR LF, "-----", CR LF) at the end of the theme.  The theme
-// holds either its former content or the former content followed by the whole record.
+// holds either its former content or the former content followed by the whole record.  A theme
+// file left empty (0 bytes) first gets its header back, its file name as title.
 Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument);
 
 // Removes the record whose "[ID]" line is line `ligne` when it bears the identifier, whole or cut

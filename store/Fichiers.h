@@ -33,8 +33,11 @@ public:
 
   operator int() const { return fd_; }
   bool ouvert() const { return fd_ >= 0; }
-  // Closes it now (its locks go with it); false when the close reported a failure.
-  bool fermer();
+  // Closes it now (its locks go with it), where what the close reports changes nothing.
+  void fermer() { (void)fermerEnVerifiant(); }
+  // The same, for a file whose close may be where its writes fail (a network file system): false
+  // when the close reported a failure.
+  bool fermerEnVerifiant();
 
 private:
   int lacher() { return std::exchange(fd_, -1); }
@@ -134,13 +137,17 @@ private:
   bool ecrireMaintenant(const std::string& octets);
   bool DonnerAussiLeNom(const fs::path& chemin);
   bool finirEtNommer(const fs::path& aussiSous);
-  Erreur terminer();
+  void terminer();
+  // The swap of names that installed the new content could not be undone: keeps the former
+  // content under NomAncienContenu (AncienContenuMisDeCote).
+  Erreur MettreDeCoteLAncien();
   fs::path dossier_, final_, temporaire_;
   Descripteur fd_;
   bool erreur_ = false;
   std::string tampon_;
   std::uint64_t ecrits_ = 0, lances_ = 0;
   bool durable_ = true;
+  bool sansFil_ = false; // no writer thread could be started
   struct Fil;
   std::unique_ptr<Fil> fil_;
 };
@@ -156,6 +163,13 @@ void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accor
 namespace essai {
 void EchouerAuPas(int n, std::function<void()> avant = {});
 int PasComptes();
+// Makes the next step of that name fail, once (`avant` as above); several names may wait at once,
+// and EchouerAuPas forgets them all.  Named steps are not counted: arming one moves no numbered
+// step.  The names: "sauvegarde" (the theme's former content given a second name, its backup),
+// "fil" (the start of a writer thread), "verification" (the look, after the swap of names, at the
+// content replaced), "retour" (the swap undone), "fermeture" (the close of a new content once it
+// has its name).
+void EchouerALEtape(std::string_view etape, std::function<void()> avant = {});
 // Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
 void FigerHorloge(double secondesDepuisMinuit);
 } // namespace essai

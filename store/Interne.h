@@ -40,6 +40,8 @@ SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers
 
 // One file-system step; false when a test asked this step to fail (errno EIO).
 bool Pas();
+// A step that tests make fail by its name (essai::EchouerALEtape); not counted by Pas.
+bool Etape(std::string_view nom);
 // Writes everything or fails.
 bool EcrireTout(int fd, const char* p, std::size_t n);
 // Opens a regular file for reading, or -1.

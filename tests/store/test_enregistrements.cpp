@@ -101,7 +101,7 @@ TEST(LignesDeathTest, UnSigbusEtrangerTermineLeProgramme) {
       {
         orv::LecteurLignes lecteur(d / "f", orv::Acces::Projection);
         std::string_view l;
-        lecteur.lire(l);
+        if (!lecteur.lire(l)) std::exit(0); // no line read: the test then fails
         ::raise(SIGBUS);
         std::exit(0);
       },
