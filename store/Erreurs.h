@@ -4,7 +4,7 @@
 
 namespace orv {
 
-enum class Erreur {
+enum class [[nodiscard]] Erreur {
   Aucune,
   LectureImpossible,      // the theme file is missing or cannot be read
   EcritureImpossible,     // a file could not be written completely (disk full, no right, ...)
@@ -33,10 +33,10 @@ constexpr bool ChangementFait(Erreur e) {
 
 // What an operation gives back: Aucune and its value, or the failure that stopped it (the value
 // then says what was done before it, when that matters).
-template <class T> struct Resultat {
+template <class T> struct [[nodiscard]] Resultat {
   Erreur erreur = Erreur::Aucune;
   T valeur{};
-  bool ok() const { return erreur == Erreur::Aucune; }
+  [[nodiscard]] bool ok() const { return erreur == Erreur::Aucune; }
 };
 
 } // namespace orv
