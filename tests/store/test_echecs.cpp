@@ -94,25 +94,11 @@ TEST(EchecsApresInstallation, UnFilQuiNeDemarrePasLaisseEcrireLAppelant) {
   Remise remise;
   std::string grand = EnTete;
   for (int i = 0; i < 3000; ++i) grand += Rec("B" + std::to_string(10000 + i), "Titre", "chien/chat") + std::string(1000, 'x') + "\r\n";
-  std::string attendu;
-  {
-    DossierTemporaire d;
-    ecrire(d / "t.txt", grand);
-    ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::Aucune);
-    attendu = lire(d / "t.txt");
-  }
-  DossierTemporaire d;
-  ecrire(d / "t.txt", grand);
-  bool refuse = false;
-  orv::essai::EchouerALEtape("fil", [&] { refuse = true; });
-  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::Aucune);
-  EXPECT_TRUE(refuse) << "the theme is too small to be written by a thread";
-  EXPECT_EQ(lire(d / "t.txt"), attendu);
-  EXPECT_EQ(lire(d / "t.old"), grand);
-
+  DossierTemporaire reel;
+  ecrire(reel / "t.txt", grand);
 #if !defined(__SANITIZE_ADDRESS__)
-  // The same for real: a process whose address space has no room left for a thread's stack.
-  ecrire(d / "t.txt", grand);
+  // For real: a process whose address space has no room left for a thread's stack.  First, before
+  // this process ever starts a thread: the stack of a finished one would be kept for the next.
   const pid_t enfant = ::fork();
   if (enfant == 0) {
     long pages = 0;
@@ -123,14 +109,32 @@ TEST(EchecsApresInstallation, UnFilQuiNeDemarrePasLaisseEcrireLAppelant) {
     const rlim_t place = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (6u << 20);
     const struct rlimit limite = {place, place};
     if (pages == 0 || ::setrlimit(RLIMIT_AS, &limite) != 0) ::_exit(3);
-    ::_exit(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup") == orv::Erreur::Aucune ? 0 : 2);
+    ::_exit(orv::RemplacerMotCle(reel(), "t.txt", "chien", "loup") == orv::Erreur::Aucune ? 0 : 2);
   }
   int statut = 0;
   ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
   ASSERT_TRUE(WIFEXITED(statut)) << "the rewrite stopped the program (signal " << WTERMSIG(statut) << ")";
   EXPECT_EQ(WEXITSTATUS(statut), 0);
-  EXPECT_EQ(lire(d / "t.txt"), attendu);
 #endif
+  std::string attendu;
+  {
+    DossierTemporaire d;
+    ecrire(d / "t.txt", grand);
+    ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::Aucune);
+    attendu = lire(d / "t.txt");
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(lire(reel / "t.txt"), attendu);
+#endif
+  // Through the hook.
+  DossierTemporaire d;
+  ecrire(d / "t.txt", grand);
+  bool refuse = false;
+  orv::essai::EchouerALEtape("fil", [&] { refuse = true; });
+  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::Aucune);
+  EXPECT_TRUE(refuse) << "the theme is too small to be written by a thread";
+  EXPECT_EQ(lire(d / "t.txt"), attendu);
+  EXPECT_EQ(lire(d / "t.old"), grand);
 }
 
 // The backup cannot be made: the change is done all the same, and the answer says that there is
