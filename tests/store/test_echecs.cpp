@@ -210,7 +210,7 @@ TEST(EchecsApresInstallation, AjoutAUnThemeVideRemetLEnTete) {
   for (const auto& op : operations) {
     DossierTemporaire d;
     ecrire(d / "recettes.txt", "");
-    ASSERT_TRUE(orv::ChangementFait(op.faire(d()))) << op.nom;
+    ASSERT_EQ(op.faire(d()), orv::Erreur::Aucune) << op.nom;
     EXPECT_EQ(lire(d / "recettes.txt"), lignes({"ORV2 recettes", "-----"}) + Doc + "\r\n-----\r\n") << op.nom;
     EXPECT_EQ(orv::ListerTitres(d(), "recettes.txt").size(), 1u) << op.nom;
     EXPECT_TRUE(orv::LireDocument(d(), "recettes.txt", "AAAA0009").trouve) << op.nom;
