@@ -144,6 +144,18 @@ void Consultation::changeEvent(QEvent* e) {
 }
 
 void Consultation::themeChange() {
+  // The file watcher and the activation come as events, which a store call lets run: handled in
+  // the middle of a listing, a second listing would fill the lists twice.  They wait for its end.
+  if (Occupe()) {
+    if (!changementDiffere_) {
+      changementDiffere_ = true;
+      QuandLibre(this, [this] {
+        changementDiffere_ = false;
+        themeChange();
+      });
+    }
+    return;
+  }
   if (!vue_.themeOuvert()) return;
   // A file replaced by a rename is no longer watched under its name.
   const QString chemin = vue_.cheminTheme();

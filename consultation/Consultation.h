@@ -85,6 +85,7 @@ private:
   consultation::EnsembleIdentifiants selection_; // the identifiers of Liste_sel, for lookups
   QFileSystemWatcher* surveillance_ = nullptr;
   Empreinte empreinte_;
+  bool changementDiffere_ = false; // a change waits for the end of the work under way
 
   // The controls the window's code works with (ControlesConsultation.cpp has them all).
   QPushButton *Btn_Edition = nullptr, *Btn_ImprimerCourant = nullptr, *Btn_ImprimerSelectionnes = nullptr;

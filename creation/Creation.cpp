@@ -202,7 +202,9 @@ void Creation::MajEtat() {
 // Shared by the commands
 // ---------------------------------------------------------------------------------------------
 
-void Creation::signalerErreur(Erreur erreur, Action action) { ui::SignalerErreur(this, erreur, action); }
+void Creation::signalerErreur(Erreur erreur, Action action) {
+  ui::SignalerErreur(this, erreur, action, fichierOctets());
+}
 
 bool Creation::accepterCaracteres(const QString& texte) {
   const QStringList perdus = CaracteresNonRepresentables(texte);

@@ -88,7 +88,7 @@ bool Creation::enregistrerDocument() {
   const QString identifiant = vue_.texte(0);
   const Erreur e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(identifiant),
                                                  composerOctets());
-  if (e != Erreur::Aucune) {
+  if (!ChangementFait(e)) {
     // The theme is as it was; the document stays in the boxes, still being edited.
     enEdition_ = true;
     signalerErreur(e);
@@ -96,6 +96,8 @@ bool Creation::enregistrerDocument() {
   }
   listerTitres();
   vue_.choisirIdentifiant(identifiant);
+  // Saved, but without a backup, or beside another program's change kept apart: the user is told.
+  if (e != Erreur::Aucune) signalerErreur(e);
   return true;
 }
 
@@ -132,13 +134,16 @@ void Creation::supprimerDocument() {
     noterTheme();
   }
   // A record that is no longer in the file is deleted already.
-  if (e != Erreur::Aucune && e != Erreur::DocumentIntrouvable) {
+  if (!ChangementFait(e) && e != Erreur::DocumentIntrouvable) {
     signalerErreur(e);
     return;
   }
-  Attente attente;
-  ligneDocument_ = 0;
-  etapesAnnulation();
+  {
+    Attente attente;
+    ligneDocument_ = 0;
+    etapesAnnulation();
+  }
+  if (ChangementFait(e) && e != Erreur::Aucune) signalerErreur(e);
 }
 
 void Creation::copierInterne() {
@@ -163,7 +168,7 @@ void Creation::collerInterne() {
   const creation::Collage collage =
       creation::CollerDocument(dossier(), fichierOctets(), VersCp1252(presse),
                                [this](std::string_view id) { return IdentifiantPresent(DeCp1252(id)); });
-  if (collage.erreur != Erreur::Aucune) {
+  if (!ChangementFait(collage.erreur)) {
     // The clipboard keeps the document: the paste can be tried again.
     signalerErreur(collage.erreur);
     return;
@@ -174,6 +179,7 @@ void Creation::collerInterne() {
   listerTitres();
   vue_.choisirIdentifiant(DeCp1252(collage.valeur));
   PPapierInterne->clear();
+  if (collage.erreur != Erreur::Aucune) signalerErreur(collage.erreur);
 }
 
 } // namespace orv

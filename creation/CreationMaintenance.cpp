@@ -45,10 +45,12 @@ void Creation::trier() {
     e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction());
   }
   noterTheme();
-  if (e != Erreur::Aucune) {
+  if (!ChangementFait(e)) {
     signalerErreur(e);
     return;
   }
+  // Sorted, but without a backup, or beside another program's change kept apart: the user is told.
+  if (e != Erreur::Aucune) signalerErreur(e);
   if (ligneDocument_ > 0) {
     // The displayed record moved: find its line again.
     const Document doc = LireDocument(dossier(), fichierOctets(), VersCp1252(vue_.texte(0)));

@@ -26,6 +26,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,25 @@ void EcrireTout(int fd, const void* donnees, size_t taille) {
   }
 }
 
+// In a child of the program: closes every descriptor it inherited but the standard ones and
+// `garde`, which is moved to descriptor 3 (close-on-exec) and returned; -1 when it cannot be.  The
+// program's files stay with the program: an editing window's session on the folder among them,
+// which a watcher that lives as long as the opened application would otherwise hold, and every
+// clean-up of the folder would wait for it.
+int GarderSeulement(int garde) {
+  constexpr int Garde = 3;
+  if (garde != Garde && ::dup3(garde, Garde, O_CLOEXEC) != Garde) return -1;
+  if (::close_range(Garde + 1, ~0U, 0) != 0) {
+    // A kernel without close_range: one by one, up to the limit of descriptors.
+    struct rlimit limite = {};
+    const rlim_t fin = ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+                           ? limite.rlim_cur
+                           : 65536;
+    for (rlim_t fd = Garde + 1; fd < fin; ++fd) ::close(static_cast<int>(fd));
+  }
+  return Garde;
+}
+
 // Between fork and exec only async-signal-safe calls are made.
 [[noreturn]] void LancerDetache(const char* programme, char* const argv[], int ecriture) {
   // Watcher: its own session, away from the program's terminal and process group.
@@ -88,6 +108,9 @@ void EcrireTout(int fd, const void* donnees, size_t taille) {
     ::dup2(nul, STDOUT_FILENO);
     ::dup2(nul, STDERR_FILENO);
     if (nul > STDERR_FILENO) ::close(nul);
+  } else {
+    // The standard descriptors may be the program's files too: none rather than those.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) ::close(fd);
   }
   sigset_t vide;
   sigemptyset(&vide);
@@ -139,8 +162,10 @@ int Ouvrir(const QString& programme, const QString& argument) {
   }
   if (intermediaire == 0) {
     ::close(tube[0]);
+    const int ecriture = GarderSeulement(tube[1]);
+    if (ecriture < 0) ::_exit(0);
     const pid_t veilleur = ::fork();
-    if (veilleur == 0) LancerDetache(argv[0], argv, tube[1]);
+    if (veilleur == 0) LancerDetache(argv[0], argv, ecriture);
     // Without a watcher nobody reports anything: the program sees the pipe close.
     ::_exit(0);
   }

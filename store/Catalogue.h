@@ -15,17 +15,17 @@ namespace orv {
 namespace fs = std::filesystem;
 
 // One EntreeTheme per theme file of the folder, in the order the file system gives them.
-std::vector<std::string> ListerThemes(const fs::path& dossier);
+[[nodiscard]] std::vector<std::string> ListerThemes(const fs::path& dossier);
 
 // One EntreeTitre per "[TITRE]" line, in file order.  A missing file gives nothing.
-std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier);
+[[nodiscard]] std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier);
 
 // The distinct keywords of the theme in first-seen order, as a sorted list without
 // duplicates (letter case ignored) would receive them; empty pieces are always added.
-std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier);
+[[nodiscard]] std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier);
 
 // The distinct non-blank authors of the theme, first-seen order, letter case ignored.
-std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier);
+[[nodiscard]] std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier);
 
 struct Document {
   std::string texte;      // TexteDocument: five lines joined by CR LF, or empty
@@ -35,19 +35,19 @@ struct Document {
 
 // The first record whose whole "[ID]" line is "[ID]" + identifiant.  A record that the end of the
 // file cuts short gives what was read up to the end.
-Document LireDocument(const fs::path& dossier, std::string_view fichier, std::string_view identifiant);
+[[nodiscard]] Document LireDocument(const fs::path& dossier, std::string_view fichier, std::string_view identifiant);
 
 // The value of the field whose line begins with the tag (brackets optional), or "".
 // Only a tag at the start of a line counts: a value holding another field's tag does not
 // shadow that field.
-std::string ExtraireChamp(std::string_view tag, std::string_view texte);
+[[nodiscard]] std::string ExtraireChamp(std::string_view tag, std::string_view texte);
 
 // The text with the value of the tag's line replaced, or the field added as a last line;
 // always ends with CR LF.
-std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::string_view valeur);
+[[nodiscard]] std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::string_view valeur);
 
 // True when the path names a file that can be opened for reading.
-bool FichierExiste(const fs::path& chemin);
+[[nodiscard]] bool FichierExiste(const fs::path& chemin);
 
 // What tells that a file changed: which file the name leads to, its size and its time of change.
 // A missing file has the size -1.
@@ -56,15 +56,15 @@ struct Empreinte {
   std::int64_t taille = -1, secondes = 0, nanosecondes = 0;
   bool operator==(const Empreinte&) const = default;
 };
-Empreinte EmpreinteDe(const fs::path& chemin);
-Empreinte EmpreinteDe(const struct ::stat& st);
+[[nodiscard]] Empreinte EmpreinteDe(const fs::path& chemin);
+[[nodiscard]] Empreinte EmpreinteDe(const struct ::stat& st);
 
 // True when the path names a regular file whose first line passes the header test ("ORV2 ", letter
 // case ignored): a theme, whatever its name.
-bool EstUnTheme(const fs::path& chemin);
+[[nodiscard]] bool EstUnTheme(const fs::path& chemin);
 
 // Index of the first item equal to the text when letter case is ignored, or -1.  An empty text
 // is never found.
-int ChercherExact(const std::vector<std::string>& liste, std::string_view texte);
+[[nodiscard]] int ChercherExact(const std::vector<std::string>& liste, std::string_view texte);
 
 } // namespace orv

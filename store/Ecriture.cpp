@@ -30,6 +30,14 @@ std::string NomSauvegarde(std::string_view fichier) {
   return std::string(fichier) + ".old";
 }
 
+std::string NomAncienContenu(std::string_view fichier, int n) {
+  std::string base(fichier);
+  if (base.size() > 4 && EgalSansCasse(std::string_view(base).substr(base.size() - 4), ".txt")) base.resize(base.size() - 4);
+  base += " (ancien contenu";
+  if (n > 1) base += " " + std::to_string(n);
+  return base + ").txt";
+}
+
 bool NomFichierSur(std::string_view fichier) {
   return !fichier.empty() && fichier != "." && fichier != ".." && fichier.find('/') == std::string_view::npos &&
          fichier.find('\0') == std::string_view::npos;
@@ -110,6 +118,18 @@ std::optional<bool> FinitParFinDeLigne(int fd) {
   return c == '\n' || c == '\r';
 }
 
+// A theme file emptied by another program has lost its title line: a record appended as it is
+// would take its place and could never be read back.  The header comes first, the theme's title
+// taken from its file name.
+void EnTeteSiVide(const Cible& cible, std::string_view fichier, EcrivainAtomique& e) {
+  if (cible.st.st_size != 0) return;
+  std::string_view titre = fichier;
+  if (titre.size() > 4 && EgalSansCasse(titre.substr(titre.size() - 4), ".txt")) titre.remove_suffix(4);
+  e.ecrire(EnTeteTheme);
+  e.ligne(titre);
+  e.ligne(Separateur);
+}
+
 } // namespace
 
 Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument) {
@@ -122,6 +142,7 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
     const std::optional<bool> finie = FinitParFinDeLigne(cible.fd);
     if (!finie) return Erreur::LectureImpossible;
     if (!*finie) e.ecrire(FinLigne);
+    EnTeteSiVide(cible, fichier, e);
     e.ligne(texteDocument);
     e.ligne(Separateur);
     if (!e.ok()) return Erreur::EcritureImpossible;
@@ -171,6 +192,7 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
     return Erreur::DocumentIntrouvable;
   }
   if (!ajout.empty()) {
+    EnTeteSiVide(cible, fichier, nouveau);
     nouveau.ligne(ajout);
     nouveau.ligne(Separateur);
   }
@@ -181,6 +203,7 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
 // content is never changed in place), or a copy where the file system has no hard links.
 Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path& temporaire) {
   temporaire = NomTemporaire(dossier);
+  if (!Etape("sauvegarde")) return Erreur::SauvegardeImpossible;
   switch (DonnerUnSecondNom(cible.reel, cible.fd, temporaire)) {
   case SecondNom::Echec: return Erreur::SauvegardeImpossible;
   case SecondNom::Copie: return Erreur::Aucune; // a copy of the descriptor read: the content read
@@ -203,22 +226,32 @@ Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
   // 1. The present content, kept under a temporary name first: the backup of the previous
   //    rewrite stays as it is until the new content is in place.
+  //    A backup that cannot be made does not stop the change: the user is told that there is none.
   fs::path sauvegarde;
-  if (const Erreur e = PreparerSauvegarde(dossier, cible, sauvegarde); e != Erreur::Aucune) return e;
+  switch (PreparerSauvegarde(dossier, cible, sauvegarde)) {
+  case Erreur::Aucune: break;
+  case Erreur::ModifieAilleurs: return Erreur::ModifieAilleurs;
+  default: sauvegarde.clear(); break;
+  }
   // 2. The new content on disk, also under the name Temp.dat, then put at the theme's name if the
   //    theme is still what was read.
   if (const Erreur e =
           nouveau.remplacerSiInchange(cible.st, cible.fd, aussiTempDat ? dossier / NomFichierScratch : fs::path());
       e != Erreur::Aucune) {
-    ::unlink(sauvegarde.c_str());
+    if (!sauvegarde.empty()) ::unlink(sauvegarde.c_str());
     return e;
   }
   // 3. Only now does the backup take its name.  The theme holds its new content whatever happens
-  //    here: a backup that cannot take its name leaves the previous one as it was.
-  if (!Renommer(sauvegarde, dossier / NomSauvegarde(fichier))) ::unlink(sauvegarde.c_str());
+  //    here: a backup that cannot take its name leaves the previous one as it was, and the user is
+  //    told that the content just replaced has no backup.
+  bool sauvegardee = !sauvegarde.empty();
+  if (sauvegardee && !Renommer(sauvegarde, dossier / NomSauvegarde(fichier))) {
+    ::unlink(sauvegarde.c_str());
+    sauvegardee = false;
+  }
   SynchroniserDossier(dossier);
   ReporterCroissance(cible.fd, cible.st, cible.reel);
-  return Erreur::Aucune;
+  return sauvegardee ? Erreur::Aucune : Erreur::SansSauvegarde;
 }
 
 } // namespace interne

@@ -78,7 +78,7 @@ public:
   bool erreur() const { return lignes_.erreur(); }
   // The next line without its line end; valid until the next call.  False at the end of the file,
   // where the last piece is over.
-  bool lire(std::string_view& ligne);
+  [[nodiscard]] bool lire(std::string_view& ligne);
   // The piece of the line last read.  Its `fin`, `lignes`, `separateur` and `entier` are final once
   // the piece is over: after its separator line, or when the next piece begins, or at the end.
   const Piece& piece() const { return piece_; }
@@ -103,11 +103,11 @@ Decoupage DecouperTheme(const fs::path& chemin);
 
 // The value of the record's first line that begins with the tag (letter case significant), up to its
 // separator line; empty when there is none.  A TexteDocument is a record's bytes as well.
-std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag);
+[[nodiscard]] std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag);
 
 // The same for several tags in one pass over the record's lines.
 template <std::size_t N>
-std::array<std::string_view, N> ChampsDeLEnregistrement(std::string_view octets,
+[[nodiscard]] std::array<std::string_view, N> ChampsDeLEnregistrement(std::string_view octets,
                                                         const std::array<std::string_view, N>& tags) {
   std::array<std::string_view, N> valeurs{};
   std::array<bool, N> trouves{};

@@ -10,6 +10,9 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <system_error>
+#include <vector>
+#include <algorithm>
 #include <thread>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -29,7 +32,7 @@ Descripteur& Descripteur::operator=(Descripteur&& autre) noexcept {
   return *this;
 }
 
-bool Descripteur::fermer() {
+bool Descripteur::fermerEnVerifiant() {
   if (fd_ < 0) return true;
   return ::close(lacher()) == 0;
 }
@@ -41,6 +44,10 @@ namespace {
 std::atomic<int> pasCompte{0};
 std::atomic<int> pasEchec{0};
 std::function<void()> avantEchec;
+// The named steps a test asked to fail, each with what runs just before it fails.
+std::mutex verrouEtapes;
+std::vector<std::pair<std::string, std::function<void()>>> etapesEnEchec;
+std::atomic<bool> etapesArmees{false};
 
 constexpr std::string_view PrefixeTemporaire = ".orv-";
 constexpr std::string_view SuffixeTemporaire = ".tmp";
@@ -56,6 +63,23 @@ bool Pas() {
     return false;
   }
   return true;
+}
+
+bool Etape(std::string_view nom) {
+  if (!etapesArmees.load()) return true;
+  std::function<void()> avant;
+  {
+    std::lock_guard<std::mutex> v(verrouEtapes);
+    const auto it = std::find_if(etapesEnEchec.begin(), etapesEnEchec.end(),
+                                 [&](const auto& e) { return e.first == nom; });
+    if (it == etapesEnEchec.end()) return true;
+    avant = std::move(it->second);
+    etapesEnEchec.erase(it);
+    etapesArmees = !etapesEnEchec.empty();
+  }
+  if (avant) avant();
+  errno = EIO;
+  return false;
 }
 
 bool EcrireTout(int fd, const char* p, std::size_t n) {
@@ -116,6 +140,15 @@ void EchouerAuPas(int n, std::function<void()> avant) {
   avantEchec = std::move(avant);
   pasEchec = n;
   pasCompte = 0;
+  std::lock_guard<std::mutex> v(verrouEtapes);
+  etapesEnEchec.clear();
+  etapesArmees = false;
+}
+void EchouerALEtape(std::string_view etape, std::function<void()> avant) {
+  using namespace interne;
+  std::lock_guard<std::mutex> v(verrouEtapes);
+  etapesEnEchec.emplace_back(std::string(etape), std::move(avant));
+  etapesArmees = true;
 }
 int PasComptes() { return interne::pasCompte; }
 } // namespace essai
@@ -224,11 +257,15 @@ void EcrivainAtomique::abandonner() {
 
 bool EcrivainAtomique::vider(bool plein) {
   if (erreur_) return false;
-  if (!fil_ && plein) {
+  if (!fil_ && plein && !sansFil_) {
     // A large file: from now on full buffers are written by a thread of their own.
-    fil_ = std::make_unique<Fil>();
-    Fil* f = fil_.get();
-    f->fil = std::thread([this, f] {
+    auto nouveau = std::make_unique<Fil>();
+    Fil* f = nouveau.get();
+    try {
+      // A thread that cannot start (the limit of threads or of address space reached): the
+      // buffers are written here, one after the other, as for a small file.
+      if (!Etape("fil")) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      f->fil = std::thread([this, f] {
       std::unique_lock<std::mutex> v(f->verrou);
       for (;;) {
         f->signal.wait(v, [&] { return f->aEcrire || f->arret; });
@@ -240,7 +277,11 @@ bool EcrivainAtomique::vider(bool plein) {
         f->aEcrire = false;
         f->signal.notify_all();
       }
-    });
+      });
+      fil_ = std::move(nouveau);
+    } catch (const std::system_error&) {
+      sansFil_ = true;
+    }
   }
   if (!fil_) {
     if (!tampon_.empty() && !ecrireMaintenant(tampon_)) erreur_ = true;
@@ -323,7 +364,7 @@ bool EcrivainAtomique::finirEtNommer(const fs::path& aussiSous) {
   // closed now instead, before it takes its name: a network file system reports at the close what
   // it could not write, and afterwards the file it replaces would be gone.  (A clean-up may then take
   // it before it is named: the rename fails, and says so.)
-  const bool ecrit = vider() && (durable_ ? Synchroniser(fd_) : Pas() && fd_.fermer());
+  const bool ecrit = vider() && (durable_ ? Synchroniser(fd_) : Pas() && fd_.fermerEnVerifiant());
   if (!ecrit || (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous))) {
     abandonner();
     return false;
@@ -348,16 +389,20 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) 
     abandonner();
     return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
   }
-  return terminer();
+  terminer();
+  return Erreur::Aucune;
 }
 
-Erreur EcrivainAtomique::terminer() {
+void EcrivainAtomique::terminer() {
   // A flushed file keeps its lock until it has its final name; it is on disk already.  (One not
-  // flushed was closed before.)
-  const bool ferme = fd_.fermer();
+  // flushed was closed before.)  The new content is in place: a failure the close reports now
+  // changes nothing of it, and taken for a failure of the operation it would have the caller
+  // redo a change that is done, or throw away the backup of the content it replaced.
+  if (fd_.ouvert() && !(fd_.fermerEnVerifiant() && Etape("fermeture"))) {
+    // Nothing to undo.
+  }
   temporaire_.clear();
   SynchroniserDossier(dossier_);
-  return ferme ? Erreur::Aucune : Erreur::EcritureImpossible;
 }
 
 namespace {
@@ -411,13 +456,17 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
   }
   if (::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE) == 0) {
     struct stat ancien {}, apres {};
-    const bool inchange = Pas() && ::lstat(temporaire_.c_str(), &ancien) == 0 && ::fstat(fdLu, &apres) == 0 &&
-                          ancien.st_dev == lu.st_dev && ancien.st_ino == lu.st_ino && MemeContenu(apres, lu);
+    const bool inchange = Etape("verification") && Pas() && ::lstat(temporaire_.c_str(), &ancien) == 0 &&
+                          ::fstat(fdLu, &apres) == 0 && ancien.st_dev == lu.st_dev && ancien.st_ino == lu.st_ino &&
+                          MemeContenu(apres, lu);
     if (inchange) {
       ::unlink(temporaire_.c_str());
-      return terminer();
+      terminer();
+      return Erreur::Aucune;
     }
-    ::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE);
+    if (!Etape("retour") ||
+        ::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, final_.c_str(), RENAME_EXCHANGE) != 0)
+      return MettreDeCoteLAncien();
     // A program that appended to the theme between the two swaps wrote into the new content:
     // those bytes go back to the theme.
     struct stat plus {};
@@ -442,7 +491,30 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
     abandonner();
     return Erreur::InstallationImpossible;
   }
-  return terminer();
+  terminer();
+  return Erreur::Aucune;
+}
+
+Erreur EcrivainAtomique::MettreDeCoteLAncien() {
+  // The swap cannot be undone: the new content stays at the theme's name and the former one,
+  // another program's change in it, now bears the temporary name, which a clean-up would take.
+  // It gets a theme's name of its own, never one that is taken: the next start lists it beside
+  // the theme, and the user takes back from it what the other program wrote.
+  for (int n = 1; n <= 99; ++n) {
+    const fs::path garde = final_.parent_path() / NomAncienContenu(final_.filename().string(), n);
+    if (!Pas()) break;
+    if (::renameat2(AT_FDCWD, temporaire_.c_str(), AT_FDCWD, garde.c_str(), RENAME_NOREPLACE) == 0) break;
+    // A file system that only swaps: a second name, which link() never gives over a taken one.
+    if (errno == EINVAL && ::link(temporaire_.c_str(), garde.c_str()) == 0) {
+      ::unlink(temporaire_.c_str());
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  // Whatever its name now, the former content is not removed.
+  temporaire_.clear();
+  terminer();
+  return Erreur::AncienContenuMisDeCote;
 }
 
 namespace interne {

@@ -33,8 +33,11 @@ public:
 
   operator int() const { return fd_; }
   bool ouvert() const { return fd_ >= 0; }
-  // Closes it now (its locks go with it); false when the close reported a failure.
-  bool fermer();
+  // Closes it now (its locks go with it), where what the close reports changes nothing.
+  void fermer() { (void)fermerEnVerifiant(); }
+  // The same, for a file whose close may be where its writes fail (a network file system): false
+  // when the close reported a failure.
+  [[nodiscard]] bool fermerEnVerifiant();
 
 private:
   int lacher() { return std::exchange(fd_, -1); }
@@ -60,7 +63,7 @@ public:
   bool ouvert() const { return fd_.ouvert(); }
   bool erreur() const { return erreur_; }
   // The next line without its line end; valid until the next call.  False at the end.
-  bool lire(std::string_view& ligne);
+  [[nodiscard]] bool lire(std::string_view& ligne);
   // Byte offset of the start of the line last returned.
   std::uint64_t position() const { return debutLigne_; }
   // Byte offset just after the line last returned and its line end.
@@ -70,7 +73,7 @@ public:
   std::int64_t numero() const { return numero_; }
 
 private:
-  bool remplir();
+  [[nodiscard]] bool remplir();
   const char* octets() const;
   Descripteur fd_;
   // Declared after the descriptor: the mapping goes first.
@@ -90,7 +93,7 @@ public:
   explicit LecteurPlages(const fs::path& chemin);
   bool ouvert() const { return fd_.ouvert(); }
   // Bytes [debut, fin) into `octets`; false when they cannot all be read.
-  bool lire(std::uint64_t debut, std::uint64_t fin, std::string& octets);
+  [[nodiscard]] bool lire(std::uint64_t debut, std::uint64_t fin, std::string& octets);
 
 private:
   Descripteur fd_;
@@ -119,28 +122,32 @@ public:
   void copierDe(int fdSource);
   // `aussiSous`: a second path (in the same file system when possible) given to the same content
   // before the final one.
-  Erreur valider(bool sansRemplacer = false, const fs::path& aussiSous = {});
+  [[nodiscard]] Erreur valider(bool sansRemplacer = false, const fs::path& aussiSous = {});
   // Puts the new content at the final name only if the file there is still the one `fdLu` holds
   // open, as `lu` describes it (same file, size and time of change); ModifieAilleurs otherwise,
   // the file there left as it is.
-  Erreur remplacerSiInchange(const struct ::stat& lu, int fdLu, const fs::path& aussiSous);
+  [[nodiscard]] Erreur remplacerSiInchange(const struct ::stat& lu, int fdLu, const fs::path& aussiSous);
   void abandonner();
 
 private:
   void ouvrir();
   // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
   // goes on beside the filling of the next buffer).  vider(false) waits for everything.
-  bool vider(bool plein = false);
-  bool ecrireMaintenant(const std::string& octets);
-  bool DonnerAussiLeNom(const fs::path& chemin);
-  bool finirEtNommer(const fs::path& aussiSous);
-  Erreur terminer();
+  [[nodiscard]] bool vider(bool plein = false);
+  [[nodiscard]] bool ecrireMaintenant(const std::string& octets);
+  [[nodiscard]] bool DonnerAussiLeNom(const fs::path& chemin);
+  [[nodiscard]] bool finirEtNommer(const fs::path& aussiSous);
+  void terminer();
+  // The swap of names that installed the new content could not be undone: keeps the former
+  // content under NomAncienContenu (AncienContenuMisDeCote).
+  [[nodiscard]] Erreur MettreDeCoteLAncien();
   fs::path dossier_, final_, temporaire_;
   Descripteur fd_;
   bool erreur_ = false;
   std::string tampon_;
   std::uint64_t ecrits_ = 0, lances_ = 0;
   bool durable_ = true;
+  bool sansFil_ = false; // no writer thread could be started
   struct Fil;
   std::unique_ptr<Fil> fil_;
 };
@@ -155,7 +162,14 @@ void DefinirAccordSeparation(std::function<bool(std::string_view fichier)> accor
 // Returns how many steps have been counted since the last call.
 namespace essai {
 void EchouerAuPas(int n, std::function<void()> avant = {});
-int PasComptes();
+[[nodiscard]] int PasComptes();
+// Makes the next step of that name fail, once (`avant` as above); several names may wait at once,
+// and EchouerAuPas forgets them all.  Named steps are not counted: arming one moves no numbered
+// step.  The names: "sauvegarde" (the theme's former content given a second name, its backup),
+// "fil" (the start of a writer thread), "verification" (the look, after the swap of names, at the
+// content replaced), "retour" (the swap undone), "fermeture" (the close of a new content once it
+// has its name).
+void EchouerALEtape(std::string_view etape, std::function<void()> avant = {});
 // Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
 void FigerHorloge(double secondesDepuisMinuit);
 } // namespace essai

@@ -19,7 +19,7 @@ inline constexpr std::string_view Separateur = "-----";
 inline constexpr std::string_view FinLigne = "\r\n";
 inline constexpr std::string_view EnTeteTheme = "ORV2 ";
 // True for a line that begins with the header, letter case ignored: the first line of a theme.
-bool EnTetePasse(std::string_view ligne);
+[[nodiscard]] bool EnTetePasse(std::string_view ligne);
 
 // The five field tags in the order of the record (and of the boxes Saisie(0) to Saisie(4)).
 inline constexpr std::string_view TagsChamps[5] = {TagId, TagTitre, TagTexte, TagAuteur, TagMotsCles};
@@ -32,7 +32,7 @@ inline constexpr std::string_view FichierDocumentUnique = "Sortie_document_uniqu
 inline constexpr std::string_view FichierDocumentsMultiples = "Sortie_documents_multiples.txt";
 // True for a name that the program keeps for a file of its own (Temp.dat, the exports), letter
 // case ignored.
-bool NomReserve(std::string_view fichier);
+[[nodiscard]] bool NomReserve(std::string_view fichier);
 
 // Width of the title part of the list entries.
 inline constexpr std::size_t ColonneTitre = 75;

@@ -13,7 +13,7 @@ namespace orv::interne {
 // The shared pseudo-random generator (splitmix64), inline for the stress test's inner loop.
 extern std::uint64_t etatGenerateur;
 
-inline std::uint64_t TirageBrut() {
+[[nodiscard]] inline std::uint64_t TirageBrut() {
   etatGenerateur += PasSplitmix;
   return Melanger(etatGenerateur);
 }
@@ -24,26 +24,28 @@ inline float UniformeDe(std::uint64_t bits24) { return static_cast<float>(bits24
 // A name for a temporary file of the folder, ".orv-" and random letters from the system's
 // generator: neither predictable nor shared with another process.
 fs::path NomTemporaire(const fs::path& dossier);
-bool EstTemporaire(std::string_view nom);
+[[nodiscard]] bool EstTemporaire(std::string_view nom);
 
 // The file-system steps of the writers, each through the hook that tests make fail.
-bool Synchroniser(int fd);
-bool Renommer(const fs::path& de, const fs::path& vers);
-bool Lier(const fs::path& de, const fs::path& vers);
+[[nodiscard]] bool Synchroniser(int fd);
+[[nodiscard]] bool Renommer(const fs::path& de, const fs::path& vers);
+[[nodiscard]] bool Lier(const fs::path& de, const fs::path& vers);
 void SynchroniserDossier(const fs::path& dossier);
 
 // `vers`, a name not taken yet, made a second name of the file `de`: a hard link, or where the file
 // system has none a whole copy (of `source` when it is an open descriptor of that content, else of
 // `de`).  Tells which, or Echec.
 enum class SecondNom { Lien, Copie, Echec };
-SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers);
+[[nodiscard]] SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers);
 
 // One file-system step; false when a test asked this step to fail (errno EIO).
-bool Pas();
+[[nodiscard]] bool Pas();
+// A step that tests make fail by its name (essai::EchouerALEtape); not counted by Pas.
+[[nodiscard]] bool Etape(std::string_view nom);
 // Writes everything or fails.
-bool EcrireTout(int fd, const char* p, std::size_t n);
+[[nodiscard]] bool EcrireTout(int fd, const char* p, std::size_t n);
 // Opens a regular file for reading, or -1.
-int OuvrirTheme(const fs::path& chemin);
+[[nodiscard]] int OuvrirTheme(const fs::path& chemin);
 
 // The theme a rewrite replaces, from before it is read until its new content is in place: its
 // name in the folder, the file its content lives in (the target of a symbolic link, or the same),
@@ -61,13 +63,13 @@ struct Cible {
 // Takes the theme's lock (ThemeOccupe when another writer keeps it), finds where its content
 // lives and opens it; a theme with other names (hard links) is rewritten only with the user's
 // agreement (LiensMultiples otherwise).
-Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible);
+[[nodiscard]] Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible);
 // Puts the content written so far in the theme's place, provided the theme is still the file that
 // was read: the present content kept under a temporary name, the new content flushed to disk,
 // given the name Temp.dat too and put at the theme's name; then the kept content becomes the
 // backup.  ModifieAilleurs, with nothing installed, when another program changed the theme since
 // it was read: the caller reads it again and redoes its work.
-Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
+[[nodiscard]] Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const Cible& cible,
                         EcrivainAtomique& nouveau, bool aussiTempDat = true);
 // A program that had the theme open before its new content took its place may still append to the
 // former content (a log, an append with O_APPEND): once everything else is done, such bytes are

@@ -184,7 +184,7 @@ bool LecteurLignes::lire(std::string_view& ligne) {
         if (q + 1 == finDonnees_ && !fin_) {
           // Whether a LF follows this CR is in the bytes not read yet.
           const std::size_t dejaVu = q - debut_;
-          remplir();
+          if (!remplir() && erreur_) return false; // unreadable: no line cut short is given
           depuis = debut_ + dejaVu;
           continue;
         }
@@ -208,7 +208,7 @@ bool LecteurLignes::lire(std::string_view& ligne) {
       return true;
     }
     const std::size_t dejaVu = finDonnees_ - debut_;
-    remplir();
+    if (!remplir() && erreur_) return false; // unreadable: no line cut short is given
     depuis = debut_ + dejaVu;
   }
 }

@@ -25,16 +25,16 @@ using Progression = std::function<bool(std::uint64_t fait, std::uint64_t total)>
 // alike), then every other piece in file order and unchanged: records that no entry took,
 // incomplete records, stray lines.  Then installs it in the theme's place.  One pass to find the
 // records, one copy of each: time linear in the file, memory linear in the number of records only.
-Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+[[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
                   const Progression& progression = {});
 
 // A random word of 0 to 20 letters a..z.
-std::string MotAleatoire();
+[[nodiscard]] std::string MotAleatoire();
 
 // Reads an answer by the leading-number rule (blanks anywhere ignored, sign, digits, decimal
 // point, exponent, &H and &O prefixes), rounded to the nearest integer with halves to even.
 // Nothing readable gives 0; a value outside a signed 32-bit integer gives nothing.
-std::optional<std::int32_t> LireNombre(std::string_view reponse);
+[[nodiscard]] std::optional<std::int32_t> LireNombre(std::string_view reponse);
 
 struct ThemeDeCharge {
   std::string fichier;              // name of the theme created
@@ -49,7 +49,7 @@ inline constexpr std::int64_t MaximumStress = 65536;
 // Creates a new theme named by a new identifier (never an existing file) holding N generated
 // records whose text lines are at least L characters long.  `horodatage` is "dd/mm/yyyy hh:mm".
 // Stopping through the progression keeps the records already written: the theme stays whole.
-ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::int64_t l,
+[[nodiscard]] ResultatStress GenererStressTest(const fs::path& dossier, std::int64_t n, std::int64_t l,
                                  std::string_view horodatage, const Progression& progression = {});
 
 } // namespace orv

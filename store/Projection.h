@@ -27,7 +27,7 @@ public:
   const char* debut() const { return debut_; }
   std::size_t taille() const { return taille_; }
   // Whether the file was found shorter than the mapping: the bytes read may hold zeros.
-  bool coupee() const;
+  [[nodiscard]] bool coupee() const;
   // The bytes before `position` will not be read again: their pages leave the program's memory
   // (they stay in the system's cache), so that a pass over a large theme does not hold it all.
   void oublierAvant(std::size_t position);

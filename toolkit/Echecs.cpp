@@ -2,6 +2,7 @@
 #include "toolkit/Echecs.h"
 
 #include "toolkit/Dialogues.h"
+#include "store/Ecriture.h"
 
 #include <QWidget>
 
@@ -28,14 +29,31 @@ QString PhraseExport(Erreur e, const QString& nom) {
 } // namespace
 
 QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
+  const QString nom = QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size()));
   if (action == Action::Export) {
-    const QString phrase =
-        PhraseExport(e, QString::fromLatin1(fichier.data(), static_cast<qsizetype>(fichier.size())));
+    const QString phrase = PhraseExport(e, nom);
     if (!phrase.isEmpty()) return phrase;
+  }
+  // Done, with something the user must know: these say it all.
+  switch (e) {
+  case Erreur::SansSauvegarde:
+    return QStringLiteral("La modification est enregistrée, mais la copie de sauvegarde du thème n'a pas pu être "
+                          "faite : aucun fichier « .old » ne garde son contenu d'avant cette modification.");
+  case Erreur::AncienContenuMisDeCote:
+    return QStringLiteral("La modification est enregistrée, mais un autre programme modifiait le thème en même temps "
+                          "et son changement n'a pas pu y rester. L'ancien contenu du thème, avec ce changement, est "
+                          "conservé dans le dossier des thèmes%1 : il apparaîtra dans la liste des thèmes au prochain "
+                          "démarrage.")
+        .arg(nom.isEmpty() ? QString()
+                           : QStringLiteral(" sous le nom « %1 » (ou ce nom suivi d'un numéro, s'il était déjà pris)")
+                                 .arg(QString::fromLatin1(NomAncienContenu(fichier))));
+  default: break;
   }
   QString cause;
   switch (e) {
-  case Erreur::Aucune: return {};
+  case Erreur::Aucune:
+  case Erreur::SansSauvegarde:
+  case Erreur::AncienContenuMisDeCote: return {};
   case Erreur::LectureImpossible: cause = QStringLiteral("Le fichier du thème est introuvable ou ne peut pas être lu."); break;
   case Erreur::EcritureImpossible:
     cause = QStringLiteral("Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).");

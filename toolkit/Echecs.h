@@ -15,7 +15,9 @@ namespace orv::ui {
 // undone, which differs from one kind of operation to the next.
 enum class Action { Modification, Creation, Suppression, Export, Lecture };
 
-// Why the operation failed, then what it left as it was.  `fichier`: the file an export writes.
+// Why the operation failed, then what it left as it was; for a change that is done all the same
+// (ChangementFait), what the user must know of it.  `fichier`: the file an export writes, or the
+// theme changed.
 QString MessageErreur(Erreur e, Action action = Action::Modification, std::string_view fichier = {});
 
 // The failure in an exclamation box titled with the window's caption.

@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace orv::ui {
 
@@ -17,11 +20,26 @@ namespace {
 
 int occupations = 0;
 
+// What waits for the program to be free (QuandLibre).
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> enAttente;
+
+void RejouerEnAttente() {
+  if (occupations > 0) return; // busy again: the next end of the work calls again
+  auto actions = std::exchange(enAttente, {});
+  for (auto& [contexte, action] : actions)
+    if (contexte) action();
+}
+
+// One busy state ends; the last one hands what waited over to the event loop.
+void Decompter() {
+  if (--occupations == 0 && !enAttente.empty()) QTimer::singleShot(0, qApp, &RejouerEnAttente);
+}
+
 // While alive, the program is busy.
 class [[nodiscard]] Occupation {
 public:
   Occupation() { ++occupations; }
-  ~Occupation() { --occupations; }
+  ~Occupation() { Decompter(); }
 
 private:
   Q_DISABLE_COPY_MOVE(Occupation)
@@ -90,6 +108,14 @@ protected:
 
 bool Occupe() { return occupations > 0; }
 
+void QuandLibre(QObject* contexte, std::function<void()> action) {
+  if (occupations == 0) {
+    action();
+    return;
+  }
+  enAttente.emplace_back(contexte, std::move(action));
+}
+
 void SuivreRegleOccupation(QWidget* fenetre) {
   static FiltreOccupation* filtre = nullptr;
   if (!filtre) {
@@ -128,7 +154,7 @@ SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& texte, bool 
   dialogue_.setValue(0);
 }
 
-SuiviProgression::~SuiviProgression() { --occupations; }
+SuiviProgression::~SuiviProgression() { Decompter(); }
 
 bool SuiviProgression::operator()(std::uint64_t fait, std::uint64_t total) {
   if (total > 0) {
@@ -153,7 +179,7 @@ void InstallerSablier() {
   crochets.fin = [] {
     QCoreApplication::processEvents();
     QApplication::restoreOverrideCursor();
-    --occupations;
+    Decompter();
   };
   orv::DefinirCrochetsAttente(std::move(crochets));
 }

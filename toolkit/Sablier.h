@@ -28,6 +28,12 @@ void InstallerSablier();
 // True while some work lets events run, or a command runs.
 bool Occupe();
 
+// Runs `action` once the program is not busy: at once when it is not, otherwise from the event
+// loop as soon as the work that holds it is over, never nested in that work.  An event that comes
+// while a store call lets events run (a file that changed, a window activated) is handled so,
+// after the call, and not in the middle of it.  Nothing runs if `contexte` is gone by then.
+void QuandLibre(QObject* contexte, std::function<void()> action);
+
 // `fenetre` follows the busy rule from now on (until it is destroyed).
 void SuivreRegleOccupation(QWidget* fenetre);
 

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace essais;
@@ -31,6 +33,8 @@ private slots:
   void themeChangeAilleurs();
   void aPropos();
   void entreePendantUneAttente();
+  void changementPendantUneLecture_data();
+  void changementPendantUneLecture();
 };
 
 void TestConsultation::chargementSansTheme() {
@@ -367,5 +371,54 @@ void TestConsultation::entreePendantUneAttente() {
   f.cliquer("Btn_Edition");
   QCOMPARE(parents, QList<QWidget*>{f.w.get()});
 }
+// Another program changes the theme while the window reads it ("Tout": the listing lets pending
+// events run), and the window hears of it then, from its file watcher or because the user comes
+// back to it: the change is handled once the listing is over, never inside it, so the lists hold
+// each title, keyword and author once.
+void TestConsultation::changementPendantUneLecture_data() {
+  QTest::addColumn<bool>("activation");
+  QTest::newRow("surveillance du fichier") << false;
+  QTest::newRow("retour à la fenêtre") << true;
+}
+
+void TestConsultation::changementPendantUneLecture() {
+  QFETCH(bool, activation);
+  Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
+  Fenetre f(d.path());
+  f.w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+  auto* surveillance = f.w->findChild<QFileSystemWatcher*>();
+  QVERIFY(surveillance);
+  InstallerSablier();
+  bool dansLaLecture = false, entendu = false;
+  QTimer::singleShot(0, [&] {
+    dansLaLecture = Occupe();
+    QFile fichier(Chemin(d, "a.txt"));
+    if (!fichier.open(QIODevice::Append) || fichier.write(Enregistrement({"E", "Abeilles", "Le miel.", "Zoé", "insectes"})) <= 0)
+      return;
+    fichier.close();
+    if (activation) {
+      QEvent retour(QEvent::ActivationChange);
+      QCoreApplication::sendEvent(f.w.get(), &retour);
+      entendu = true;
+    } else {
+      QSignalSpy signal(surveillance, &QFileSystemWatcher::fileChanged);
+      entendu = signal.wait(5000);
+    }
+  });
+  f.cliquer("Btn_Deselectionner");
+  // What waited for the end of the listing runs from the event loop.
+  QTest::qWait(50);
+  orv::DefinirCrochetsAttente({});
+  QVERIFY(dansLaLecture);
+  QVERIFY(entendu);
+  QCOMPARE(f.titresAffiches(),
+           (QStringList{"Abeilles", "Châteaux de la Loire", "La souris", "Le chat noir", "Nuit d'été"}));
+  QCOMPARE(f.selection().size(), 5);
+  QCOMPARE(f.position(), QStringLiteral("1/5"));
+  QCOMPARE(f.items(f.liste("Liste_MotsCles")), (QStringList{"animaux", "été", "histoire", "insectes", "nuit"}));
+  QCOMPARE(f.items(f.liste("Liste_Auteurs")), (QStringList{"Anne", "Marc", "Paul", "Zoé"}));
+}
+
 QTEST_MAIN(TestConsultation)
 #include "test_consultation.moc"

@@ -32,6 +32,8 @@ private slots:
   void enregistrementApresChangementDuFichier();
   void suppressionApresChangementDuFichier();
   void echecsDEcriture();
+  void changementFaitMalgreUnEchec_data();
+  void changementFaitMalgreUnEchec();
   void themeDisparu();
 };
 
@@ -355,7 +357,8 @@ void TestCreationDocuments::echecsDEcriture() {
   // Save.
   f.taper(1, " raté");
   f.maj();
-  orv::essai::EchouerAuPas(2);
+  // Step 3, the new content's write (step 2, its backup, is not one that stops a save).
+  orv::essai::EchouerAuPas(3);
   f.cliquer("Btn_DocumentEnregistrer");
   orv::essai::EchouerAuPas(0);
   QCOMPARE(Textes().size(), 1);
@@ -398,6 +401,47 @@ void TestCreationDocuments::echecsDEcriture() {
   QCOMPARE(Textes().size(), 5);
   QCOMPARE(f.items(f.themes()).size(), 1);
   QCOMPARE(Fichiers(d.path()), (QStringList{"Temp.dat", "r.old", "r.txt"}));
+}
+
+// A failure that comes once the new content is in place (no backup could be made; another
+// program's change could not stay and the former content was kept apart): the save and the
+// deletion are done, the window goes on as after a success, and a box says what the user must know.
+void TestCreationDocuments::changementFaitMalgreUnEchec_data() {
+  QTest::addColumn<QStringList>("etapes");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("sans sauvegarde") << QStringList{"sauvegarde"}
+                                   << QStringLiteral("La modification est enregistrée, mais la copie de sauvegarde");
+  QTest::newRow("ancien contenu mis de côté") << QStringList{"verification", "retour"}
+                                              << QStringLiteral("sous le nom « r (ancien contenu).txt »");
+}
+
+void TestCreationDocuments::changementFaitMalgreUnEchec() {
+  QFETCH(QStringList, etapes);
+  QFETCH(QString, message);
+  auto [d, avant, f] = AvecRecettes();
+  const auto armer = [&] {
+    for (const QString& e : etapes) orv::essai::EchouerALEtape(e.toStdString());
+  };
+  f.taper(1, " revu");
+  f.maj();
+  armer();
+  f.cliquer("Btn_DocumentEnregistrer");
+  orv::essai::EchouerAuPas(0);
+  QCOMPARE(Textes().size(), 1);
+  QVERIFY2(Textes().back().contains(message), qPrintable(Textes().back()));
+  QVERIFY(Lire(Chemin(d, "r.txt")).contains(Cp("[TITRE]Gratin dauphinois revu\r\n")));
+  QVERIFY(!f.edition());
+  QCOMPARE(f.titreChoisi(), QStringLiteral("Gratin dauphinois revu"));
+  // Deleted, and said so the same way.
+  QFile::remove(Chemin(d, "r (ancien contenu).txt"));
+  f.maj();
+  armer();
+  f.cliquer("Btn_DocumentSupprimer");
+  orv::essai::EchouerAuPas(0);
+  QCOMPARE(Textes().size(), 3); // the first box, the question, then this one
+  QVERIFY2(Textes().back().contains(message), qPrintable(Textes().back()));
+  QVERIFY(!Lire(Chemin(d, "r.txt")).contains(Cp("Gratin dauphinois revu")));
+  QCOMPARE(f.titres()->nombre(), 2);
 }
 
 void TestCreationDocuments::themeDisparu() {

@@ -179,13 +179,22 @@ TEST(Enregistrement, UnEchecLaisseLeThemeTelQuel) {
   const std::string contenu = EnTete + Enr("A", "Un") + Enr("B", "Deux");
   Ecrire(d.chemin() / "t.txt", contenu);
   const std::string b2 = "[ID]B\r\n[TITRE]Deux bis\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
+  int echecs = 0;
   for (int pas = 1; pas <= 4; ++pas) {
+    Ecrire(d.chemin() / "t.txt", contenu);
     essai::EchouerAuPas(pas);
     const Erreur e = EnregistrerDocument(d.chemin(), "t.txt", 9, "B", b2);
     essai::EchouerAuPas(0);
+    if (e == Erreur::SansSauvegarde) {
+      // The step of the backup: the save is done, and says that it has no backup.
+      EXPECT_EQ(Lire(d.chemin() / "t.txt"), EnTete + Enr("A", "Un") + Enr("B", "Deux bis")) << pas;
+      continue;
+    }
+    ++echecs;
     EXPECT_NE(e, Erreur::Aucune) << pas;
     EXPECT_EQ(Lire(d.chemin() / "t.txt"), contenu) << pas;
   }
+  EXPECT_EQ(echecs, 3);
   EXPECT_EQ(EnregistrerDocument(d.chemin() / "absent", "t.txt", 0, "B", b2), Erreur::LectureImpossible);
 }
 

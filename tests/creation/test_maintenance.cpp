@@ -227,7 +227,8 @@ void TestMaintenance::echecsDuTriEtDuStressTest() {
   auto [d, avant, f] = AvecRecettes();
   f.maj();
   saisies.assign(reponsesSaisies.begin(), reponsesSaisies.end());
-  orv::essai::EchouerAuPas(2);
+  // Step 3, a write of the new content (step 2 of a sort, its backup, is not one that stops it).
+  orv::essai::EchouerAuPas(3);
   f.cliquer(qPrintable(bouton));
   orv::essai::EchouerAuPas(0);
   QCOMPARE(Textes().size(), questions);

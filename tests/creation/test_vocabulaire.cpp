@@ -302,7 +302,8 @@ void TestVocabulaire::propagationQuiEchoue() {
   Fenetre f(d.path());
   f.cliquerItem(f.motsCles(), 1);
   f.maj();
-  orv::essai::EchouerAuPas(2);
+  // Step 3, the new content's write (step 2, its backup, is not one that stops a change).
+  orv::essai::EchouerAuPas(3);
   f.cliquer("Btn_ListeMotsClesSupprimer");
   orv::essai::EchouerAuPas(0);
   QCOMPARE(Textes().size(), 3);

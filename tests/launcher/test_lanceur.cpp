@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -280,6 +281,55 @@ TEST_F(OuvertureReelle, NAttendPasLApplicationQuiResteDansSaPropreSession)
   // Its own session: closing the program or its terminal does not reach it.
   EXPECT_NE(::getsid(editeur), ::getsid(0));
   ::kill(editeur, SIGTERM);
+}
+
+// The descriptors a process holds, each as /proc shows what it leads to.
+QStringList Descripteurs(pid_t pid)
+{
+  QStringList r;
+  const QDir dossier(QStringLiteral("/proc/%1/fd").arg(pid));
+  for (const QString& fd : dossier.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+    char cible[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(dossier.filePath(fd)).constData(), cible, sizeof cible);
+    r.append(fd + u'=' + QFile::decodeName(QByteArray(cible, n > 0 ? static_cast<int>(n) : 0)));
+  }
+  return r;
+}
+
+// The watcher lives as long as the application it opened: it holds nothing of the program's (an
+// editing window's session lock, which every other window's clean-up waits for, among them), only
+// its standard descriptors on /dev/null and the pipe of its verdict; nor does the application.
+TEST_F(OuvertureReelle, LeVeilleurNeGardeAucunDesFichiersDuProgramme)
+{
+  ASSERT_TRUE(EcrireFichier(racine_.filePath("rester"), ""));
+  const QString fichier = racine_.filePath("fichiers/Sortie_document_unique.txt");
+  ASSERT_TRUE(EcrireFichier(fichier, "Tarte aux pommes\r\n"));
+  // Files the program holds open as the store holds them: close-on-exec, and one without.
+  const QByteArray verrou = QFile::encodeName(racine_.filePath(".orv2-verrous"));
+  const int avecCloexec = ::open(verrou.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int sansCloexec = ::open(verrou.constData(), O_RDONLY);
+  ASSERT_GE(avecCloexec, 0);
+  ASSERT_GE(sansCloexec, 0);
+  EXPECT_GT(orv::ExecuterShell(fichier), 32);
+  const auto pid = AttendreFichier(racine_.filePath("pid"));
+  ASSERT_TRUE(pid.has_value());
+  const pid_t editeur = pid->toInt();
+  ASSERT_GT(editeur, 0);
+  // The watcher leads the session it made for xdg-open and the application.
+  const pid_t veilleur = ::getsid(editeur);
+  ASSERT_GT(veilleur, 0);
+  ASSERT_NE(veilleur, editeur);
+  const QStringList tenus = Descripteurs(veilleur);
+  ASSERT_FALSE(tenus.isEmpty()) << "no watcher in /proc";
+  for (const QString& d : tenus) {
+    const QString cible = d.section(u'=', 1);
+    EXPECT_TRUE(cible == QStringLiteral("/dev/null") || cible.startsWith(QStringLiteral("pipe:"))) << d.toStdString();
+  }
+  EXPECT_LE(tenus.size(), 4) << tenus.join(u' ').toStdString();
+  for (const QString& d : Descripteurs(editeur)) EXPECT_FALSE(d.endsWith(QStringLiteral(".orv2-verrous"))) << d.toStdString();
+  ::kill(editeur, SIGTERM);
+  ::close(avecCloexec);
+  ::close(sansCloexec);
 }
 
 } // namespace

@@ -238,8 +238,12 @@ TEST(Echecs, ChaquePasEchoueLeThemeResteIntact) {
       }
       // Either the failure is reported and the theme and its previous backup are as they were, or
       // the step came after the new content was in place: then the operation succeeded, and only
-      // the previous backup may have stayed.
-      if (e != orv::Erreur::Aucune) {
+      // the previous backup may have stayed; or the step was the backup's: the change is done and
+      // the answer says that it has no backup.
+      if (e == orv::Erreur::SansSauvegarde) {
+        EXPECT_EQ(lire(d / "t.txt"), apres) << op.nom << " pas " << pas;
+        EXPECT_EQ(lire(d / "t.old"), "sauvegarde précédente") << op.nom << " pas " << pas;
+      } else if (e != orv::Erreur::Aucune) {
         EXPECT_EQ(lire(d / "t.txt"), avant) << op.nom << " pas " << pas;
         EXPECT_EQ(lire(d / "t.old"), "sauvegarde précédente") << op.nom << " pas " << pas;
       } else {

@@ -101,7 +101,7 @@ TEST(LignesDeathTest, UnSigbusEtrangerTermineLeProgramme) {
       {
         orv::LecteurLignes lecteur(d / "f", orv::Acces::Projection);
         std::string_view l;
-        lecteur.lire(l);
+        if (!lecteur.lire(l)) std::exit(0); // no line read: the test then fails
         // The dying process's own folder (a threadsafe death test runs the whole test again in
         // it) goes first: its destructor never runs.  The mapping outlives the file's name.
         std::error_code ignore;

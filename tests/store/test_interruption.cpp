@@ -37,7 +37,7 @@ const std::string Nouveau = "[ID]B0ECFFFF\r\n[TITRE]Ajout\r\n[TEXTE]x\r\n[AUTEUR
 
 struct Operation {
   const char* nom;
-  std::function<void(const fs::path&)> faire;
+  std::function<orv::Erreur(const fs::path&)> faire;
   // The acceptable contents after a kill, the theme's former content given.
   std::function<bool(const std::string& avant, const std::string& apres, const std::string& fini)> acceptable;
 };
@@ -55,8 +55,7 @@ bool Tuer(const fs::path& d, const Operation& op, std::chrono::microseconds dela
     ::close(tube[0]);
     char c = 1;
     (void)!::write(tube[1], &c, 1);
-    op.faire(d);
-    ::_exit(0);
+    ::_exit(op.faire(d) == orv::Erreur::Aucune ? 0 : 1);
   }
   ::close(tube[1]);
   char c;
@@ -74,16 +73,18 @@ bool Tuer(const fs::path& d, const Operation& op, std::chrono::microseconds dela
 TEST(Interruption, ChaqueOperationTueeAuHasard) {
   const std::string avant = Fixture();
   const Operation operations[] = {
-      {"retirer", [](const fs::path& d) { orv::RetirerDocument(d, "t.txt", 3 + 6 * 150, "B0EC1150"); }, AvantOuFini},
-      {"mot cle", [](const fs::path& d) { orv::RemplacerMotCle(d, "t.txt", "chien", "loup"); }, AvantOuFini},
+      {"retirer", [](const fs::path& d) { return orv::RetirerDocument(d, "t.txt", 3 + 6 * 150, "B0EC1150"); },
+       AvantOuFini},
+      {"mot cle", [](const fs::path& d) { return orv::RemplacerMotCle(d, "t.txt", "chien", "loup"); }, AvantOuFini},
       {"enregistrer",
-       [](const fs::path& d) { orv::RemplacerDocument(d, "t.txt", 3 + 6 * 10, "B0EC1010", Nouveau); }, AvantOuFini},
-      {"ajouter", [](const fs::path& d) { orv::AjouterDocument(d, "t.txt", Nouveau); }, AvantOuFini},
+       [](const fs::path& d) { return orv::RemplacerDocument(d, "t.txt", 3 + 6 * 10, "B0EC1010", Nouveau); },
+       AvantOuFini},
+      {"ajouter", [](const fs::path& d) { return orv::AjouterDocument(d, "t.txt", Nouveau); }, AvantOuFini},
       {"trier",
        [](const fs::path& d) {
          auto entrees = orv::ListerTitres(d, "t.txt");
          std::reverse(entrees.begin(), entrees.end());
-         orv::TrierTheme(d, "t.txt", entrees);
+         return orv::TrierTheme(d, "t.txt", entrees);
        },
        AvantOuFini},
   };
@@ -96,7 +97,7 @@ TEST(Interruption, ChaqueOperationTueeAuHasard) {
       DossierTemporaire d;
       ecrire(d / "t.txt", avant);
       const auto t0 = std::chrono::steady_clock::now();
-      op.faire(d());
+      ASSERT_EQ(op.faire(d()), orv::Erreur::Aucune) << op.nom;
       duree = std::min(duree, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0));
       fini = lire(d / "t.txt");
       ASSERT_NE(fini, avant) << op.nom;
@@ -125,8 +126,8 @@ TEST(Interruption, ChaqueOperationTueeAuHasard) {
 
 TEST(Interruption, CreationEtStressTest) {
   const Operation operations[] = {
-      {"creer", [](const fs::path& d) { orv::CreerTheme(d, "n.txt", "Nouveau"); }, nullptr},
-      {"stress", [](const fs::path& d) { orv::GenererStressTest(d, 400, 5000, "x"); }, nullptr},
+      {"creer", [](const fs::path& d) { return orv::CreerTheme(d, "n.txt", "Nouveau"); }, nullptr},
+      {"stress", [](const fs::path& d) { return orv::GenererStressTest(d, 400, 5000, "x").erreur; }, nullptr},
   };
   std::mt19937 hasard(54321);
   for (const auto& op : operations) {
@@ -134,7 +135,7 @@ TEST(Interruption, CreationEtStressTest) {
     for (int essai = 0; essai < 3; ++essai) {
       DossierTemporaire d;
       const auto t0 = std::chrono::steady_clock::now();
-      op.faire(d());
+      ASSERT_EQ(op.faire(d()), orv::Erreur::Aucune) << op.nom;
       duree = std::min(duree, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0));
     }
     int interrompus = 0;

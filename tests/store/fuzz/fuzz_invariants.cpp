@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     break;
   }
-  case 2: // append
-    attendu = lignes;
+  case 2: // append; a theme file left empty gets its header back first, its file name as title
+    attendu = avant.empty() ? std::vector<std::string>{"ORV2 t", "-----"} : lignes;
     attendu.insert(attendu.end(), lignesNouveau.begin(), lignesNouveau.end());
     e = orv::AjouterDocument(d, "t.txt", nouveau);
     break;
