@@ -94,6 +94,7 @@ bool Creation::enregistrerDocument() {
     signalerErreur(e);
     return false;
   }
+  SignalerAvis(this);
   listerTitres();
   vue_.choisirIdentifiant(identifiant);
   return true;
@@ -136,6 +137,7 @@ void Creation::supprimerDocument() {
     signalerErreur(e);
     return;
   }
+  SignalerAvis(this);
   Attente attente;
   ligneDocument_ = 0;
   etapesAnnulation();
@@ -168,6 +170,7 @@ void Creation::collerInterne() {
     signalerErreur(collage.erreur);
     return;
   }
+  SignalerAvis(this);
   // Pending events run (the window is painted again); the command keeps the program busy, so the
   // user's input meanwhile is dropped.
   QCoreApplication::processEvents();

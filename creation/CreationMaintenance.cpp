@@ -49,6 +49,7 @@ void Creation::trier() {
     signalerErreur(e);
     return;
   }
+  SignalerAvis(this);
   if (ligneDocument_ > 0) {
     // The displayed record moved: find its line again.
     const Document doc = LireDocument(dossier(), fichierOctets(), VersCp1252(vue_.texte(0)));

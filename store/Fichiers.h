@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <utility>
 
 struct stat;
@@ -127,13 +128,13 @@ public:
   void abandonner();
 
 private:
-  void ouvrir();
+  void ouvrir(mode_t mode);
   // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
   // goes on beside the filling of the next buffer).  vider(false) waits for everything.
   bool vider(bool plein = false);
   bool ecrireMaintenant(const std::string& octets);
-  bool DonnerAussiLeNom(const fs::path& chemin);
-  bool finirEtNommer(const fs::path& aussiSous);
+  Erreur DonnerAussiLeNom(const fs::path& chemin);
+  Erreur finirEtNommer(const fs::path& aussiSous);
   Erreur terminer();
   fs::path dossier_, final_, temporaire_;
   Descripteur fd_;
@@ -144,6 +145,10 @@ private:
   struct Fil;
   std::unique_ptr<Fil> fil_;
 };
+
+// The permissions a copy of the file `original` describes may have, now that the copy is `copie`
+// (its owner and group as they could be given): never more people than the original's.
+mode_t ModeDeCopie(const struct ::stat& original, const struct ::stat& copie);
 
 // Asked before a theme file that has other names (hard links) is rewritten: the new content takes
 // only the name in the folder, the other names keep the former content.  Answering false stops

@@ -2,6 +2,7 @@
 #include "toolkit/Echecs.h"
 
 #include "toolkit/Dialogues.h"
+#include "store/Verrous.h"
 
 #include <QWidget>
 
@@ -20,6 +21,62 @@ QString PhraseExport(Erreur e, const QString& nom) {
   case Erreur::DossierALaPlace:
     return QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier des thèmes, la place du fichier à écrire : "
                           "renommez ou déplacez ce dossier, puis recommencez.")
+        .arg(nom);
+  default: return {};
+  }
+}
+
+QString Nom(const std::string& nom) { return QString::fromLatin1(nom.data(), static_cast<qsizetype>(nom.size())); }
+
+// Why the folder's lock file cannot be used, and what the user can do about it.
+QString CauseVerrou(Obstacle obstacle) {
+  const QString fichier = QStringLiteral("le fichier de verrous « %1 »").arg(Nom(std::string(NomFichierVerrous)));
+  QString pourquoi;
+  switch (obstacle) {
+  case Obstacle::Droits:
+    pourquoi = QStringLiteral("Votre compte n'a pas le droit d'écrire dans %1 du dossier des thèmes : son propriétaire "
+                              "peut le rendre accessible au groupe du dossier, ou le supprimer pour qu'il soit refait.")
+                   .arg(fichier);
+    break;
+  case Obstacle::DossierProtege:
+    pourquoi = QStringLiteral("Le dossier des thèmes est protégé en écriture pour votre compte : %1 ne peut pas y être "
+                              "créé.")
+                   .arg(fichier);
+    break;
+  case Obstacle::LienSymbolique:
+    pourquoi = QStringLiteral("Un lien symbolique occupe la place de %1 du dossier des thèmes, et le programme ne le suit "
+                              "pas : supprimez ce lien, le fichier sera refait.")
+                   .arg(fichier);
+    break;
+  case Obstacle::Dossier:
+    pourquoi = QStringLiteral("Un dossier occupe la place de %1 du dossier des thèmes : renommez-le ou déplacez-le.")
+                   .arg(fichier);
+    break;
+  case Obstacle::Special:
+    pourquoi = QStringLiteral("Un fichier spécial (tube, périphérique ou socket) occupe la place de %1 du dossier des "
+                              "thèmes : supprimez-le, le fichier sera refait.")
+                   .arg(fichier);
+    break;
+  case Obstacle::Aucun:
+  case Obstacle::Systeme:
+    pourquoi = QStringLiteral("Le système refuse l'usage de %1 du dossier des thèmes.").arg(fichier);
+    break;
+  }
+  return pourquoi + QStringLiteral(" Sans ce verrou, une modification faite au même moment par un autre utilisateur "
+                                   "pourrait être perdue.");
+}
+
+// What stands at the name of a file that the program must write (Temp.dat, a backup).
+QString CauseObstacle(const Circonstances& c) {
+  const QString nom = Nom(c.nom);
+  switch (c.obstacle) {
+  case Obstacle::Dossier:
+    return QStringLiteral("Un dossier nommé « %1 » occupe, dans le dossier des thèmes, la place d'un fichier que le "
+                          "programme doit écrire : renommez ou déplacez ce dossier, puis recommencez.")
+        .arg(nom);
+  case Obstacle::Droits:
+    return QStringLiteral("Le fichier « %1 » du dossier des thèmes appartient à un autre compte et ne peut pas être "
+                          "remplacé : il sera libéré quand cet utilisateur fermera sa fenêtre de création.")
         .arg(nom);
   default: return {};
   }
@@ -53,7 +110,12 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
     break;
   case Erreur::NomInvalide: cause = QStringLiteral("Ce nom de fichier ne peut pas être utilisé."); break;
   case Erreur::ValeurInvalide: cause = QStringLiteral("La valeur demandée est hors des limites permises."); break;
-  case Erreur::DossierALaPlace: cause = QStringLiteral("Un dossier porte déjà le nom du fichier à écrire."); break;
+  case Erreur::DossierALaPlace: {
+    const Circonstances& c = CirconstancesDuDernierEchec();
+    cause = c.nom.empty() ? QString() : CauseObstacle(c);
+    if (cause.isEmpty()) cause = QStringLiteral("Un dossier porte déjà le nom du fichier à écrire.");
+    break;
+  }
   case Erreur::ExportSurUnTheme:
     cause = QStringLiteral(
         "Un thème porte le nom du fichier d'export : il n'est pas remplacé. Renommez ce thème pour pouvoir exporter.");
@@ -61,11 +123,26 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
   case Erreur::LiensMultiples:
     cause = QStringLiteral("Le fichier du thème a d'autres noms (liens physiques) qui seraient séparés de lui.");
     break;
-  case Erreur::ThemeOccupe:
-    cause = QStringLiteral("Le thème est en cours de modification par un autre programme : réessayez dans un instant.");
+  case Erreur::ThemeOccupe: {
+    // A writer that keeps the theme much longer than a rewrite takes is stopped or stuck: waiting
+    // "an instant" would not help.
+    const std::int64_t secondes = CirconstancesDuDernierEchec().secondes;
+    if (secondes >= SecondesAvantBlocage)
+      cause = QStringLiteral("Un autre programme tient ce thème en cours de modification depuis %1 secondes sans avoir "
+                             "terminé : il est peut-être bloqué ou arrêté. Réessayez plus tard, ou fermez ce programme.")
+                  .arg(secondes);
+    else
+      cause = QStringLiteral("Le thème est en cours de modification par un autre programme : réessayez dans un instant.");
     break;
+  }
   case Erreur::ModifieAilleurs:
     cause = QStringLiteral("Un autre programme modifiait le thème en même temps : réessayez dans un instant.");
+    break;
+  case Erreur::VerrouInutilisable: cause = CauseVerrou(CirconstancesDuDernierEchec().obstacle); break;
+  case Erreur::LienEtranger:
+    cause = QStringLiteral("Le thème « %1 » est un lien symbolique créé par un autre compte : le programme ne le suit pas "
+                           "pour écrire, car il pourrait mener à un fichier qui n'est pas un thème.")
+                .arg(Nom(CirconstancesDuDernierEchec().nom));
     break;
   }
   switch (action) {
@@ -78,7 +155,38 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
   return cause;
 }
 
+QString MessageAvis(const Avis& avis) {
+  switch (avis.genre) {
+  case Avis::Genre::VerrousAbsents:
+    return QStringLiteral("Le système de fichiers du dossier des thèmes ne permet pas de verrouiller les fichiers : "
+                          "l'utilisation simultanée d'un même thème par plusieurs programmes ou utilisateurs n'y est "
+                          "pas protégée. Chaque modification vérifie tout de même que le thème n'a pas changé depuis "
+                          "sa lecture. Les sauvegardes « .old » et « Temp.dat » n'y sont pas effacées à la fermeture de "
+                          "la fenêtre.");
+  case Avis::Genre::SansSauvegarde: {
+    const QString nom = Nom(avis.nom);
+    QString pourquoi;
+    if (avis.obstacle == Obstacle::Dossier)
+      pourquoi = QStringLiteral("un dossier nommé « %1 » occupe sa place dans le dossier des thèmes.").arg(nom);
+    else if (avis.obstacle == Obstacle::Droits)
+      pourquoi = QStringLiteral("le fichier « %1 » appartient à un autre compte et ne peut pas être remplacé.").arg(nom);
+    else
+      pourquoi = QStringLiteral("elle n'a pas pu être écrite sous le nom « %1 ».").arg(nom);
+    return QStringLiteral("La modification est faite, mais il n'existe aucune copie de sauvegarde du contenu "
+                          "précédent du thème : ") +
+           pourquoi;
+  }
+  }
+  return {};
+}
+
+void SignalerAvis(QWidget* fenetre) {
+  for (const Avis& avis : PrendreAvis())
+    Message(fenetre, MessageAvis(avis), Boutons::Ok, Icone::Information, fenetre->windowTitle());
+}
+
 void SignalerErreur(QWidget* fenetre, Erreur e, Action action, std::string_view fichier) {
+  SignalerAvis(fenetre);
   Message(fenetre, MessageErreur(e, action, fichier), Boutons::Ok, Icone::Exclamation, fenetre->windowTitle());
 }
 

@@ -51,6 +51,7 @@ private slots:
 
   void seamDesBoites();
   void messagesDesEchecs();
+  void messagesDUnDossierPartage();
   void sablier();
 };
 
@@ -508,6 +509,44 @@ void TestToolkit::messagesDesEchecs() {
   QVERIFY(dossier.contains(QStringLiteral("« Sortie_document_unique.txt »")));
   QVERIFY(!dossier.contains(QStringLiteral("disque plein")));
   QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("en cours de modification par un autre programme")));
+}
+
+// In a shared folder each message says what stands in the way and what the user can do: why the
+// lock cannot be used, which name a folder occupies, for how long another program has held the
+// theme, and that no backup exists when none could be made.
+void TestToolkit::messagesDUnDossierPartage() {
+  using orv::Erreur;
+  using orv::Obstacle;
+  using orv::ui::MessageErreur;
+  const struct { Obstacle obstacle; const char* mots; } verrous[] = {
+      {Obstacle::Droits, "n'a pas le droit d'écrire"}, {Obstacle::DossierProtege, "protégé en écriture"},
+      {Obstacle::LienSymbolique, "lien symbolique"}, {Obstacle::Dossier, "Un dossier occupe"},
+      {Obstacle::Special, "fichier spécial"}, {Obstacle::Systeme, "Le système refuse"},
+  };
+  for (const auto& v : verrous) {
+    orv::NoterCirconstances({".orv2-verrous", v.obstacle, -1});
+    const QString m = MessageErreur(Erreur::VerrouInutilisable);
+    QVERIFY2(m.contains(QString::fromUtf8(v.mots)), qPrintable(m));
+    QVERIFY(m.contains(QStringLiteral("« .orv2-verrous »")));
+    QVERIFY(m.contains(QStringLiteral("n'a pas été modifié")));
+  }
+  orv::NoterCirconstances({"Temp.dat", Obstacle::Dossier, -1});
+  QVERIFY(MessageErreur(Erreur::DossierALaPlace).contains(QStringLiteral("Un dossier nommé « Temp.dat »")));
+  QVERIFY(!MessageErreur(Erreur::DossierALaPlace).contains(QStringLiteral("disque plein")));
+  orv::NoterCirconstances({"t.txt", Obstacle::Aucun, 42});
+  QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("depuis 42 secondes")));
+  QVERIFY(!MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("dans un instant")));
+  orv::NoterCirconstances({"t.txt", Obstacle::Aucun, 1});
+  QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("dans un instant")));
+  orv::NoterCirconstances({"t.txt", Obstacle::LienSymbolique, -1});
+  QVERIFY(MessageErreur(Erreur::LienEtranger).contains(QStringLiteral("« t.txt » est un lien symbolique créé par un "
+                                                                      "autre compte")));
+  const QString sans = orv::ui::MessageAvis({orv::Avis::Genre::SansSauvegarde, "t.old", Obstacle::Dossier});
+  QVERIFY(sans.contains(QStringLiteral("aucune copie de sauvegarde")));
+  QVERIFY(sans.contains(QStringLiteral("« t.old »")));
+  QVERIFY(orv::ui::MessageAvis({orv::Avis::Genre::VerrousAbsents, "/d", Obstacle::Aucun})
+              .contains(QStringLiteral("n'y est pas protégée")));
+  orv::NoterCirconstances({});
 }
 
 QTEST_MAIN(TestToolkit)
