@@ -242,7 +242,15 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
 Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path& temporaire) {
   temporaire = NomTemporaire(dossier);
   switch (DonnerUnSecondNom(cible.reel, cible.fd, temporaire)) {
-  case SecondNom::Echec: return Erreur::SauvegardeImpossible;
+  case SecondNom::Echec: {
+    // A theme that another program replaced meanwhile was not read as it is now: the work is done
+    // again on its new content, rather than reported as a backup that cannot be made.
+    struct stat present {};
+    if (::stat(cible.reel.c_str(), &present) != 0 || present.st_dev != cible.st.st_dev ||
+        present.st_ino != cible.st.st_ino)
+      return Erreur::ModifieAilleurs;
+    return Erreur::SauvegardeImpossible;
+  }
   case SecondNom::Copie: return Erreur::Aucune; // a copy of the descriptor read: the content read
   case SecondNom::Lien: break;
   }
