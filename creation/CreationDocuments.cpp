@@ -94,6 +94,7 @@ bool Creation::enregistrerDocument() {
     signalerErreur(e);
     return false;
   }
+  SignalerAvis(this);
   listerTitres();
   vue_.choisirIdentifiant(identifiant);
   // Saved, but without a backup, or beside another program's change kept apart: the user is told.
@@ -138,6 +139,7 @@ void Creation::supprimerDocument() {
     signalerErreur(e);
     return;
   }
+  SignalerAvis(this);
   {
     Attente attente;
     ligneDocument_ = 0;
@@ -173,6 +175,7 @@ void Creation::collerInterne() {
     signalerErreur(collage.erreur);
     return;
   }
+  SignalerAvis(this);
   // Pending events run (the window is painted again); the command keeps the program busy, so the
   // user's input meanwhile is dropped.
   QCoreApplication::processEvents();

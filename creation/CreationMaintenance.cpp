@@ -49,6 +49,7 @@ void Creation::trier() {
     signalerErreur(e);
     return;
   }
+  SignalerAvis(this);
   // Sorted, but without a backup, or beside another program's change kept apart: the user is told.
   if (e != Erreur::Aucune) signalerErreur(e);
   if (ligneDocument_ > 0) {

@@ -30,6 +30,7 @@ void Creation::ajouterMotCleListe() {
                                        creation::EnValeur(VersCp1252(mot)));
       noterTheme();
       if (e != Erreur::Aucune) signalerErreur(e);
+      else SignalerAvis(this);
     }
     motCleEnCours_.clear();
   }
@@ -67,6 +68,7 @@ void Creation::supprimerMotCleListe() {
       const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
       noterTheme();
       if (e != Erreur::Aucune) signalerErreur(e);
+      else SignalerAvis(this);
     }
   }
   motCleEnCours_.clear();

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,17 +60,79 @@ namespace interne {
 
 fs::path Cible::lecture() const { return fs::path("/proc/self/fd") / std::to_string(fd); }
 
+namespace {
+
+// Where the theme's content lives: its name, or where its symbolic links lead.  A link is followed
+// only when it belongs to the user or to the owner of the folder that holds it (the rule Linux
+// applies to links in shared sticky folders): a link that another account planted could lead a
+// rewrite into a file that is not a theme, one of the user's private files for instance.
+Erreur SuivreLiens(const fs::path& nom, fs::path& reel) {
+  fs::path p = nom;
+  for (int saut = 0; saut < 40; ++saut) {
+    struct stat l {}, d {};
+    if (::lstat(p.c_str(), &l) != 0) return Erreur::LectureImpossible;
+    if (!S_ISLNK(l.st_mode)) {
+      char* r = ::realpath(p.c_str(), nullptr);
+      if (!r) return Erreur::LectureImpossible;
+      reel = r;
+      std::free(r);
+      return Erreur::Aucune;
+    }
+    const fs::path dossier = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    if (::stat(dossier.c_str(), &d) != 0) return Erreur::LectureImpossible;
+    if (l.st_uid != ::geteuid() && l.st_uid != d.st_uid) {
+      NoterCirconstances({p.filename().string(), Obstacle::LienSymbolique, -1});
+      return Erreur::LienEtranger;
+    }
+    std::string cible(static_cast<std::size_t>(l.st_size > 0 ? l.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), cible.data(), cible.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= cible.size()) return Erreur::LectureImpossible;
+    cible.resize(static_cast<std::size_t>(n));
+    p = fs::path(cible).is_absolute() ? fs::path(cible) : dossier / cible;
+  }
+  return Erreur::LectureImpossible; // a loop of links
+}
+
+// Whether the file has names that are not the program's own: its name in the folder, Temp.dat,
+// the theme's backup and the temporary names of a rewrite in progress are its own; any other name
+// (a hard link the user made, here or elsewhere) is not.  The names are those of the folders of
+// the theme and of its content.
+bool AutresNoms(const fs::path& dossier, std::string_view fichier, const fs::path& reel, int fd) {
+  const std::string sauvegarde = NomSauvegarde(fichier);
+  std::error_code ec;
+  const fs::path dossierReel = reel.parent_path();
+  const bool memeDossier = fs::equivalent(dossier, dossierReel, ec) && !ec;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return true;
+  nlink_t nomsAMoi = 0;
+  for (int k = 0; k < (memeDossier ? 1 : 2); ++k) {
+    const fs::path& d = k == 0 ? dossier : dossierReel;
+    const bool duTheme = k == 0, duContenu = memeDossier || k == 1;
+    for (fs::directory_iterator it(d, ec), fin; !ec && it != fin; it.increment(ec)) {
+      const std::string nom = it->path().filename().string();
+      struct stat e {};
+      if (::lstat(it->path().c_str(), &e) != 0 || e.st_dev != st.st_dev || e.st_ino != st.st_ino) continue;
+      const bool aMoi = (duTheme && (nom == NomFichierScratch || nom == sauvegarde || nom == fichier)) ||
+                        EstTemporaire(nom) || (duContenu && nom == reel.filename().string());
+      if (aMoi) ++nomsAMoi;
+    }
+  }
+  // Counted again after the look: a rewrite in progress may have dropped a name meanwhile.
+  if (::fstat(fd, &st) != 0) return true;
+  return st.st_nlink > nomsAMoi;
+}
+
+} // namespace
+
 Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& cible) {
+  NoterCirconstances({});
   if (!NomFichierSur(fichier)) return Erreur::NomInvalide;
   cible.nom = dossier / fichier;
   // From before the theme is read until its new content is in place, no other writer runs.
   cible.verrou = std::make_unique<VerrouTheme>(dossier, fichier);
-  if (!cible.verrou->obtenu()) return Erreur::ThemeOccupe;
+  if (const Erreur e = cible.verrou->erreur(); e != Erreur::Aucune) return e;
   // A theme that is a symbolic link is rewritten where its content lives: the link stays a link.
-  char* reel = ::realpath(cible.nom.c_str(), nullptr);
-  if (!reel) return Erreur::LectureImpossible;
-  cible.reel = reel;
-  std::free(reel);
+  if (const Erreur e = SuivreLiens(cible.nom, cible.reel); e != Erreur::Aucune) return e;
   cible.fd = Descripteur(OuvrirTheme(cible.reel));
   if (!cible.fd.ouvert() || ::fstat(cible.fd, &cible.st) != 0) return Erreur::LectureImpossible;
   // A shared lock on the content read keeps a clean-up from taking the backup's temporary name,
@@ -78,15 +141,12 @@ Erreur PreparerCible(const fs::path& dossier, std::string_view fichier, Cible& c
   partage.l_type = F_RDLCK;
   partage.l_whence = SEEK_SET;
   (void)::fcntl(cible.fd, F_OFD_SETLK, &partage);
-  if (cible.st.st_nlink > 1) {
-    // The new content replaces the file by a rename: other names (hard links) would keep the
-    // former content.  The program's own second name, Temp.dat, is not one of them.
-    struct stat scratch {};
-    const bool seulementScratch = cible.st.st_nlink == 2 &&
-                                  ::stat((dossier / NomFichierScratch).c_str(), &scratch) == 0 &&
-                                  scratch.st_dev == cible.st.st_dev && scratch.st_ino == cible.st.st_ino;
-    if (!seulementScratch && !(accordSeparation && accordSeparation(fichier))) return Erreur::LiensMultiples;
-  }
+  // The new content replaces the file by a rename: other names (hard links) would keep the former
+  // content.  The program's own names (Temp.dat, the backup, a temporary name of a rewrite that
+  // another program is finishing) are not such names.
+  if (cible.st.st_nlink > 1 && AutresNoms(dossier, fichier, cible.reel, cible.fd) &&
+      !(accordSeparation && accordSeparation(fichier)))
+    return Erreur::LiensMultiples;
   return Erreur::Aucune;
 }
 
@@ -205,7 +265,15 @@ Erreur PreparerSauvegarde(const fs::path& dossier, const Cible& cible, fs::path&
   temporaire = NomTemporaire(dossier);
   if (!Etape("sauvegarde")) return Erreur::SauvegardeImpossible;
   switch (DonnerUnSecondNom(cible.reel, cible.fd, temporaire)) {
-  case SecondNom::Echec: return Erreur::SauvegardeImpossible;
+  case SecondNom::Echec: {
+    // A theme that another program replaced meanwhile was not read as it is now: the work is done
+    // again on its new content, rather than reported as a backup that cannot be made.
+    struct stat present {};
+    if (::stat(cible.reel.c_str(), &present) != 0 || present.st_dev != cible.st.st_dev ||
+        present.st_ino != cible.st.st_ino)
+      return Erreur::ModifieAilleurs;
+    return Erreur::SauvegardeImpossible;
+  }
   case SecondNom::Copie: return Erreur::Aucune; // a copy of the descriptor read: the content read
   case SecondNom::Lien: break;
   }
@@ -243,10 +311,15 @@ Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const
   }
   // 3. Only now does the backup take its name.  The theme holds its new content whatever happens
   //    here: a backup that cannot take its name leaves the previous one as it was, and the user is
-  //    told that the content just replaced has no backup.
+  //    told that the content just replaced has no backup, and what stood in the way.
+  const std::string nomSauvegarde = NomSauvegarde(fichier);
   bool sauvegardee = !sauvegarde.empty();
-  if (sauvegardee && !Renommer(sauvegarde, dossier / NomSauvegarde(fichier))) {
+  if (!sauvegardee) {
+    NoterCirconstances({});
+  } else if (!Renommer(sauvegarde, dossier / nomSauvegarde)) {
+    const int cause = errno;
     ::unlink(sauvegarde.c_str());
+    NoterCirconstances({nomSauvegarde, ObstacleDuRenommage(cause, dossier / nomSauvegarde), -1});
     sauvegardee = false;
   }
   SynchroniserDossier(dossier);
@@ -359,9 +432,15 @@ Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::s
 
 void NettoyerFichiersTemporaires(const fs::path& dossier) {
   // Temp.dat and the backups belong to the editing windows open on the folder: they go when the
-  // last one closes.  A temporary file goes when no live process holds it any more.
-  const bool derniere = AucuneAutreSession(dossier);
+  // last one closes, and only when that is certain; the certainty is held until the end, so that
+  // no window opens meanwhile.  A temporary file goes when its own lock, actually taken, says that
+  // no live process holds it.
+  const SeulSurLeDossier seul(dossier);
+  const bool derniere = seul.certain();
   if (derniere) ::unlink((dossier / NomFichierScratch).c_str());
+  // A second name of the lock file is what remains of its making by a program stopped meanwhile.
+  struct stat verrous {};
+  const bool avecVerrous = ::lstat((dossier / NomFichierVerrous).c_str(), &verrous) == 0;
   std::error_code ec;
   std::vector<fs::path> aSupprimer;
   for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
@@ -369,7 +448,11 @@ void NettoyerFichiersTemporaires(const fs::path& dossier) {
     std::error_code ec2;
     if (nom.empty() || !it->is_regular_file(ec2)) continue;
     const bool sauvegarde = nom[0] != '.' && nom.size() > 4 && EgalSansCasse(std::string_view(nom).substr(nom.size() - 4), ".old");
-    if ((EstTemporaire(nom) && Abandonne(it->path())) || (sauvegarde && derniere)) aSupprimer.push_back(it->path());
+    struct stat st {};
+    const bool resteDuVerrou = EstTemporaire(nom) && avecVerrous && ::lstat(it->path().c_str(), &st) == 0 &&
+                               st.st_dev == verrous.st_dev && st.st_ino == verrous.st_ino;
+    if ((EstTemporaire(nom) && (resteDuVerrou || Abandonne(it->path()))) || (sauvegarde && derniere))
+      aSupprimer.push_back(it->path());
   }
   for (const auto& p : aSupprimer) ::unlink(p.c_str());
 }

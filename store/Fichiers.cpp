@@ -169,32 +169,47 @@ EcrivainAtomique::EcrivainAtomique(const fs::path& dossier, std::string_view fic
     erreur_ = true;
     return;
   }
-  ouvrir();
+  ouvrir(0644);
 }
 
 EcrivainAtomique::EcrivainAtomique(const fs::path& cheminFinal)
     : dossier_(cheminFinal.parent_path()), final_(cheminFinal) {
   if (dossier_.empty()) dossier_ = ".";
-  ouvrir();
+  ouvrir(0644);
 }
 
 EcrivainAtomique::EcrivainAtomique(const fs::path& cheminFinal, const struct stat& remplace)
-    : EcrivainAtomique(cheminFinal) {
+    : dossier_(cheminFinal.parent_path()), final_(cheminFinal) {
+  if (dossier_.empty()) dossier_ = ".";
+  // Private from its creation: a program that opened it before its mode is given could read it.
+  ouvrir(0600);
   if (!fd_.ouvert()) return;
-  // The owner can only be given by a privileged process; a file of someone else's stays readable
-  // by its mode.  The mode comes after the owner, which may clear its set-id bits.
-  if (::fchown(fd_, remplace.st_uid, remplace.st_gid) != 0) {
-    // Not allowed: the file stays the user's own.
+  // The owner can only be given by a privileged process, the group by a member of it.  The mode
+  // comes after them, which may clear its set-id bits.
+  if (::fchown(fd_, remplace.st_uid, remplace.st_gid) != 0 &&
+      ::fchown(fd_, static_cast<uid_t>(-1), remplace.st_gid) != 0) {
+    // Not allowed: the file stays the user's own, and the mode below says who else may read it.
   }
-  if (::fchmod(fd_, remplace.st_mode & 07777) != 0) erreur_ = true;
+  struct stat copie {};
+  if (::fstat(fd_, &copie) != 0 || ::fchmod(fd_, ModeDeCopie(remplace, copie)) != 0) erreur_ = true;
 }
 
-void EcrivainAtomique::ouvrir() {
+mode_t ModeDeCopie(const struct stat& original, const struct stat& copie) {
+  mode_t m = original.st_mode & 07777;
+  // Another owner: the user, who read the original, so nobody more.
+  if (copie.st_uid != original.st_uid) m &= ~static_cast<mode_t>(S_ISUID);
+  // Another group: its members get only what everybody had.
+  if (copie.st_gid != original.st_gid)
+    m = (m & ~static_cast<mode_t>(S_IRWXG | S_ISGID)) | ((m & S_IRWXO) << 3);
+  return m;
+}
+
+void EcrivainAtomique::ouvrir(mode_t mode) {
   for (int essai = 0; essai < 8 && !fd_.ouvert(); ++essai) {
     temporaire_ = NomTemporaire(dossier_);
     if (!Pas()) break;
     // Readable too: what another program appends to it once it bears the theme's name is read back.
-    fd_ = Descripteur(::open(temporaire_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    fd_ = Descripteur(::open(temporaire_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!fd_.ouvert() && errno != EEXIST) break;
   }
   // Held until the file has its final name (is closed, for one not flushed): a clean-up meanwhile
@@ -359,21 +374,19 @@ void EcrivainAtomique::copierDe(int source) {
   }
 }
 
-bool EcrivainAtomique::finirEtNommer(const fs::path& aussiSous) {
+Erreur EcrivainAtomique::finirEtNommer(const fs::path& aussiSous) {
   // Everything written, on disk, and under its second name when it has one.  A file not flushed is
   // closed now instead, before it takes its name: a network file system reports at the close what
   // it could not write, and afterwards the file it replaces would be gone.  (A clean-up may then take
   // it before it is named: the rename fails, and says so.)
   const bool ecrit = vider() && (durable_ ? Synchroniser(fd_) : Pas() && fd_.fermerEnVerifiant());
-  if (!ecrit || (!aussiSous.empty() && !DonnerAussiLeNom(aussiSous))) {
-    abandonner();
-    return false;
-  }
-  return true;
+  const Erreur e = !ecrit ? Erreur::EcritureImpossible : aussiSous.empty() ? Erreur::Aucune : DonnerAussiLeNom(aussiSous);
+  if (e != Erreur::Aucune) abandonner();
+  return e;
 }
 
 Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) {
-  if (!finirEtNommer(aussiSous)) return Erreur::EcritureImpossible;
+  if (const Erreur e = finirEtNommer(aussiSous); e != Erreur::Aucune) return e;
   if (sansRemplacer) {
     // link() refuses an existing name: no file of that name is ever replaced.
     if (!Lier(temporaire_, final_)) {
@@ -387,7 +400,9 @@ Erreur EcrivainAtomique::valider(bool sansRemplacer, const fs::path& aussiSous) 
   } else if (!Renommer(temporaire_, final_)) {
     const int cause = errno;
     abandonner();
-    return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
+    if (cause != EISDIR && cause != ENOTDIR) return Erreur::InstallationImpossible;
+    NoterCirconstances({final_.filename().string(), Obstacle::Dossier, -1});
+    return Erreur::DossierALaPlace;
   }
   terminer();
   return Erreur::Aucune;
@@ -411,8 +426,10 @@ bool MemeContenu(const struct stat& a, const struct stat& b) { return EmpreinteD
 
 // Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`.
 bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
-  const Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  if (!fd.ouvert()) return false;
+  // Never through a link nor into a fifo planted at the theme's name meanwhile.
+  const Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  struct stat st {};
+  if (!fd.ouvert() || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::string tampon(1 << 16, '\0');
   bool ok = true;
   for (;;) {
@@ -444,7 +461,7 @@ void ReporterCroissance(int fdLu, const struct stat& lu, const fs::path& chemin)
 } // namespace interne
 
 Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, const fs::path& aussiSous) {
-  if (!finirEtNommer(aussiSous)) return Erreur::EcritureImpossible;
+  if (const Erreur e = finirEtNommer(aussiSous); e != Erreur::Aucune) return e;
   // The new content and the theme swap names in one step; what now bears the temporary name is
   // then checked: still the file that was read, unchanged?  If not, another program changed the
   // theme meanwhile without taking the lock, and the swap is undone: its change stays.
@@ -478,7 +495,9 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
     const int cause = errno;
     abandonner();
-    return cause == EISDIR || cause == ENOTDIR ? Erreur::DossierALaPlace : Erreur::InstallationImpossible;
+    if (cause != EISDIR && cause != ENOTDIR) return Erreur::InstallationImpossible;
+    NoterCirconstances({final_.filename().string(), Obstacle::Dossier, -1});
+    return Erreur::DossierALaPlace;
   }
   // A file system that cannot swap two names (some network ones): the check comes just before the
   // rename, and bytes appended to the former content in the instant between go after the new one.
@@ -526,19 +545,40 @@ SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers
   if (errno != EPERM && errno != EMLINK && errno != EOPNOTSUPP && errno != EXDEV) return SecondNom::Echec;
   const Descripteur ouvert(source >= 0 ? -1 : OuvrirTheme(de));
   if (source < 0 && !ouvert.ouvert()) return SecondNom::Echec;
-  EcrivainAtomique copie(vers);
+  // The copy is never readable by more people than the file.
+  struct stat st {};
+  if (::fstat(source >= 0 ? source : static_cast<int>(ouvert), &st) != 0) return SecondNom::Echec;
+  EcrivainAtomique copie(vers, st);
   copie.copierDe(source >= 0 ? source : ouvert);
   return copie.ok() && copie.valider() == Erreur::Aucune ? SecondNom::Copie : SecondNom::Echec;
 }
 
 } // namespace interne
 
-bool EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
+Erreur EcrivainAtomique::DonnerAussiLeNom(const fs::path& chemin) {
   const fs::path lien = NomTemporaire(chemin.parent_path());
-  if (DonnerUnSecondNom(temporaire_, -1, lien) == SecondNom::Echec) return false;
-  if (Renommer(lien, chemin)) return true;
+  if (DonnerUnSecondNom(temporaire_, -1, lien) == SecondNom::Echec) return Erreur::EcritureImpossible;
+  if (Renommer(lien, chemin)) return Erreur::Aucune;
+  const int cause = errno;
   ::unlink(lien.c_str());
-  return false;
+  // What stands at that name is said by its name.
+  const Obstacle obstacle = ObstacleDuRenommage(cause, chemin);
+  if (obstacle == Obstacle::Systeme) return Erreur::EcritureImpossible;
+  NoterCirconstances({chemin.filename().string(), obstacle, -1});
+  return Erreur::DossierALaPlace;
 }
+
+namespace interne {
+
+Obstacle ObstacleDuRenommage(int cause, const fs::path& chemin) {
+  struct stat st {};
+  const bool existe = ::lstat(chemin.c_str(), &st) == 0;
+  if (cause == EISDIR || cause == ENOTEMPTY || cause == EEXIST || (existe && S_ISDIR(st.st_mode)))
+    return Obstacle::Dossier;
+  if (existe && (cause == EPERM || cause == EACCES)) return Obstacle::Droits;
+  return Obstacle::Systeme;
+}
+
+} // namespace interne
 
 } // namespace orv

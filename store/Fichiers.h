@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <utility>
 
 struct stat;
@@ -130,13 +131,13 @@ public:
   void abandonner();
 
 private:
-  void ouvrir();
+  void ouvrir(mode_t mode);
   // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
   // goes on beside the filling of the next buffer).  vider(false) waits for everything.
   [[nodiscard]] bool vider(bool plein = false);
   [[nodiscard]] bool ecrireMaintenant(const std::string& octets);
-  [[nodiscard]] bool DonnerAussiLeNom(const fs::path& chemin);
-  [[nodiscard]] bool finirEtNommer(const fs::path& aussiSous);
+  [[nodiscard]] Erreur DonnerAussiLeNom(const fs::path& chemin);
+  [[nodiscard]] Erreur finirEtNommer(const fs::path& aussiSous);
   void terminer();
   // The swap of names that installed the new content could not be undone: keeps the former
   // content under NomAncienContenu (AncienContenuMisDeCote).
@@ -151,6 +152,10 @@ private:
   struct Fil;
   std::unique_ptr<Fil> fil_;
 };
+
+// The permissions a copy of the file `original` describes may have, now that the copy is `copie`
+// (its owner and group as they could be given): never more people than the original's.
+mode_t ModeDeCopie(const struct ::stat& original, const struct ::stat& copie);
 
 // Asked before a theme file that has other names (hard links) is rewritten: the new content takes
 // only the name in the folder, the other names keep the former content.  Answering false stops

@@ -37,6 +37,9 @@ void SynchroniserDossier(const fs::path& dossier);
 // `de`).  Tells which, or Echec.
 enum class SecondNom { Lien, Copie, Echec };
 [[nodiscard]] SecondNom DonnerUnSecondNom(const fs::path& de, int source, const fs::path& vers);
+// What stood in the way of a rename to `chemin` that failed with errno `cause`: a folder, a file
+// the user may not replace, or Systeme for any other failure.
+[[nodiscard]] Obstacle ObstacleDuRenommage(int cause, const fs::path& chemin);
 
 // One file-system step; false when a test asked this step to fail (errno EIO).
 [[nodiscard]] bool Pas();

@@ -20,7 +20,18 @@ enum class Action { Modification, Creation, Suppression, Export, Lecture };
 // theme changed.
 QString MessageErreur(Erreur e, Action action = Action::Modification, std::string_view fichier = {});
 
-// The failure in an exclamation box titled with the window's caption.
+// From how many seconds on a theme that another program holds is said to be held "for N seconds"
+// (a rewrite takes a fraction of one): that program is likely stopped.
+inline constexpr long long SecondesAvantBlocage = 10;
+
+// What an operation that was done must still tell the user (store/Erreurs.h, Avis).
+QString MessageAvis(const Avis& avis);
+
+// Shows, in information boxes titled with the window's caption, the notices that the store's
+// operations of this thread left, and takes them.  After each operation that writes a theme.
+void SignalerAvis(QWidget* fenetre);
+
+// The failure in an exclamation box titled with the window's caption (the notices first).
 void SignalerErreur(QWidget* fenetre, Erreur e, Action action = Action::Modification, std::string_view fichier = {});
 
 } // namespace orv::ui

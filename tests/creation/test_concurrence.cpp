@@ -4,6 +4,7 @@
 // change reported as done is in the file, every change reported as not done is not, and nothing
 // else of the theme was lost.
 #include "store/Procedures.h"
+#include "tests/creation/Course.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using namespace essais;
 
 namespace {
 
@@ -45,43 +45,6 @@ int Lignes(const std::string& contenu, const std::string& ligne) {
   for (std::size_t p = contenu.find(ligne + "\r\n"); p != std::string::npos; p = contenu.find(ligne + "\r\n", p + 1))
     if (p == 0 || contenu[p - 1] == '\n') ++n;
   return n;
-}
-
-struct Course {
-  pid_t pid = -1;
-  int sortie = -1;
-  std::string operation, marque;
-};
-
-Course Lancer(const fs::path& dossier, const std::string& operation, const std::string& marque, long long depart) {
-  Course c{-1, -1, operation, marque};
-  int tube[2];
-  if (::pipe(tube) != 0) std::abort();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
-  posix_spawn_file_actions_addclose(&actions, tube[0]);
-  const std::string programme = ORV_COURSE_THEME, dep = std::to_string(depart), d = dossier.string();
-  char* args[] = {const_cast<char*>(programme.c_str()), const_cast<char*>(d.c_str()),
-                  const_cast<char*>(operation.c_str()), const_cast<char*>(marque.c_str()), const_cast<char*>(dep.c_str()),
-                  nullptr};
-  if (posix_spawn(&c.pid, programme.c_str(), &actions, nullptr, args, environ) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(tube[1]);
-  c.sortie = tube[0];
-  return c;
-}
-
-std::string Attendre(Course& c) {
-  std::string r;
-  char tampon[256];
-  for (ssize_t n; (n = ::read(c.sortie, tampon, sizeof tampon)) > 0;) r.append(tampon, static_cast<std::size_t>(n));
-  ::close(c.sortie);
-  int statut = 0;
-  ::waitpid(c.pid, &statut, 0);
-  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << c.operation;
-  while (!r.empty() && r.back() == '\n') r.pop_back();
-  return r;
 }
 
 // Whether the file shows the change of the operation (`fait`) or its absence: a removal leaves no
@@ -153,4 +116,55 @@ TEST(Concurrence, DeuxProcessusSurUnTheme) {
   std::cout << courses << " courses, " << refus << " changements refusés (dits comme tels), " << perdus
             << " changements perdus\n";
   EXPECT_EQ(perdus, 0);
+}
+
+// What a program that ignores the lock can still do, measured: an editor that saves by rename what
+// it read a moment before, sed -i, a sync tool that puts the version it received in place by
+// rename, cp over the theme.  Each can undo a save that the program reported as done, when it
+// writes just after it; the save then remains in Temp.dat as long as the editing window stays
+// open, except after cp, which writes into the theme file itself, and Temp.dat is a second name
+// of that file.  The counts go to the README.
+TEST(Concurrence, ProgrammesQuiIgnorentLeVerrou) {
+  constexpr int Tours = 100;
+  std::mt19937 hasard(11);
+  for (const char* outil : {"dehors-editeur", "dehors-sed", "dehors-synchro", "dehors-cp"}) {
+    int defaits = 0, dansTempDat = 0, refus = 0;
+    for (int tour = 0; tour < Tours; ++tour) {
+      std::string modele = (fs::temp_directory_path() / "orv-outil-XXXXXX").string();
+      ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+      const fs::path d = modele;
+      std::string theme = "ORV2 Outils\r\n-----\r\n";
+      for (int i = 0; i < 200; ++i) theme += Enregistrement("F" + std::to_string(i), "fixe " + std::to_string(i), "");
+      {
+        std::ofstream(d / "copie.txt", std::ios::binary) << theme + Enregistrement("S", "synchro", "");
+      }
+      theme += Enregistrement("M", "avant M", "");
+      {
+        std::ofstream(d / "t.txt", std::ios::binary) << theme;
+      }
+      const long long depart = Maintenant() + 30000000LL;
+      Course programme = Lancer(d, "enregistrer", "M", depart + static_cast<long long>(hasard() % 3000000));
+      // The other program starts anywhere within the time a save takes.
+      Course autre = Lancer(d, outil, "O", depart + static_cast<long long>(hasard() % 8000000));
+      const std::string r = Attendre(programme);
+      Attendre(autre);
+      const std::string contenu = Lire(d / "t.txt");
+      if (r != "fait") {
+        ++refus;
+        std::cout << outil << " : " << r << "\n";
+      } else if (Lignes(contenu, "[TITRE]revu M") == 0) {
+        ++defaits;
+        if (Lignes(Lire(d / "Temp.dat"), "[TITRE]revu M") == 1) ++dansTempDat;
+      }
+      std::error_code ec;
+      fs::remove_all(d, ec);
+    }
+    std::cout << outil << " : " << Tours << " courses, " << defaits << " enregistrements défaits (dont " << dansTempDat
+              << " encore dans Temp.dat), " << refus << " refusés\n";
+    // A tool that replaces the theme by rename leaves the program's file alone: the save is still
+    // there under the name Temp.dat.
+    if (std::string(outil) != "dehors-cp") {
+      EXPECT_EQ(dansTempDat, defaits) << outil;
+    }
+  }
 }

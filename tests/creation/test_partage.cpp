@@ -2,6 +2,7 @@
 // shows what the other program did, and neither side's change is lost when both act at once.
 #include "tests/creation/Fenetre.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,7 @@ class TestPartage : public EssaiCreation {
 private slots:
   void changementsDUnAutreProgrammeAffiches();
   void courseAvecUnAutreProcessus();
+  void avisApresUnEnregistrement();
 };
 
 // Another program appends a record: the window shows it at its next refresh, the displayed
@@ -158,6 +160,37 @@ void TestPartage::courseAvecUnAutreProcessus() {
       }
   qInfo("%d courses de la fenêtre contre un autre processus, %d changements perdus", courses, perdus);
   QCOMPARE(perdus, 0);
+}
+
+// A save that was done but whose backup a folder planted at its name kept from being made: the
+// window says so, naming it, in an information box; the save stands.  The same for a folder whose
+// file system has no locks, said once.
+void TestPartage::avisApresUnEnregistrement() {
+  auto [d, avant, f] = AvecRecettes();
+  QVERIFY(QDir(d.path()).mkdir("r.old"));
+  f.choisirTitre(1);
+  f.taper(3, "!");
+  OublierQuestions();
+  f.cliquer("Btn_DocumentEnregistrer");
+  QCOMPARE(QuestionsPosees().size(), 1);
+  QCOMPARE(QuestionsPosees()[0].icone, Icone::Information);
+  QVERIFY(QuestionsPosees()[0].texte.contains(QStringLiteral("aucun fichier « .old »")));
+  QVERIFY(QuestionsPosees()[0].texte.contains(QStringLiteral("Un dossier nommé « r.old »")));
+  QVERIFY(Lire(Chemin(d, "r.txt")).contains("[AUTEUR]Carnet!"));
+  QVERIFY(!f.edition());
+  orv::essai::SansVerrous(true);
+  QByteArray auteur = "[AUTEUR]Carnet!";
+  for (const char* ajout : {"?", "+"}) {
+    f.taper(3, ajout);
+    OublierQuestions();
+    f.cliquer("Btn_DocumentEnregistrer");
+    auteur += ajout;
+    QVERIFY(Lire(Chemin(d, "r.txt")).contains(auteur));
+    QStringList avis = Textes();
+    avis.removeIf([](const QString& t) { return !t.contains(QStringLiteral("ne permet pas de verrouiller")); });
+    QCOMPARE(avis.size(), ajout == std::string_view("?") ? 1 : 0);
+  }
+  orv::essai::SansVerrous(false);
 }
 
 QTEST_MAIN(TestPartage)

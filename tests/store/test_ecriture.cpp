@@ -286,8 +286,10 @@ TEST(Echecs, TempDatNePeutPasEtreEcrit) {
   const std::string avant = EnTete + A + B;
   ecrire(d / "t.txt", avant);
   fs::create_directories(d / "Temp.dat" / "occupe");
-  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::EcritureImpossible);
-  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0001"), orv::Erreur::EcritureImpossible);
+  // The failure names what stands in the way, not a full disk.
+  EXPECT_EQ(orv::RemplacerMotCle(d(), "t.txt", "chien", "loup"), orv::Erreur::DossierALaPlace);
+  EXPECT_EQ(orv::RetirerDocument(d(), "t.txt", 3, "AAAA0001"), orv::Erreur::DossierALaPlace);
+  EXPECT_EQ(orv::CirconstancesDuDernierEchec().nom, "Temp.dat");
   EXPECT_EQ(lire(d / "t.txt"), avant);
 }
 

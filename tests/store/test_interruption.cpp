@@ -143,7 +143,9 @@ TEST(Interruption, CreationEtStressTest) {
       DossierTemporaire d;
       interrompus += Tuer(d(), op, std::chrono::microseconds(hasard() % (duree.count() * 8 / 10 + 20)));
       orv::NettoyerFichiersTemporaires(d());
-      // Nothing, or a whole theme: the header, then every record with its six lines.
+      // Nothing, or a whole theme: the header, then every record with its six lines.  (The
+      // clean-up holds the folder's lock file.)
+      fs::remove(d / orv::NomFichierVerrous);
       for (const auto& e : fs::directory_iterator(d())) {
         const auto nom = e.path().filename().string();
         if (nom == "n.txt") {

@@ -92,7 +92,7 @@ TEST(Trier, ThemeAbsentOuEchecDEcriture) {
   const std::string avant = lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("A", "a");
   ecrire(d / "t.txt", avant);
   fs::create_directories(d / "Temp.dat" / "occupe");
-  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", {E("A", "a"), E("B", "b")}), orv::Erreur::EcritureImpossible);
+  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", {E("A", "a"), E("B", "b")}), orv::Erreur::DossierALaPlace);
   EXPECT_EQ(lire(d / "t.txt"), avant);
 }
 

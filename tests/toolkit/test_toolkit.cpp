@@ -54,6 +54,7 @@ private slots:
 
   void seamDesBoites();
   void messagesDesEchecs();
+  void messagesDUnDossierPartage();
   void sablier();
 
   void nomsPourLecteur_data();
@@ -590,6 +591,45 @@ void TestToolkit::arbreDuLecteur() {
   QCOMPARE(enfants, (QStringList{"Etiq_A", "Option_A", "Zone_A", "Etiq_B", "Liste_B", "Btn_X", "Btn_F", "Btn_T",
                                  "Zone_B", "Defil", "Zone_D"}));
   QCOMPARE(fenetre->indexOfChild(QAccessible::queryAccessibleInterface(Controle_(w.get(), "Zone_B"))), 8);
+}
+
+// In a shared folder each message says what stands in the way and what the user can do: why the
+// lock cannot be used, which name a folder occupies, for how long another program has held the
+// theme, and that no backup exists when none could be made.
+void TestToolkit::messagesDUnDossierPartage() {
+  using orv::Erreur;
+  using orv::Obstacle;
+  using orv::ui::MessageErreur;
+  const struct { Obstacle obstacle; const char* mots; } verrous[] = {
+      {Obstacle::Droits, "n'a pas le droit d'écrire"}, {Obstacle::DossierProtege, "protégé en écriture"},
+      {Obstacle::LienSymbolique, "lien symbolique"}, {Obstacle::Dossier, "Un dossier occupe"},
+      {Obstacle::Special, "fichier spécial"}, {Obstacle::Systeme, "Le système refuse"},
+  };
+  for (const auto& v : verrous) {
+    orv::NoterCirconstances({".orv2-verrous", v.obstacle, -1});
+    const QString m = MessageErreur(Erreur::VerrouInutilisable);
+    QVERIFY2(m.contains(QString::fromUtf8(v.mots)), qPrintable(m));
+    QVERIFY(m.contains(QStringLiteral("« .orv2-verrous »")));
+    QVERIFY(m.contains(QStringLiteral("n'a pas été modifié")));
+  }
+  orv::NoterCirconstances({"Temp.dat", Obstacle::Dossier, -1});
+  QVERIFY(MessageErreur(Erreur::DossierALaPlace).contains(QStringLiteral("Un dossier nommé « Temp.dat »")));
+  QVERIFY(!MessageErreur(Erreur::DossierALaPlace).contains(QStringLiteral("disque plein")));
+  orv::NoterCirconstances({"t.txt", Obstacle::Aucun, 42});
+  QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("depuis 42 secondes")));
+  QVERIFY(!MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("dans un instant")));
+  orv::NoterCirconstances({"t.txt", Obstacle::Aucun, 1});
+  QVERIFY(MessageErreur(Erreur::ThemeOccupe).contains(QStringLiteral("dans un instant")));
+  orv::NoterCirconstances({"t.txt", Obstacle::LienSymbolique, -1});
+  QVERIFY(MessageErreur(Erreur::LienEtranger).contains(QStringLiteral("« t.txt » est un lien symbolique créé par un "
+                                                                      "autre compte")));
+  orv::NoterCirconstances({"t.old", Obstacle::Dossier, -1});
+  const QString sans = MessageErreur(Erreur::SansSauvegarde);
+  QVERIFY(sans.contains(QStringLiteral("aucun fichier « .old »")));
+  QVERIFY(sans.contains(QStringLiteral("Un dossier nommé « t.old »")));
+  QVERIFY(orv::ui::MessageAvis({orv::Avis::Genre::VerrousAbsents, "/d"})
+              .contains(QStringLiteral("n'y est pas protégée")));
+  orv::NoterCirconstances({});
 }
 
 QTEST_MAIN(TestToolkit)
