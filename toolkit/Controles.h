@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
 
 namespace orv::ui {
 
@@ -81,6 +83,10 @@ public:
   // Added items keep the selected item selected, and a list without selection keeps none.
   void ajouter(const QString& texte) { ajouterTous(QStringList{texte}); }
   void ajouterTous(const QStringList& textes);
+  // What an item's tooltip shows when the list is too narrow for it: by default its text; a list of
+  // entries shows the title alone, without the padding and the column after it.
+  void definirBulle(std::function<QString(const QString&)> bulle) { bulle_ = std::move(bulle); }
+  QString bulle(int i) const { return bulle_ ? bulle_(texte(i)) : texte(i); }
 
 protected:
   explicit ListeChoix(ModeleTrie* modele) : modele_(modele) {}
@@ -90,14 +96,22 @@ protected:
   virtual void emettreClic() = 0;
   // The view's selection changed: the user's choice, unless code is at work.
   void surChoix();
+  // The user confirms the item the view shows selected (a click, or Space or Enter): clic().
+  void confirmer();
   bool enCode_ = false;
 
 private:
   ModeleTrie* modele_;
   int connu_ = -1;
+  std::function<QString(const QString&)> bulle_;
 };
 
 // Sorted list box (single selection).
+//
+// A list whose click does something (fills a box, loads a theme) can be browsed from the keyboard
+// without doing it at every step: with choixAuClavier(), the arrow keys only move the highlight,
+// and Space or Enter chooses the highlighted item as a click does; a click of the mouse raises
+// clic() as before, even on the highlighted item.
 class ListeTriee : public QListView, public ListeChoix {
   Q_OBJECT
 public:
@@ -105,13 +119,19 @@ public:
   using ListeChoix::modele;
   int index() const override;
   void setFont(const QFont& f);
+  void choixAuClavier() { choixAuClavier_ = true; }
 
 signals:
   void clic();
 
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+
 private:
   void montrer(int i) override;
   void emettreClic() override { emit clic(); }
+  bool choixAuClavier_ = false;
 };
 
 // Sorted drop-down list that only allows choosing.
@@ -125,6 +145,9 @@ public:
 
 signals:
   void clic();
+
+protected:
+  bool event(QEvent* e) override;
 
 private:
   void emettreClic() override { emit clic(); }
@@ -154,9 +177,11 @@ private:
 // the windows expect; texte() gives back exactly what code set until the user types.
 //
 // With a maximum length, an edit of the user's (typing, pasting, dropping) that would make the text
-// longer than the maximum and longer than it was is undone whole and refus() is raised: nothing is
-// cut behind the user's back.  Code may set a longer text (a stored text is shown whole), and the
-// user may still shorten it.
+// longer than the maximum is undone whole and refus() is raised: nothing is cut behind the user's
+// back.  Code may set a longer text (a stored text is shown whole): that text's length is then the
+// maximum until code sets another, so that the user can correct it, typing included, as long as it
+// grows no longer than it was.  Lengths count characters, not their UTF-16 units (an emoji is one),
+// and a line break as two (CR LF).
 class ZoneTexteMulti : public QPlainTextEdit {
   Q_OBJECT
 public:
@@ -164,6 +189,8 @@ public:
   const QString& texte() const { return texte_; }
   // 0: no maximum.  Line breaks count as two characters (CR LF), as in texte().
   void definirLongueurMax(qsizetype longueur) { longueurMax_ = longueur; }
+  // The length of texte(), as the maximum counts it.
+  qsizetype longueur() const { return longueur_; }
   void definirTexte(const QString& texte);
   void vider() { definirTexte(QString()); }
 
@@ -173,12 +200,20 @@ signals:
 
 private:
   void surEdition();
+  qsizetype plafond() const { return std::max(longueurMax_, longueurAffichee_); }
   QString texte_;
+  qsizetype longueur_ = 0;          // of texte_
+  qsizetype longueurAffichee_ = 0;  // of the text code set last
   qsizetype longueurMax_ = 0;
   bool enCode_ = false;
 };
 
-// Horizontal scroll bar.  Its large change moves the value by pages, but its thumb is sized for
+// Characters of a text as a person counts them: a character outside the basic plane (an emoji)
+// is one, though it takes two UTF-16 units.
+qsizetype NombreCaracteres(const QString& texte);
+
+// Horizontal scroll bar, reached with Tab and moved with the arrow keys, Page Up and Page Down,
+// Home and End.  Its large change moves the value by pages, but its thumb is sized for
 // one position of the range, as a desktop scroll bar over a list of items: with four documents it
 // covers a quarter of the track, whatever the large change.
 class Defilement : public QScrollBar {
@@ -201,6 +236,8 @@ signals:
 
 protected:
   void initStyleOption(QStyleOptionSlider* option) const override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 
 private:
   void appliquer(int ancienne);
@@ -209,7 +246,7 @@ private:
   bool enCode_ = false;
 };
 
-// A picture that answers a click.
+// A picture that answers a click, reached with Tab and answering Space or Enter as a click.
 class Image : public QLabel {
   Q_OBJECT
 public:
@@ -221,6 +258,8 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
 private:
   bool presse_ = false;

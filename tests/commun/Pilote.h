@@ -10,8 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -44,6 +48,34 @@ inline void Taper(QWidget* z, const QString& texte) {
     else
       QTest::sendKeyEvent(QTest::Click, z, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
+}
+
+// Where one of a scroll bar's arrows lies, as its style draws it.
+inline QPoint Fleche(QScrollBar* barre, bool droite) {
+  QStyleOptionSlider option;
+  option.initFrom(barre);
+  option.orientation = barre->orientation();
+  option.minimum = barre->minimum();
+  option.maximum = barre->maximum();
+  option.sliderPosition = barre->sliderPosition();
+  option.sliderValue = barre->value();
+  option.singleStep = barre->singleStep();
+  option.pageStep = barre->pageStep();
+  option.upsideDown = barre->invertedAppearance();
+  return barre->style()
+      ->subControlRect(QStyle::CC_ScrollBar, &option,
+                       droite ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, barre)
+      .center();
+}
+
+// A click on a scroll bar's arrow as a desktop delivers it: the button is let go while the
+// document that the press displays is being read (the hourglass lets events run), then the user
+// waits longer than a held button takes to repeat.
+inline void ClicFleche(QScrollBar* barre, bool droite = true) {
+  const QPoint p = Fleche(barre, droite);
+  QTimer::singleShot(0, barre, [barre, p] { QTest::mouseRelease(barre, Qt::LeftButton, {}, p); });
+  QTest::mousePress(barre, Qt::LeftButton, {}, p);
+  QTest::qWait(700);
 }
 
 // The window `w`, shown, with access to its controls by name.
