@@ -515,6 +515,24 @@ void Defilement::mousePressEvent(QMouseEvent* e) {
   }
 }
 
+void Defilement::keyPressEvent(QKeyEvent* e) {
+  // As the document order reads: right and down go on, left and up go back.
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  switch (e->key()) {
+  case Qt::Key_Right:
+  case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
+  case Qt::Key_Left:
+  case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
+  case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+  case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+  case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+  case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+  default: QScrollBar::keyPressEvent(e); return;
+  }
+  e->accept();
+  triggerAction(action);
+}
+
 void Defilement::paintEvent(QPaintEvent* e) {
   QScrollBar::paintEvent(e);
   if (!hasFocus()) return;

@@ -238,6 +238,7 @@ protected:
   void initStyleOption(QStyleOptionSlider* option) const override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
   void appliquer(int ancienne);

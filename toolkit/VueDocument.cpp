@@ -50,6 +50,8 @@ void VueDocument::relier(QWidget* fenetre) {
   defilement_->definirValeur(1);
   // Inside a coloured frame the label keeps the window's text colour.
   CouleurTexte(position_, fenetre->palette().color(QPalette::WindowText));
+  // A title too long for the list shows whole in a tooltip, without the identifier column.
+  titres_->definirBulle([](const QString& entree) { return entree.left(entree.lastIndexOf(u' ')).trimmed(); });
   connect(titres_, &ListeDeroulante::clic, this, &VueDocument::clicTitre);
   connect(defilement_, &Defilement::change, this, &VueDocument::changeDefilement);
 }
@@ -66,7 +68,10 @@ void VueDocument::prendreTheme(const QString& entree, QWidget* fenetre) {
     Message(fenetre, MessageThemeIntrouvable(fichier_), Boutons::Ok, Icone::Exclamation, fenetre->windowTitle());
 }
 
-void VueDocument::listerThemes(ListeTriee& themes) const { themes.ajouterTous(DeCp1252(ListerThemes(dossier()))); }
+void VueDocument::listerThemes(ListeTriee& themes) const {
+  themes.definirBulle([](const QString& entree) { return entree.left(entree.lastIndexOf(u'|')).trimmed(); });
+  themes.ajouterTous(DeCp1252(ListerThemes(dossier())));
+}
 
 void VueDocument::chargerThemes(ListeTriee& themes) const {
   listerThemes(themes);

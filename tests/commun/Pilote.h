@@ -5,6 +5,7 @@
 #include "toolkit/Controles.h"
 #include "tests/commun/Themes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,28 @@ inline void ClicFleche(QScrollBar* barre, bool droite = true) {
   QTimer::singleShot(0, barre, [barre, p] { QTest::mouseRelease(barre, Qt::LeftButton, {}, p); });
   QTest::mousePress(barre, Qt::LeftButton, {}, p);
   QTest::qWait(700);
+}
+
+// Keys pressed where the focus is, as a person at the keyboard does: no control is named.
+inline void Touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
+  QWidget* cible = QApplication::focusWidget();
+  if (!cible) cible = QApplication::activeWindow();
+  if (!cible) qFatal("no window has the keyboard");
+  QTest::keyClick(cible, touche, modificateurs);
+}
+// Alt and a letter: the access key of a button or a label.  A button is pressed a little after
+// its access key, as the desktop shows it going down.
+inline void Acces(char lettre) {
+  Touche(static_cast<Qt::Key>(Qt::Key_A + (lettre - 'a')), Qt::AltModifier);
+  QTest::qWait(150);
+}
+// Text typed where the focus is, one key event per character.
+inline void Frapper(const QString& texte) {
+  for (QChar ch : texte) {
+    QWidget* cible = QApplication::focusWidget();
+    if (!cible) qFatal("no control has the keyboard");
+    QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
 }
 
 // The window `w`, shown, with access to its controls by name.
