@@ -97,7 +97,10 @@ inline void Frapper(const QString& texte) {
   for (QChar ch : texte) {
     QWidget* cible = QApplication::focusWidget();
     if (!cible) qFatal("no control has the keyboard");
-    QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    if (ch == u'\n')
+      QTest::keyClick(cible, Qt::Key_Return);
+    else
+      QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
 }
 
