@@ -15,7 +15,7 @@ using namespace orv::ui;
 namespace {
 
 // Real boxes are shown; each one, as it shows, is answered by a key, and what it was is noted:
-// its default button's text and its width against its title's.
+// its default button's text and whether it is as wide as its title bar needs.
 struct Clavier {
   Qt::Key touche;
   QStringList parDefaut;
@@ -32,7 +32,9 @@ struct Clavier {
         parDefaut.append(m->defaultButton() ? m->defaultButton()->text() : QString());
       else
         parDefaut.append(QStringLiteral("(saisie)"));
-      assezLarges.append(boite->width() >= QFontMetrics(boite->font()).horizontalAdvance(boite->windowTitle()));
+      // The title bar holds the title, in the desktop's title font, and three buttons beside it.
+      const int titre = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(boite->windowTitle());
+      assezLarges.append(boite->width() >= titre + 3 * 32);
       QTest::keyClick(boite, touche);
     });
     guetteur.start();
