@@ -168,6 +168,9 @@ void TestConsultationClavier::legendesEntieres() {
     const QString legende = QString(e->text()).remove(u'&');
     QVERIFY2(QFontMetrics(e->font()).horizontalAdvance(legende) <= e->width(), qPrintable(e->objectName()));
   }
+  // A window of fixed size offers no maximise button.
+  QVERIFY(!(f.w->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QCOMPARE(f.w->minimumSize(), f.w->maximumSize());
   const QRect auteurs = f.etiquette("Etiq_0")->geometry();
   QCOMPARE(auteurs.right(), Px(240 + 1035) - 1);
   QVERIFY(auteurs.left() >= 0);

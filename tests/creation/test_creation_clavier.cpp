@@ -267,6 +267,12 @@ void TestCreationClavier::fenetresSansAgrandissement() {
   // A window of fixed size offers no maximise button.
   QVERIFY(!(f.w->windowFlags() & Qt::WindowMaximizeButtonHint));
   QCOMPARE(f.w->minimumSize(), f.w->maximumSize());
+  // No label cuts its caption.
+  for (QLabel* e : f.w->findChildren<QLabel*>()) {
+    if (e->wordWrap() || e->text().isEmpty() || !e->isVisible()) continue;
+    const QString legende = QString(e->text()).remove(u'&');
+    QVERIFY2(QFontMetrics(e->font()).horizontalAdvance(legende) <= e->width(), qPrintable(e->objectName()));
+  }
 }
 
 QTEST_MAIN(TestCreationClavier)
