@@ -70,6 +70,19 @@ void Consultation::construire() {
   for (std::size_t i = 0; i < Option_Sel.size(); ++i)
     Prendre(this, Option_Sel[i], NomIndexe("Option_Sel", static_cast<int>(i)));
   Liste_titres = vue_.titres();
+  // Each label's access key leads to the control it names.
+  Associer(this, {{"Etiq_5", "Liste_MotsCles"},
+                  {"Etiq_0", "Liste_Auteurs"},
+                  {"Etiq_6", "Liste_themes"},
+                  {"Etiq_8", "Saisie_Critere_0"},
+                  {"Etiq_7", "Liste_titres"},
+                  {"Etiq_1", "Option_Sel_0"},
+                  {"Etiq_4", "Option_Sel_1"},
+                  {"Etiq_2", "Option_Sel_2"},
+                  {"Etiq_3", "Option_Sel_3"}});
+  // An arrow key browses the keywords and the authors; Space or Enter puts one in a criterion box.
+  Liste_MotsCles->choixAuClavier();
+  Liste_Auteurs->choixAuClavier();
   LogoAuteur->setPixmap(DessinerLogo(LogoAuteur->size()));
 
   // Events: the user's commands run as commands of the busy rule.  The editing window is not one:

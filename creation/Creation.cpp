@@ -78,6 +78,23 @@ void Creation::construire() {
           "Btn_DocumentEnregistrer", Btn_DocumentEnregistrer, "Btn_DocumentAnnuler", Btn_DocumentAnnuler,
           "Etiq_LienSite", Etiq_LienSite);
   Liste_titres = vue_.titres();
+  Associer(this, {{"Etiq_6", "Liste_themes"},
+                  {"Etiq_8", "Saisie_Titre"},
+                  {"Etiq_7", "Liste_titres"},
+                  {"Etiq_1", "Saisie_1"},
+                  {"Etiq_4", "Saisie_2"},
+                  {"Etiq_2", "Saisie_3"},
+                  {"Etiq_3", "Saisie_4"},
+                  {"Etiq_5", "Saisie_MotCle"}});
+  // Tab goes left to right, then top to bottom: the themes and the navigation, the document, the
+  // vocabulary beside it, the foot of the window.
+  OrdreTabulation(this, {"btn_Consultation", "Btn_ThemeSupprimer", "Liste_themes", "Saisie_Theme", "Btn_ThemeNouveau",
+                         "Saisie_Titre", "Btn_DocumentNouveau", "Liste_titres", "Btn_StressTest", "Btn_Trier",
+                         "Btn_DocumentSupprimer", "Defilement_titres", "Saisie_1", "Saisie_0", "Btn_CopierInterne",
+                         "Btn_CollerInterne", "Saisie_2", "Saisie_3", "Btn_MotCleSupprimer", "Saisie_4",
+                         "Btn_MotCleAjouter", "Saisie_MotCle", "Btn_ListeMotsClesAjouter",
+                         "Btn_ListeMotsClesSupprimer", "Btn_ListeMotsClesModifier", "Liste_MotsCles",
+                         "Btn_DocumentEnregistrer", "Btn_DocumentAnnuler", "Etiq_LienSite"});
   Etiq_LienSite->setCursor(Qt::ArrowCursor);
   Saisie_2->definirLongueurMax(LongueurMaxTexte);
 
@@ -195,7 +212,7 @@ void Creation::MajEtat() {
   Btn_ListeMotsClesModifier->setEnabled(motChoisi);
   Btn_CollerInterne->setEnabled(!PPapierInterne->text().isEmpty());
   // A stored text longer than the limit is shown and kept whole; only typing past it is refused.
-  Etiq_NbCar->setText(QStringLiteral(" %1 / 65000 caractères").arg(Saisie_2->texte().size()));
+  Etiq_NbCar->setText(QStringLiteral(" %1 / 65000 caractères").arg(Saisie_2->longueur()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -67,17 +67,22 @@ void Creation::stressTest() {
                   Boutons::OkAnnuler, Icone::Information, windowTitle()) != Reponse::Ok)
     return;
   const QString titre = QStringLiteral("ORV Stress Test");
-  const std::optional<std::int32_t> n = LireNombre(
-      VersCp1252(ui::Saisir(this, QStringLiteral("Combien va-t-on créer de fiches (maxi %1) ?").arg(MaxFichesStress),
-                            titre, QStringLiteral("2000"))));
+  // Cancel (or Escape) at any question stops the test: nothing is created.
+  const std::optional<QString> reponseN =
+      ui::Saisir(this, QStringLiteral("Combien va-t-on créer de fiches (maxi %1) ?").arg(MaxFichesStress), titre,
+                 QStringLiteral("2000"));
+  if (!reponseN) return;
+  const std::optional<std::int32_t> n = LireNombre(VersCp1252(*reponseN));
   if (!n || *n < 0 || *n > MaxFichesStress) {
     ui::Message(this, QStringLiteral("Le nombre de fiches doit être compris entre 0 et %1.").arg(MaxFichesStress),
                 Boutons::Ok, Icone::Exclamation, windowTitle());
     return;
   }
-  const std::optional<std::int32_t> l = LireNombre(VersCp1252(
+  const std::optional<QString> reponseL =
       ui::Saisir(this, QStringLiteral("Combien de caractères par fiche (maxi %1) ?").arg(MaxCaracteresStress), titre,
-                 QStringLiteral("5000"))));
+                 QStringLiteral("5000"));
+  if (!reponseL) return;
+  const std::optional<std::int32_t> l = LireNombre(VersCp1252(*reponseL));
   if (!l || *l < 0 || *l > MaxCaracteresStress) {
     ui::Message(this,
                 QStringLiteral("Le nombre de caractères doit être compris entre 0 et %1.").arg(MaxCaracteresStress),

@@ -116,6 +116,12 @@ void Creation::ajouterTheme() {
                 Icone::Information, windowTitle());
     return;
   }
+  // A title of blanks only would be a file named by underscores and a blank entry of the list.
+  if (titre.trimmed().isEmpty()) {
+    ui::Message(this, QStringLiteral("Le titre du thème ne peut pas être vide"), Boutons::Ok, Icone::Information,
+                windowTitle());
+    return;
+  }
   if (!accepterCaracteres(titre)) return;
   const std::string titreOctets = VersCp1252(titre);
   const creation::NouveauTheme nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);

@@ -5,10 +5,12 @@
 #include "toolkit/Controles.h"
 #include "toolkit/Mesures.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace orv::ui {
 
@@ -170,7 +172,41 @@ void Nommer(QWidget* fenetre, std::span<const Controle> controles, std::span<con
   for (const NomLecteur& n : noms) Nommer(Controle_(fenetre, QString::fromUtf8(n.controle)), QString::fromUtf8(n.nom));
 }
 
+// A one-line label narrower than its caption would cut it: it grows on the side away from its
+// alignment (a right-aligned label to the left), as far as its parent allows.
+void LargeurDeLegende(QLabel* e) {
+  if (e->wordWrap()) return;
+  QString legende = e->text();
+  legende.remove(u'&');
+  const int manque = QFontMetrics(e->font()).horizontalAdvance(legende) + 2 - e->width();
+  if (manque <= 0) return;
+  QRect r = e->geometry();
+  if (e->alignment() & Qt::AlignRight)
+    r.setLeft(std::max(0, r.left() - manque));
+  else if (e->alignment() & Qt::AlignHCenter)
+    r.adjust(-std::min(r.left(), manque / 2), 0, manque - manque / 2, 0);
+  else
+    r.setRight(r.right() + manque);
+  e->setFixedSize(r.size());
+  e->move(r.topLeft());
+}
+
 } // namespace
+
+void Associer(QWidget* fenetre, std::initializer_list<std::pair<const char*, const char*>> paires) {
+  for (const auto& [etiquette, boite] : paires)
+    static_cast<QLabel*>(Controle_(fenetre, QString::fromUtf8(etiquette)))
+        ->setBuddy(Controle_(fenetre, QString::fromUtf8(boite)));
+}
+
+void OrdreTabulation(QWidget* fenetre, std::initializer_list<const char*> noms) {
+  QWidget* avant = nullptr;
+  for (const char* nom : noms) {
+    QWidget* w = Controle_(fenetre, QString::fromUtf8(nom));
+    if (avant) QWidget::setTabOrder(avant, w);
+    avant = w;
+  }
+}
 
 QWidget* Controle_(QWidget* fenetre, const QString& nom) {
   auto* w = fenetre->findChild<QWidget*>(nom);
@@ -212,6 +248,7 @@ void Construire(QWidget* fenetre, std::span<const Controle> controles, std::span
         else
           w->setFont(f);
       }
+      if (c.genre == Genre::Etiquette) LargeurDeLegende(static_cast<QLabel*>(w));
       if (c.texte != SansCouleur) CouleurTexte(w, Couleur(c.texte));
       if (c.fond != SansCouleur && c.genre == Genre::Cadre)
         FondOpaque(w, Couleur(c.fond));

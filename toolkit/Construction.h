@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -88,6 +89,12 @@ void Construire(QWidget* fenetre, std::span<const Controle> controles, std::span
 // finds it as a window (a dialog for Qt::Dialog) named by its caption.
 void ConstruireFenetre(QWidget* fenetre, const QString& nom, const QString& titre, Qt::WindowType genre, int largeur,
                        int hauteur, std::span<const Controle> controles, std::span<const NomLecteur> noms = {});
+
+// Ties labels to the boxes they name, {label, box} by name: the label's access key (the letter
+// after "&" in its caption, underlined) focuses the box, or chooses it when it is an option.
+void Associer(QWidget* fenetre, std::initializer_list<std::pair<const char*, const char*>> paires);
+// The order in which Tab goes through the named controls (the others keep their place).
+void OrdreTabulation(QWidget* fenetre, std::initializer_list<const char*> noms);
 
 // The control of `fenetre` named `nom`; a missing control is a fault of the window's table.
 QWidget* Controle_(QWidget* fenetre, const QString& nom);

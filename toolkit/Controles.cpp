@@ -3,6 +3,12 @@
 #include "toolkit/Mesures.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
+#include <QToolTip>
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -39,7 +45,7 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole: return items_[index.row()];
-  case Qt::AccessibleTextRole: return lecture_ ? lecture_(items_[index.row()]) : items_[index.row()];
+  case Qt::AccessibleTextRole: return lecture(index.row());
   case Qt::SizeHintRole:
     if (hauteurLigne_ > 0) return QSize(1, hauteurLigne_);
     return {};
@@ -122,6 +128,12 @@ void ListeChoix::surChoix() {
   emettreClic();
 }
 
+void ListeChoix::confirmer() {
+  if (enCode_) return;
+  connu_ = index();
+  if (connu_ >= 0) emettreClic();
+}
+
 void ListeChoix::definirIndex(int i) {
   if (i < -1 || i >= nombre() || i == index()) return;
   {
@@ -165,6 +177,45 @@ void ListeChoix::ajouterTous(const QStringList& textes) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tooltips of the items too wide for their list
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The tooltip asked over `vue` at `e`: the item's title when it is wider than the list, else none.
+void BulleSiTropLarge(QAbstractItemView* vue, const ListeChoix& liste, QHelpEvent* e) {
+  const QModelIndex m = vue->indexAt(e->pos());
+  const QString bulle = m.isValid() ? liste.bulle(m.row()) : QString();
+  if (!bulle.isEmpty() && QFontMetrics(vue->font()).horizontalAdvance(bulle) > vue->viewport()->width() - 4)
+    QToolTip::showText(e->globalPos(), bulle, vue->viewport(), vue->visualRect(m));
+  else
+    QToolTip::hideText();
+}
+
+// The same for the drop-down list's own list, which is not a list of ours.
+class BullesDeroulante : public QObject {
+public:
+  BullesDeroulante(QAbstractItemView* vue, const ListeChoix& liste) : QObject(vue), vue_(vue), liste_(liste) {
+    vue->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return false;
+    BulleSiTropLarge(vue_, liste_, static_cast<QHelpEvent*>(e));
+    return true;
+  }
+
+private:
+  QAbstractItemView* vue_;
+  const ListeChoix& liste_;
+};
+
+bool ToucheDeChoix(int touche) {
+  return touche == Qt::Key_Space || touche == Qt::Key_Return || touche == Qt::Key_Enter;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // ListeTriee
 // ---------------------------------------------------------------------------------------------
 
@@ -175,9 +226,42 @@ ListeTriee::ListeTriee(QWidget* parent) : QListView(parent), ListeChoix(new Mode
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTextElideMode(Qt::ElideNone);
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { surChoix(); });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { surChoix(); });
+  // In a list chosen from the keyboard, the view's selection is only the highlight: the choice is
+  // a click, Space or Enter.
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (!choixAuClavier_) surChoix();
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!choixAuClavier_) surChoix();
+  });
+  connect(this, &QAbstractItemView::clicked, this, [this] {
+    if (choixAuClavier_) confirmer();
+  });
   setFont(font());
+}
+
+void ListeTriee::keyPressEvent(QKeyEvent* e) {
+  if (choixAuClavier_ && ToucheDeChoix(e->key()) && e->modifiers() == Qt::NoModifier) {
+    const QModelIndex m = currentIndex();
+    if (m.isValid()) {
+      {
+        const QScopedValueRollback<bool> enCode(enCode_, true);
+        selectionModel()->setCurrentIndex(m, QItemSelectionModel::ClearAndSelect);
+      }
+      confirmer();
+    }
+    e->accept();
+    return;
+  }
+  QListView::keyPressEvent(e);
+}
+
+bool ListeTriee::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    BulleSiTropLarge(this, *this, static_cast<QHelpEvent*>(e));
+    return true;
+  }
+  return QListView::viewportEvent(e);
 }
 
 void ListeTriee::setFont(const QFont& f) {
@@ -192,7 +276,10 @@ int ListeTriee::index() const {
 }
 
 void ListeTriee::montrer(int i) {
-  if (i < 0) {
+  if (i < 0 && choixAuClavier_) {
+    // The highlight goes, the keyboard's place stays: the next arrow goes on from there.
+    selectionModel()->clearSelection();
+  } else if (i < 0) {
     selectionModel()->clear();
   } else {
     const QModelIndex m = modele()->index(i);
@@ -233,9 +320,27 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent), ListeChoi
   vue->setTextElideMode(Qt::ElideNone);
   setView(vue);
   setModel(modele());
+  new BullesDeroulante(vue, *this);
   setCurrentIndex(-1);
   connect(this, &QComboBox::currentIndexChanged, this, [this] { surChoix(); });
   setFont(font());
+}
+
+bool ListeDeroulante::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    // The chosen title, whole, when the box is too narrow for it.
+    const int i = index();
+    const QString bulle = i >= 0 ? ListeChoix::bulle(i) : QString();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect zone = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (!bulle.isEmpty() && QFontMetrics(font()).horizontalAdvance(bulle) > zone.width())
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), bulle, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QComboBox::event(e);
 }
 
 void ListeDeroulante::setFont(const QFont& f) {
@@ -282,12 +387,23 @@ ZoneTexteMulti::ZoneTexteMulti(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::textChanged, this, [this] { surEdition(); });
 }
 
+qsizetype NombreCaracteres(const QString& texte) {
+  qsizetype n = texte.size();
+  for (qsizetype i = 0; i + 1 < texte.size(); ++i)
+    if (texte[i].isHighSurrogate() && texte[i + 1].isLowSurrogate()) {
+      --n;
+      ++i;
+    }
+  return n;
+}
+
 void ZoneTexteMulti::surEdition() {
   if (enCode_) return;
   QString t = toPlainText();
   t.replace(u'\n', QStringLiteral("\r\n"));
   if (t == texte_) return;
-  if (longueurMax_ > 0 && t.size() > longueurMax_ && t.size() > texte_.size()) {
+  const qsizetype longueur = NombreCaracteres(t);
+  if (longueurMax_ > 0 && longueur > plafond() && longueur > longueur_) {
     // The whole edit is taken back; the cursor goes back to where the edit began.
     const int longueurApres = static_cast<int>(document()->characterCount()) - 1;
     const int position = textCursor().position();
@@ -305,12 +421,15 @@ void ZoneTexteMulti::surEdition() {
     return;
   }
   texte_ = std::move(t);
+  longueur_ = longueur;
   emit change();
 }
 
 void ZoneTexteMulti::definirTexte(const QString& texte) {
   if (texte == texte_) return;
   texte_ = texte;
+  longueur_ = NombreCaracteres(texte_);
+  longueurAffichee_ = longueur_;
   QString affiche = texte;
   affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   {
@@ -325,6 +444,9 @@ void ZoneTexteMulti::definirTexte(const QString& texte) {
 // ---------------------------------------------------------------------------------------------
 
 Defilement::Defilement(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+  // A desktop scroll bar takes no focus; this one is the way from document to document, so the
+  // keyboard must reach it.
+  setFocusPolicy(Qt::StrongFocus);
   // Like the toolkit's own scroll bar, the change comes when the thumb is let go.
   setTracking(false);
   {
@@ -384,6 +506,48 @@ void Defilement::initStyleOption(QStyleOptionSlider* option) const {
   option->pageStep = 1;
 }
 
+void Defilement::mousePressEvent(QMouseEvent* e) {
+  QScrollBar::mousePressEvent(e);
+  // A click on an arrow or beside the thumb displays another document, which lets pending events
+  // run while the program is busy: the button's release may come then, and the busy rule keeps it
+  // from the bar.  The bar would think itself still pressed and repeat its step half a second
+  // later, skipping documents.  A button no longer down ends the press here.
+  if (e->button() == Qt::LeftButton && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    QMouseEvent fin(QEvent::MouseButtonRelease, e->position(), e->scenePosition(), e->globalPosition(),
+                    Qt::LeftButton, Qt::NoButton, e->modifiers());
+    QScrollBar::mouseReleaseEvent(&fin);
+  }
+}
+
+void Defilement::keyPressEvent(QKeyEvent* e) {
+  // As the document order reads: right and down go on, left and up go back.
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  switch (e->key()) {
+  case Qt::Key_Right:
+  case Qt::Key_Down: action = QAbstractSlider::SliderSingleStepAdd; break;
+  case Qt::Key_Left:
+  case Qt::Key_Up: action = QAbstractSlider::SliderSingleStepSub; break;
+  case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepAdd; break;
+  case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepSub; break;
+  case Qt::Key_Home: action = QAbstractSlider::SliderToMinimum; break;
+  case Qt::Key_End: action = QAbstractSlider::SliderToMaximum; break;
+  default: QScrollBar::keyPressEvent(e); return;
+  }
+  e->accept();
+  triggerAction(action);
+}
+
+void Defilement::paintEvent(QPaintEvent* e) {
+  QScrollBar::paintEvent(e);
+  if (!hasFocus()) return;
+  // The style draws no focus on a scroll bar: the user must see where the keys go.
+  QPainter p(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect().adjusted(1, 1, -1, -1);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+}
+
 void Defilement::surUtilisateur(int v) {
   if (enCode_ || v == val_) return;
   val_ = v;
@@ -394,7 +558,26 @@ void Defilement::surUtilisateur(int v) {
 // Image, Trait, Rectangle
 // ---------------------------------------------------------------------------------------------
 
-Image::Image(QWidget* parent) : QLabel(parent) {}
+Image::Image(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void Image::keyPressEvent(QKeyEvent* e) {
+  if (ToucheDeChoix(e->key()) && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    emit clic();
+    return;
+  }
+  QLabel::keyPressEvent(e);
+}
+
+void Image::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (!hasFocus()) return;
+  QPainter p(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect();
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+}
 
 void Image::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) presse_ = true;

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace orv::ui {
@@ -57,9 +58,11 @@ public:
 
   // Height of every row (all rows are alike, so none has to be measured).
   void definirHauteurLigne(int pixels) { hauteurLigne_ = pixels; }
-  // What a screen reader reads of an item (Qt::AccessibleTextRole): the item itself unless told,
-  // for an entry that carries a file name or an identifier after its title.
+  // What a screen reader reads of an item (Qt::AccessibleTextRole) and its tooltip shows when the
+  // list is too narrow for it: the item itself unless told, for an entry that carries a file name
+  // or an identifier after its title.
   void definirLecture(std::function<QString(const QString&)> lecture) { lecture_ = std::move(lecture); }
+  QString lecture(int i) const { return lecture_ ? lecture_(items_[i]) : items_[i]; }
 
 private:
   std::function<QString(const QString&)> lecture_;
@@ -86,6 +89,9 @@ public:
   // Added items keep the selected item selected, and a list without selection keeps none.
   void ajouter(const QString& texte) { ajouterTous(QStringList{texte}); }
   void ajouterTous(const QStringList& textes);
+  // What an item's tooltip shows when the list is too narrow for it: what a screen reader reads of
+  // it (ModeleTrie::definirLecture), the title alone for a list of entries.
+  QString bulle(int i) const { return modele_->lecture(i); }
 
 protected:
   explicit ListeChoix(ModeleTrie* modele) : modele_(modele) {}
@@ -95,6 +101,8 @@ protected:
   virtual void emettreClic() = 0;
   // The view's selection changed: the user's choice, unless code is at work.
   void surChoix();
+  // The user confirms the item the view shows selected (a click, or Space or Enter): clic().
+  void confirmer();
   bool enCode_ = false;
 
 private:
@@ -103,6 +111,11 @@ private:
 };
 
 // Sorted list box (single selection).
+//
+// A list whose click does something (fills a box, loads a theme) can be browsed from the keyboard
+// without doing it at every step: with choixAuClavier(), the arrow keys only move the highlight,
+// and Space or Enter chooses the highlighted item as a click does; a click of the mouse raises
+// clic() as before, even on the highlighted item.
 class ListeTriee : public QListView, public ListeChoix {
   Q_OBJECT
 public:
@@ -110,13 +123,19 @@ public:
   using ListeChoix::modele;
   int index() const override;
   void setFont(const QFont& f);
+  void choixAuClavier() { choixAuClavier_ = true; }
 
 signals:
   void clic();
 
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+
 private:
   void montrer(int i) override;
   void emettreClic() override { emit clic(); }
+  bool choixAuClavier_ = false;
 };
 
 // Sorted drop-down list that only allows choosing.
@@ -130,6 +149,9 @@ public:
 
 signals:
   void clic();
+
+protected:
+  bool event(QEvent* e) override;
 
 private:
   void emettreClic() override { emit clic(); }
@@ -159,9 +181,11 @@ private:
 // the windows expect; texte() gives back exactly what code set until the user types.
 //
 // With a maximum length, an edit of the user's (typing, pasting, dropping) that would make the text
-// longer than the maximum and longer than it was is undone whole and refus() is raised: nothing is
-// cut behind the user's back.  Code may set a longer text (a stored text is shown whole), and the
-// user may still shorten it.
+// longer than the maximum is undone whole and refus() is raised: nothing is cut behind the user's
+// back.  Code may set a longer text (a stored text is shown whole): that text's length is then the
+// maximum until code sets another, so that the user can correct it, typing included, as long as it
+// grows no longer than it was.  Lengths count characters, not their UTF-16 units (an emoji is one),
+// and a line break as two (CR LF).
 class ZoneTexteMulti : public QPlainTextEdit {
   Q_OBJECT
 public:
@@ -169,6 +193,8 @@ public:
   const QString& texte() const { return texte_; }
   // 0: no maximum.  Line breaks count as two characters (CR LF), as in texte().
   void definirLongueurMax(qsizetype longueur) { longueurMax_ = longueur; }
+  // The length of texte(), as the maximum counts it.
+  qsizetype longueur() const { return longueur_; }
   void definirTexte(const QString& texte);
   void vider() { definirTexte(QString()); }
 
@@ -178,12 +204,20 @@ signals:
 
 private:
   void surEdition();
+  qsizetype plafond() const { return std::max(longueurMax_, longueurAffichee_); }
   QString texte_;
+  qsizetype longueur_ = 0;          // of texte_
+  qsizetype longueurAffichee_ = 0;  // of the text code set last
   qsizetype longueurMax_ = 0;
   bool enCode_ = false;
 };
 
-// Horizontal scroll bar.  Its large change moves the value by pages, but its thumb is sized for
+// Characters of a text as a person counts them: a character outside the basic plane (an emoji)
+// is one, though it takes two UTF-16 units.
+qsizetype NombreCaracteres(const QString& texte);
+
+// Horizontal scroll bar, reached with Tab and moved with the arrow keys, Page Up and Page Down,
+// Home and End.  Its large change moves the value by pages, but its thumb is sized for
 // one position of the range, as a desktop scroll bar over a list of items: with four documents it
 // covers a quarter of the track, whatever the large change.
 class Defilement : public QScrollBar {
@@ -206,6 +240,9 @@ signals:
 
 protected:
   void initStyleOption(QStyleOptionSlider* option) const override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
 private:
   void appliquer(int ancienne);
@@ -214,7 +251,7 @@ private:
   bool enCode_ = false;
 };
 
-// A picture that answers a click.
+// A picture that answers a click, reached with Tab and answering Space or Enter as a click.
 class Image : public QLabel {
   Q_OBJECT
 public:
@@ -226,6 +263,8 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
 private:
   bool presse_ = false;

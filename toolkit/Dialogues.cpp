@@ -1,12 +1,16 @@
 #include "toolkit/Dialogues.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace orv::ui {
@@ -35,6 +39,21 @@ QMessageBox::Icon IconeQt(Icone icone) {
   return QMessageBox::NoIcon;
 }
 
+// The desktop cuts a title that is wider than its window: the box is made wide enough for its
+// title, with room for the title bar's buttons.  (A message box sizes itself from its text and
+// ignores a minimum width: a spacer across its grid is what it takes into account.)
+int LargeurTitre(const QString& titre) {
+  constexpr int BoutonsDeLaBarre = 120;
+  return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titre) + BoutonsDeLaBarre;
+}
+
+void AuMoinsLaLargeurDuTitre(QMessageBox& boite, const QString& titre) {
+  auto* grille = qobject_cast<QGridLayout*>(boite.layout());
+  if (!grille) return;
+  grille->addItem(new QSpacerItem(LargeurTitre(titre), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grille->rowCount(), 0, 1, grille->columnCount());
+}
+
 } // namespace
 
 Reponse Message(QWidget* parent, const QString& texte, Boutons boutons, Icone icone, const QString& titre) {
@@ -58,26 +77,30 @@ Reponse Message(QWidget* parent, const QString& texte, Boutons boutons, Icone ic
   const bool enregistrer = boutons == Boutons::EnregistrerAbandonnerAnnuler;
   QPushButton* ok = boite.addButton(enregistrer ? QMessageBox::Save : QMessageBox::Ok);
   ok->setText(enregistrer ? QStringLiteral("Enregistrer") : QStringLiteral("OK"));
-  boite.setDefaultButton(ok);
   QPushButton* abandonner = nullptr;
   if (enregistrer) {
     abandonner = boite.addButton(QMessageBox::Discard);
     abandonner->setText(QStringLiteral("Ne pas enregistrer"));
   }
   if (boutons == Boutons::Ok) {
+    boite.setDefaultButton(ok);
     boite.setEscapeButton(ok);
   } else {
+    // Every question's OK writes, rewrites or drops something: Enter alone must not.
     QPushButton* annuler = boite.addButton(QMessageBox::Cancel);
     annuler->setText(QStringLiteral("Annuler"));
+    boite.setDefaultButton(annuler);
     boite.setEscapeButton(annuler);
   }
+  AuMoinsLaLargeurDuTitre(boite, titre);
   boite.exec();
   if (boite.clickedButton() == ok) return Reponse::Ok;
   if (abandonner && boite.clickedButton() == abandonner) return Reponse::Abandonner;
   return Reponse::Annuler;
 }
 
-QString Saisir(QWidget* parent, const QString& invite, const QString& titre, const QString& proposition) {
+std::optional<QString> Saisir(QWidget* parent, const QString& invite, const QString& titre,
+                              const QString& proposition) {
   Question q;
   q.texte = invite;
   q.titre = titre;
@@ -88,9 +111,8 @@ QString Saisir(QWidget* parent, const QString& invite, const QString& titre, con
   EtatSeam& e = etat();
   e.questions.append(q);
   if (e.actif) {
-    if (!e.repondeur.saisie) return QString();
-    const std::optional<QString> r = e.repondeur.saisie(q);
-    return r ? *r : QString();
+    if (!e.repondeur.saisie) return std::nullopt;
+    return e.repondeur.saisie(q);
   }
 
   QInputDialog boite(parent);
@@ -100,7 +122,9 @@ QString Saisir(QWidget* parent, const QString& invite, const QString& titre, con
   boite.setTextValue(proposition);
   boite.setOkButtonText(QStringLiteral("OK"));
   boite.setCancelButtonText(QStringLiteral("Annuler"));
-  return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
+  boite.setMinimumWidth(LargeurTitre(titre));
+  if (boite.exec() != QDialog::Accepted) return std::nullopt;
+  return boite.textValue();
 }
 
 bool InstallerTraductions() {

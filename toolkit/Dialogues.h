@@ -28,11 +28,13 @@ struct Question {
   QString proposition;      // proposed answer of an input box
 };
 
-// Modal message box; answers Ok, or Annuler and Abandonner where its buttons offer them.
+// Modal message box; answers Ok, or Annuler and Abandonner where its buttons offer them.  A box
+// with Cancel has it as its default button (Enter alone changes nothing) and as its Escape; a box
+// is never narrower than its title.
 Reponse Message(QWidget* parent, const QString& texte, Boutons boutons, Icone icone, const QString& titre);
 
-// Modal input box with a prompt, a title and a proposed answer; an empty string on Cancel.
-QString Saisir(QWidget* parent, const QString& invite, const QString& titre, const QString& proposition);
+// Modal input box with a prompt, a title and a proposed answer; nothing on Cancel or Escape.
+std::optional<QString> Saisir(QWidget* parent, const QString& invite, const QString& titre, const QString& proposition);
 
 // Test seam.  While a responder is installed no real box is shown: each question is recorded and
 // handed to it.  The message responder answers Ok/Annuler; the input responder answers a text,

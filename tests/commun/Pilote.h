@@ -5,13 +5,18 @@
 #include "toolkit/Controles.h"
 #include "tests/commun/Themes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -43,6 +48,59 @@ inline void Taper(QWidget* z, const QString& texte) {
       QTest::keyClick(z, Qt::Key_Return);
     else
       QTest::sendKeyEvent(QTest::Click, z, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// Where one of a scroll bar's arrows lies, as its style draws it.
+inline QPoint Fleche(QScrollBar* barre, bool droite) {
+  QStyleOptionSlider option;
+  option.initFrom(barre);
+  option.orientation = barre->orientation();
+  option.minimum = barre->minimum();
+  option.maximum = barre->maximum();
+  option.sliderPosition = barre->sliderPosition();
+  option.sliderValue = barre->value();
+  option.singleStep = barre->singleStep();
+  option.pageStep = barre->pageStep();
+  option.upsideDown = barre->invertedAppearance();
+  return barre->style()
+      ->subControlRect(QStyle::CC_ScrollBar, &option,
+                       droite ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, barre)
+      .center();
+}
+
+// A click on a scroll bar's arrow as a desktop delivers it: the button is let go while the
+// document that the press displays is being read (the hourglass lets events run), then the user
+// waits longer than a held button takes to repeat.
+inline void ClicFleche(QScrollBar* barre, bool droite = true) {
+  const QPoint p = Fleche(barre, droite);
+  QTimer::singleShot(0, barre, [barre, p] { QTest::mouseRelease(barre, Qt::LeftButton, {}, p); });
+  QTest::mousePress(barre, Qt::LeftButton, {}, p);
+  QTest::qWait(700);
+}
+
+// Keys pressed where the focus is, as a person at the keyboard does: no control is named.
+inline void Touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier) {
+  QWidget* cible = QApplication::focusWidget();
+  if (!cible) cible = QApplication::activeWindow();
+  if (!cible) qFatal("no window has the keyboard");
+  QTest::keyClick(cible, touche, modificateurs);
+}
+// Alt and a letter: the access key of a button or a label.  A button is pressed a little after
+// its access key, as the desktop shows it going down.
+inline void Acces(char lettre) {
+  Touche(static_cast<Qt::Key>(Qt::Key_A + (lettre - 'a')), Qt::AltModifier);
+  QTest::qWait(150);
+}
+// Text typed where the focus is, one key event per character.
+inline void Frapper(const QString& texte) {
+  for (QChar ch : texte) {
+    QWidget* cible = QApplication::focusWidget();
+    if (!cible) qFatal("no control has the keyboard");
+    if (ch == u'\n')
+      QTest::keyClick(cible, Qt::Key_Return);
+    else
+      QTest::sendKeyEvent(QTest::Click, cible, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
 }
 

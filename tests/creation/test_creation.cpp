@@ -93,11 +93,13 @@ void TestCreation::controles() {
   };
   for (const auto& b : boutons) {
     QPushButton* p = f.bouton(b.nom);
-    QCOMPARE(p->text(), b.texte);
+    // The caption as shown: the "&" marks the access key's letter, which is underlined.
+    QCOMPARE(p->text().remove(u'&'), b.texte);
     QCOMPARE(p->toolTip(), b.bulle);
     QVERIFY(!p->autoDefault());
     // The arrows need a font that draws them.
-    for (QChar ch : p->text()) QVERIFY2(QFontMetrics(p->font()).inFont(ch), b.nom);
+    const QString legende = p->text().remove(u'&');
+    for (QChar ch : legende) QVERIFY2(QFontMetrics(p->font()).inFont(ch), b.nom);
   }
   QCOMPARE(f.zone("Saisie_Theme")->toolTip(), QStringLiteral("Saisir Le titre d'un nouveau thème"));
   QCOMPARE(f.zone("Saisie_Titre")->toolTip(), QStringLiteral("Saisir le titre d'un nouveau document"));
@@ -113,7 +115,7 @@ void TestCreation::controles() {
   } etiquettes[] = {{1, "Titre :"}, {2, "Auteur/ref :"}, {3, "Mots clés :"}, {4, "Texte :"},
                     {5, "Mots clés"}, {6, "Thèmes"},     {7, "Documents du thème"}, {8, "Ajoutez ici un nouveau titre"}};
   for (const auto& e : etiquettes)
-    QCOMPARE(f.c<QLabel>(QStringLiteral("Etiq_%1").arg(e.i))->text(), QString::fromUtf8(e.texte));
+    QCOMPARE(f.c<QLabel>(QStringLiteral("Etiq_%1").arg(e.i))->text().remove(u'&'), QString::fromUtf8(e.texte));
   QCOMPARE(f.etiquette("Etiq_NbCar")->text(), QStringLiteral("0 caractère"));
   // The frame's colour is behind its controls, not in their text.
   QVERIFY(f.etiquette("Etiq_6")->palette().color(QPalette::WindowText) != QColor(207, 207, 255));
@@ -455,7 +457,8 @@ void TestCreation::boitesEnFrancais() {
     vus.append(textes);
     boite->reject();
   });
-  QCOMPARE(Saisir(f.w.get(), QStringLiteral("Combien ?"), QStringLiteral("Essai"), QStringLiteral("2")), QString());
+  QCOMPARE(Saisir(f.w.get(), QStringLiteral("Combien ?"), QStringLiteral("Essai"), QStringLiteral("2")),
+           std::optional<QString>());
   QCOMPARE(vus.back(), (QStringList{"Annuler", "OK"}));
 }
 

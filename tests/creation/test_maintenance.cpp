@@ -322,11 +322,10 @@ void TestMaintenance::stressTestReponses_data() {
   QTest::newRow("nombre suivi de mots") << R("2 fiches") << R("0") << 2 << true;
   QTest::newRow("blancs ignores") << R(" 1 2 ") << R("") << 12 << true;
   QTest::newRow("demi vers pair bas") << R("2.5") << R("abc") << 2 << true;
-  QTest::newRow("demi vers pair haut") << R("3.5") << R() << 4 << true;
+  QTest::newRow("demi vers pair haut") << R("3.5") << R("") << 4 << true;
   QTest::newRow("arrondi") << R("0.6") << R("7.4") << 1 << true;
   QTest::newRow("longueur 8") << R("1") << R("8") << 1 << false;
   QTest::newRow("illisible") << R("abc") << R("5") << 0 << true;
-  QTest::newRow("boite annulee") << R() << R("5") << 0 << true;
   QTest::newRow("hexadecimal") << R("&H3") << R("0") << 3 << true;
 }
 

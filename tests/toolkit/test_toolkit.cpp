@@ -474,8 +474,8 @@ void TestToolkit::seamDesBoites() {
   QCOMPARE(Message(nullptr, "Sûr ?", Boutons::OkAnnuler, Icone::Question, "Titre"), Reponse::Annuler);
   // A box with OK alone can only answer OK.
   QCOMPARE(Message(nullptr, "Info", Boutons::Ok, Icone::Information, "Titre"), Reponse::Ok);
-  QCOMPARE(Saisir(nullptr, "Nom :", "Titre", "x"), QStringLiteral("réponse"));
-  QCOMPARE(Saisir(nullptr, "Nom :", "Titre", "annule"), QString());
+  QCOMPARE(Saisir(nullptr, "Nom :", "Titre", "x"), std::optional<QString>(QStringLiteral("réponse")));
+  QCOMPARE(Saisir(nullptr, "Nom :", "Titre", "annule"), std::optional<QString>());
   RetirerRepondeur();
 
   const QList<Question>& posees = QuestionsPosees();
