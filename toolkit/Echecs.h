@@ -31,7 +31,8 @@ QString MessageAvis(const Avis& avis);
 // operations of this thread left, and takes them.  After each operation that writes a theme.
 void SignalerAvis(QWidget* fenetre);
 
-// The failure in an exclamation box titled with the window's caption (the notices first).
+// The failure in an exclamation box titled with the window's caption (the notices first); a change
+// that is done all the same (ChangementFait) in an information box.
 void SignalerErreur(QWidget* fenetre, Erreur e, Action action = Action::Modification, std::string_view fichier = {});
 
 } // namespace orv::ui

@@ -159,8 +159,10 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
   EXPECT_TRUE(orv::PrendreAvis().empty());
   EXPECT_EQ(orv::RetirerDocument(autre(), "t.txt", 3, "A"), orv::Erreur::Aucune);
   EXPECT_EQ(orv::PrendreAvis().size(), 1u);
-  // Two writers at once, without locks: every append reported as done is in the theme, every
-  // one refused is not.
+  // Two writers at once, without locks: every append in the theme was reported as done, and
+  // none refused is there.  (The reverse cannot be promised there: without a lock, the check that
+  // the theme is unchanged and the rename that installs the new content are two steps, and another
+  // writer can install its own between them; this is what the notice tells the user.)
   d.ecrire("t.txt", Theme);
   std::vector<orv::Erreur> reponses(200);
   {
@@ -179,9 +181,10 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
     const bool present = contenu.find("[ID]N" + std::to_string(i) + "\r\n") != std::string::npos;
     const bool fait = reponses[static_cast<std::size_t>(i)] == orv::Erreur::Aucune;
     faits += fait;
-    EXPECT_EQ(present, fait) << i;
+    EXPECT_TRUE(!present || fait) << i;
   }
   EXPECT_GT(faits, 100);
+  EXPECT_EQ(contenu.rfind(lignes({"ORV2 x", "-----"}) + Enregistrement("A", "a", "t") + Enregistrement("B", "b", "t"), 0), 0u);
 }
 
 // A writer stopped while it holds the theme: the one that gives up knows for how long.
