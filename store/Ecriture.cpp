@@ -207,8 +207,12 @@ Erreur AjouterDocument(const fs::path& dossier, std::string_view fichier, std::s
     e.ligne(Separateur);
     if (!e.ok()) return Erreur::EcritureImpossible;
     const Erreur r = e.remplacerSiInchange(cible.st, cible.fd, {});
-    if (r == Erreur::Aucune) ReporterCroissance(cible.fd, cible.st, cible.reel);
-    return r;
+    if (r != Erreur::Aucune) return r;
+    if (!ReporterCroissance(cible.fd, cible.st, cible.reel)) {
+      NoterCirconstances({});
+      return Erreur::ReportImpossible;
+    }
+    return Erreur::Aucune;
   });
 }
 
@@ -323,7 +327,11 @@ Erreur InstallerContenu(const fs::path& dossier, std::string_view fichier, const
     sauvegardee = false;
   }
   SynchroniserDossier(dossier);
-  ReporterCroissance(cible.fd, cible.st, cible.reel);
+  if (!ReporterCroissance(cible.fd, cible.st, cible.reel)) {
+    // The former content, which holds those bytes, is the backup when there is one.
+    NoterCirconstances({sauvegardee ? nomSauvegarde : std::string()});
+    return Erreur::ReportImpossible;
+  }
   return sauvegardee ? Erreur::Aucune : Erreur::SansSauvegarde;
 }
 

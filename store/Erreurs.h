@@ -26,17 +26,21 @@ enum class [[nodiscard]] Erreur {
   ModifieAilleurs,        // another program kept changing the theme while it was being rewritten
   VerrouInutilisable,     // the folder's lock file cannot be used (Circonstances say why)
   LienEtranger,           // the theme is a symbolic link made by another account
-  // The two below come once the change is in the theme: the caller goes on as after a success,
+  // The three below come once the change is in the theme: the caller goes on as after a success,
   // then tells the user (ChangementFait).
   SansSauvegarde,         // the theme holds its new content, but no backup of its former content could be made
                           // (Circonstances name what stood at the backup's name, when something did)
   AncienContenuMisDeCote, // the theme holds its new content; its former content, which another program changed
                           // meanwhile, could not take the theme's name back and is kept under NomAncienContenu
+  ReportImpossible,       // the theme holds its new content, but what another program appended to the former
+                          // content meanwhile could not be carried over (Circonstances name the backup that
+                          // holds it, when there is one)
 };
 
 // Whether the change asked for is in the theme: no failure, or one of those that come after it.
 constexpr bool ChangementFait(Erreur e) {
-  return e == Erreur::Aucune || e == Erreur::SansSauvegarde || e == Erreur::AncienContenuMisDeCote;
+  return e == Erreur::Aucune || e == Erreur::SansSauvegarde || e == Erreur::AncienContenuMisDeCote ||
+         e == Erreur::ReportImpossible;
 }
 
 // What stood in the way, for the failures and notices that name a file.

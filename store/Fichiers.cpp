@@ -424,8 +424,10 @@ namespace {
 
 bool MemeContenu(const struct stat& a, const struct stat& b) { return EmpreinteDe(a) == EmpreinteDe(b); }
 
-// Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`.
-bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
+// Appends the bytes [depuis, fin of file) of an open file to the file at `chemin`; false when they
+// could not all be written there.
+[[nodiscard]] bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
+  if (!Etape("report")) return false;
   // Never through a link nor into a fifo planted at the theme's name meanwhile.
   const Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   struct stat st {};
@@ -452,10 +454,10 @@ bool ReporterLaFin(int source, std::uint64_t depuis, const fs::path& chemin) {
 
 namespace interne {
 
-void ReporterCroissance(int fdLu, const struct stat& lu, const fs::path& chemin) {
+bool ReporterCroissance(int fdLu, const struct stat& lu, const fs::path& chemin) {
   struct stat apres {};
-  if (::fstat(fdLu, &apres) == 0 && apres.st_size > lu.st_size)
-    ReporterLaFin(fdLu, static_cast<std::uint64_t>(lu.st_size), chemin);
+  if (::fstat(fdLu, &apres) != 0) return false;
+  return apres.st_size <= lu.st_size || ReporterLaFin(fdLu, static_cast<std::uint64_t>(lu.st_size), chemin);
 }
 
 } // namespace interne
@@ -486,9 +488,14 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
       return MettreDeCoteLAncien();
     // A program that appended to the theme between the two swaps wrote into the new content:
     // those bytes go back to the theme.
+    // Those bytes live nowhere else: when they cannot go back, the new content that holds them is
+    // kept under a theme's name of its own rather than removed.
     struct stat plus {};
-    if (::fstat(fd_, &plus) == 0 && plus.st_size > nous.st_size)
-      ReporterLaFin(fd_, static_cast<std::uint64_t>(nous.st_size), final_);
+    if (::fstat(fd_, &plus) != 0 ||
+        (plus.st_size > nous.st_size && !ReporterLaFin(fd_, static_cast<std::uint64_t>(nous.st_size), final_))) {
+      GarderSousUnNomDeTheme();
+      return Erreur::ModifieAilleurs;
+    }
     abandonner();
     return Erreur::ModifieAilleurs;
   }
@@ -517,8 +524,13 @@ Erreur EcrivainAtomique::remplacerSiInchange(const struct stat& lu, int fdLu, co
 Erreur EcrivainAtomique::MettreDeCoteLAncien() {
   // The swap cannot be undone: the new content stays at the theme's name and the former one,
   // another program's change in it, now bears the temporary name, which a clean-up would take.
-  // It gets a theme's name of its own, never one that is taken: the next start lists it beside
-  // the theme, and the user takes back from it what the other program wrote.
+  GarderSousUnNomDeTheme();
+  return Erreur::AncienContenuMisDeCote;
+}
+
+void EcrivainAtomique::GarderSousUnNomDeTheme() {
+  // A theme's name of its own, never one that is taken: the next start lists it beside the theme,
+  // and the user takes back from it what the other program wrote.
   for (int n = 1; n <= 99; ++n) {
     const fs::path garde = final_.parent_path() / NomAncienContenu(final_.filename().string(), n);
     if (!Pas()) break;
@@ -530,10 +542,9 @@ Erreur EcrivainAtomique::MettreDeCoteLAncien() {
     }
     if (errno != EEXIST) break;
   }
-  // Whatever its name now, the former content is not removed.
+  // Whatever its name now, the content is not removed.
   temporaire_.clear();
   terminer();
-  return Erreur::AncienContenuMisDeCote;
 }
 
 namespace interne {

@@ -142,6 +142,8 @@ private:
   // The swap of names that installed the new content could not be undone: keeps the former
   // content under NomAncienContenu (AncienContenuMisDeCote).
   [[nodiscard]] Erreur MettreDeCoteLAncien();
+  // The file under the temporary name is kept under NomAncienContenu, never removed.
+  void GarderSousUnNomDeTheme();
   fs::path dossier_, final_, temporaire_;
   Descripteur fd_;
   bool erreur_ = false;
@@ -173,7 +175,7 @@ void EchouerAuPas(int n, std::function<void()> avant = {});
 // step.  The names: "sauvegarde" (the theme's former content given a second name, its backup),
 // "fil" (the start of a writer thread), "verification" (the look, after the swap of names, at the
 // content replaced), "retour" (the swap undone), "fermeture" (the close of a new content once it
-// has its name).
+// has its name), "report" (the carrying over of what another program appended meanwhile).
 void EchouerALEtape(std::string_view etape, std::function<void()> avant = {});
 // Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
 void FigerHorloge(double secondesDepuisMinuit);

@@ -78,8 +78,8 @@ struct Cible {
 // former content (a log, an append with O_APPEND): once everything else is done, such bytes are
 // appended to the new content too.  What such a program writes after this last look goes to the
 // former content alone, which the backup keeps: no rename-based rewrite can follow a descriptor
-// opened on the file it replaces.
-void ReporterCroissance(int fdLu, const struct ::stat& lu, const fs::path& chemin);
+// opened on the file it replaces.  False when such bytes could not all be appended.
+[[nodiscard]] bool ReporterCroissance(int fdLu, const struct ::stat& lu, const fs::path& chemin);
 // Runs a rewrite again, a few times, while another program changes the theme under it.
 template <class F> Erreur Recommencer(F&& reecriture) {
   Erreur e = Erreur::ModifieAilleurs;

@@ -115,13 +115,23 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
         .arg(nom.isEmpty() ? QString()
                            : QStringLiteral(" sous le nom « %1 » (ou ce nom suivi d'un numéro, s'il était déjà pris)")
                                  .arg(QString::fromLatin1(NomAncienContenu(fichier))));
+  case Erreur::ReportImpossible: {
+    const std::string& sauvegarde = CirconstancesDuDernierEchec().nom;
+    return QStringLiteral("La modification est enregistrée, mais ce qu'un autre programme ajoutait au thème au même "
+                          "moment n'a pas pu y être reporté (disque plein ?) : ") +
+           (sauvegarde.empty() ? QStringLiteral("cet ajout est perdu.")
+                               : QStringLiteral("il se trouve à la fin de la sauvegarde « %1 », d'où vous pouvez le "
+                                                "reprendre.")
+                                     .arg(Nom(sauvegarde)));
+  }
   default: break;
   }
   QString cause;
   switch (e) {
   case Erreur::Aucune:
   case Erreur::SansSauvegarde:
-  case Erreur::AncienContenuMisDeCote: return {};
+  case Erreur::AncienContenuMisDeCote:
+  case Erreur::ReportImpossible: return {};
   case Erreur::LectureImpossible: cause = QStringLiteral("Le fichier du thème est introuvable ou ne peut pas être lu."); break;
   case Erreur::EcritureImpossible:
     cause = QStringLiteral("Le fichier n'a pas pu être écrit (disque plein ou dossier protégé en écriture).");

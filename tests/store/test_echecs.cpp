@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,37 @@ TEST(EchecsApresInstallation, UneFermetureQuiEchoueNAnnulePasLeChangement) {
   orv::essai::EchouerALEtape("fermeture");
   EXPECT_EQ(orv::CreerTheme(d(), "n.txt", "Nouveau"), orv::Erreur::Aucune);
   EXPECT_EQ(lire(d / "n.txt"), lignes({"ORV2 Nouveau", "-----"}));
+}
+
+// Another program that had the theme open appends to it while the new content takes its place:
+// when its bytes cannot be carried over, the change stands and says where they are, the backup of
+// a rewrite (which is the former content), or nowhere for an append, which keeps none.
+TEST(EchecsApresInstallation, UnAjoutQuiNePeutEtreReporteEstDit) {
+  Remise remise;
+  const std::string dehors = Rec("DEHORS01", "Dehors");
+  for (const auto& op : Operations) {
+    const std::string apres = Attendu(op);
+    DossierTemporaire d;
+    ecrire(d / "t.txt", Avant);
+    const int autre = ::open((d / "t.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(autre, 0);
+    orv::essai::EchouerAuPas(0);
+    // The other program writes just as the new content has its name; nothing else fails.
+    orv::essai::EchouerALEtape("fermeture", [&] {
+      ASSERT_EQ(::write(autre, dehors.data(), dehors.size()), static_cast<ssize_t>(dehors.size()));
+    });
+    orv::essai::EchouerALEtape("report");
+    const orv::Erreur e = op.faire(d());
+    ::close(autre);
+    EXPECT_EQ(e, orv::Erreur::ReportImpossible) << op.nom;
+    EXPECT_TRUE(orv::ChangementFait(e));
+    EXPECT_EQ(lire(d / "t.txt"), apres) << op.nom;
+    EXPECT_EQ(orv::CirconstancesDuDernierEchec().nom, op.sauvegarde ? "t.old" : "") << op.nom;
+    if (op.sauvegarde) {
+      EXPECT_EQ(lire(d / "t.old"), Avant + dehors) << op.nom;
+    }
+    SansTemporaire(d, op.nom);
+  }
 }
 
 // A large theme is written by a thread of its own beside the reading; a thread that cannot start

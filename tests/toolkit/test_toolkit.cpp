@@ -629,7 +629,11 @@ void TestToolkit::messagesDUnDossierPartage() {
   QVERIFY(sans.contains(QStringLiteral("Un dossier nommé « t.old »")));
   QVERIFY(orv::ui::MessageAvis({orv::Avis::Genre::VerrousAbsents, "/d"})
               .contains(QStringLiteral("n'y est pas protégée")));
+  // Another program's append that could not be carried over: in the backup, or lost.
+  orv::NoterCirconstances({"t.old"});
+  QVERIFY(MessageErreur(Erreur::ReportImpossible).contains(QStringLiteral("à la fin de la sauvegarde « t.old »")));
   orv::NoterCirconstances({});
+  QVERIFY(MessageErreur(Erreur::ReportImpossible).contains(QStringLiteral("cet ajout est perdu")));
 }
 
 QTEST_MAIN(TestToolkit)
