@@ -1,0 +1,274 @@
+// A theme's encoding: the rule that decides it, and the conversions the store needs between a
+// UTF-8 theme's text and Windows-1252.
+#include "store/Encodage.h"
+
+#include "store/Interne.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+namespace orv {
+
+namespace {
+
+// UTF-8 checked piece by piece (a sequence may straddle two reads): well-formed sequences only,
+// no overlong form, no surrogate, nothing beyond U+10FFFF.
+struct Verificateur {
+  int reste = 0;
+  unsigned char min = 0x80, max = 0xBF;
+  bool multi = false, valide = true;
+
+  void lire(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && valide) {
+      if (reste == 0) {
+        // Plain ASCII eight bytes at a time: most of a French text.
+        while (i + 8 <= n) {
+          std::uint64_t w;
+          std::memcpy(&w, p + i, 8);
+          if (w & 0x8080808080808080ULL) break;
+          i += 8;
+        }
+        if (i >= n) break;
+        const unsigned char b = p[i++];
+        if (b < 0x80) continue;
+        multi = true;
+        min = 0x80;
+        max = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) reste = 1;
+        else if (b == 0xE0) reste = 2, min = 0xA0;
+        else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) reste = 2;
+        else if (b == 0xED) reste = 2, max = 0x9F;
+        else if (b == 0xF0) reste = 3, min = 0x90;
+        else if (b >= 0xF1 && b <= 0xF3) reste = 3;
+        else if (b == 0xF4) reste = 3, max = 0x8F;
+        else valide = false;
+      } else {
+        const unsigned char b = p[i++];
+        if (b < min || b > max) valide = false;
+        min = 0x80;
+        max = 0xBF;
+        --reste;
+      }
+    }
+  }
+  Encodage encodage() const { return valide && reste == 0 && multi ? Encodage::Utf8 : Encodage::Windows1252; }
+};
+
+// The character at s[i], i moved past it; false (i moved by one byte) where the bytes are not a
+// well-formed sequence.
+bool Decoder(std::string_view s, std::size_t& i, char32_t& c) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int n = 0;
+  unsigned char min = 0x80, max = 0xBF;
+  if (b < 0x80) {
+    c = b;
+    ++i;
+    return true;
+  }
+  if (b >= 0xC2 && b <= 0xDF) n = 1, c = b & 0x1F;
+  else if (b == 0xE0) n = 2, min = 0xA0, c = 0;
+  else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) n = 2, c = b & 0x0F;
+  else if (b == 0xED) n = 2, max = 0x9F, c = 0x0D;
+  else if (b == 0xF0) n = 3, min = 0x90, c = 0;
+  else if (b >= 0xF1 && b <= 0xF3) n = 3, c = b & 0x07;
+  else if (b == 0xF4) n = 3, max = 0x8F, c = 4;
+  else {
+    ++i;
+    return false;
+  }
+  if (s.size() - i <= static_cast<std::size_t>(n)) {
+    ++i;
+    return false;
+  }
+  for (int k = 1; k <= n; ++k) {
+    const auto o = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if (o < min || o > max) {
+      ++i;
+      return false;
+    }
+    min = 0x80;
+    max = 0xBF;
+    c = (c << 6) | (o & 0x3F);
+  }
+  i += static_cast<std::size_t>(n) + 1;
+  return true;
+}
+
+void AjouterUtf8(char32_t u, std::string& r) {
+  if (u < 0x80) {
+    r.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    r.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    r.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    r.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    r.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+// UTF-8 to Windows-1252; `echapper` chooses the escape of FormeCp1252 over "?".
+void Transcoder(std::string_view s, std::string& r, bool echapper) {
+  r.clear();
+  r.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // ASCII runs are copied eight bytes at a time.
+    std::size_t j = i;
+    while (j + 8 <= s.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + j, 8);
+      if (w & 0x8080808080808080ULL) break;
+      j += 8;
+    }
+    while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+    r.append(s.data() + i, j - i);
+    i = j;
+    if (i >= s.size()) break;
+    char32_t c = 0;
+    const std::size_t avant = i;
+    if (!Decoder(s, i, c)) {
+      r.push_back(s[avant]);
+      continue;
+    }
+    const int o = OctetDuCaractere(c);
+    if (o >= 0) {
+      r.push_back(static_cast<char>(o));
+    } else if (!echapper) {
+      r.push_back('?');
+    } else {
+      static constexpr char Chiffres[4] = {'\x8D', '\x8F', '\x90', '\x9D'};
+      r.push_back('\x81');
+      for (int k = 10; k >= 0; --k) r.push_back(Chiffres[(c >> (2 * k)) & 3]);
+    }
+  }
+}
+
+} // namespace
+
+Encodage EncodageDesOctets(std::string_view octets) {
+  if (octets.starts_with(MarqueUtf8)) return Encodage::Utf8Marque;
+  Verificateur v;
+  v.lire(reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
+  return v.encodage();
+}
+
+Encodage EncodageDuTheme(const std::filesystem::path& chemin) {
+  const Descripteur fd(interne::OuvrirTheme(chemin));
+  if (!fd.ouvert()) return Encodage::Windows1252;
+  Verificateur v;
+  unsigned char tampon[1 << 16];
+  bool premier = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Encodage::Windows1252;
+    if (n == 0) break;
+    // A failure here reads as Windows-1252: the theme is then shown as it always was.
+    if (premier && static_cast<std::size_t>(n) >= MarqueUtf8.size() &&
+        std::memcmp(tampon, MarqueUtf8.data(), MarqueUtf8.size()) == 0)
+      return Encodage::Utf8Marque;
+    premier = false;
+    v.lire(tampon, static_cast<std::size_t>(n));
+    if (!v.valide) return Encodage::Windows1252;
+  }
+  return v.encodage();
+}
+
+std::string_view SansMarque(std::string_view ligne) {
+  if (ligne.starts_with(MarqueUtf8)) ligne.remove_prefix(MarqueUtf8.size());
+  return ligne;
+}
+
+std::size_t NombreCaracteres(std::string_view octets, Encodage e) {
+  if (!EnUtf8(e)) return octets.size();
+  std::size_t n = 0;
+  for (const char c : octets) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string_view CouperCaracteres(std::string_view octets, std::size_t n, Encodage e) {
+  if (!EnUtf8(e)) return octets.substr(0, n);
+  std::size_t i = 0, vus = 0;
+  while (i < octets.size()) {
+    if ((static_cast<unsigned char>(octets[i]) & 0xC0) != 0x80 && vus++ == n) break;
+    ++i;
+  }
+  return octets.substr(0, i);
+}
+
+void FormeCp1252(std::string_view octets, Encodage e, std::string& resultat) {
+  if (!EnUtf8(e)) {
+    resultat.assign(octets);
+    return;
+  }
+  Transcoder(octets, resultat, true);
+}
+
+std::string FormeCp1252(std::string_view octets, Encodage e) {
+  std::string r;
+  FormeCp1252(octets, e, r);
+  return r;
+}
+
+std::string FormeVersUtf8(std::string_view forme) {
+  constexpr std::size_t Longueur = 12; // 0x81 and eleven digits
+  const auto chiffre = [](char c) {
+    switch (static_cast<unsigned char>(c)) {
+    case 0x8D: return 0;
+    case 0x8F: return 1;
+    case 0x90: return 2;
+    case 0x9D: return 3;
+    default: return -1;
+    }
+  };
+  std::string r;
+  r.reserve(forme.size() + forme.size() / 8);
+  for (std::size_t i = 0; i < forme.size();) {
+    if (forme[i] == '\x81' && forme.size() - i >= Longueur) {
+      char32_t c = 0;
+      bool ok = true;
+      for (std::size_t k = 1; k < Longueur && ok; ++k) {
+        const int d = chiffre(forme[i + k]);
+        ok = d >= 0;
+        c = (c << 2) | static_cast<char32_t>(d < 0 ? 0 : d);
+      }
+      if (ok && c <= 0x10FFFF) {
+        AjouterUtf8(c, r);
+        i += Longueur;
+        continue;
+      }
+    }
+    AjouterUtf8(CaractereCp1252(static_cast<unsigned char>(forme[i])), r);
+    ++i;
+  }
+  return r;
+}
+
+std::string Cp1252OuQuestion(std::string_view octets, Encodage e) {
+  if (!EnUtf8(e)) return std::string(octets);
+  std::string r;
+  Transcoder(octets, r, false);
+  return r;
+}
+
+std::string VersUtf8(std::string_view octets, Encodage e) {
+  return EnUtf8(e) ? std::string(octets) : Cp1252VersUtf8(octets);
+}
+
+int OctetDuCaractere(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (int b = 0x80; b <= 0x9F; ++b)
+    if (CaractereCp1252(static_cast<unsigned char>(b)) == c) return b;
+  return -1;
+}
+
+} // namespace orv

@@ -1,0 +1,148 @@
+// A theme's encoding: the rule that decides it, the catalogue, the listings, the rewrites and the
+// exports on a UTF-8 theme, each checked against the same theme in Windows-1252.
+#include "tests/store/Outils.h"
+#include "store/Procedures.h"
+
+#include <gtest/gtest.h>
+
+using namespace essais;
+using namespace orv;
+
+namespace {
+
+// A theme with accents in every field, a title longer than the list's column, accented capitals
+// that letter case must fold, and a character of the code page above 0x80 (the apostrophe ’).
+std::string ThemeAccentue() {
+  return cp("ORV2 Recettes d’été") + "\r\n-----\r\n" +
+         Enregistrement("A1", cp("Crème brûlée"), cp("Œufs, sucre|cuisson au four"), cp("Hélène"), cp("sucré/été")) +
+         Enregistrement("B2", cp("Tarte à l’ÉTÉ " + std::string(80, 'x')), cp("Fraises"), cp("HÉLÈNE"), cp("SUCRÉ/fruits")) +
+         Enregistrement("C3", cp("Œuf à la coque"), cp("Trois minutes"), cp("Zoé"), cp("Été/œuf"));
+}
+
+} // namespace
+
+TEST(Encodage, LaRegle) {
+  const struct { std::string octets; Encodage attendu; } cas[] = {
+      {"", Encodage::Windows1252},
+      {"ORV2 Notes\r\n", Encodage::Windows1252},
+      {"ORV2 \xE9t\xE9\r\n", Encodage::Windows1252},             // Windows-1252 accents
+      {"ORV2 \xC3\xA9t\xC3\xA9\r\n", Encodage::Utf8},            // "été" in UTF-8
+      {"ORV2 \xE2\x82\xAC \xF0\x9F\x98\x80", Encodage::Utf8},    // euro sign, an emoji
+      {"\xEF\xBB\xBFORV2 Notes\r\n", Encodage::Utf8Marque},      // the mark alone decides
+      {"\xEF\xBB\xBFORV2 \xE9", Encodage::Utf8Marque},
+      {"ORV2 \xC3\xA9 puis \xE9", Encodage::Windows1252},        // one byte not UTF-8: mixed
+      {"ORV2 \xC0\xAF", Encodage::Windows1252},                  // overlong form
+      {"ORV2 \xED\xA0\x80", Encodage::Windows1252},              // surrogate
+      {"ORV2 \xF4\x90\x80\x80", Encodage::Windows1252},          // beyond U+10FFFF
+      {"ORV2 \xC3", Encodage::Windows1252},                      // cut short at the end
+      {"ORV2 \xEF\xBB\xBF", Encodage::Utf8},                     // a mark elsewhere is a character
+  };
+  DossierTemporaire d;
+  for (const auto& c : cas) {
+    EXPECT_EQ(EncodageDesOctets(c.octets), c.attendu) << c.octets;
+    d.ecrire("t.txt", c.octets);
+    EXPECT_EQ(EncodageDuTheme(d / "t.txt"), c.attendu) << c.octets;
+  }
+  // A sequence across the reader's pieces, and a bad byte far into a large file.
+  std::string grand(65535, 'a');
+  d.ecrire("t.txt", grand + "\xC3\xA9" + grand);
+  EXPECT_EQ(EncodageDuTheme(d / "t.txt"), Encodage::Utf8);
+  d.ecrire("t.txt", grand + "\xC3\xA9" + grand + "\xE9");
+  EXPECT_EQ(EncodageDuTheme(d / "t.txt"), Encodage::Windows1252);
+  EXPECT_EQ(EncodageDuTheme(d / "absent.txt"), Encodage::Windows1252);
+}
+
+TEST(Encodage, FormeCp1252SansConfusion) {
+  // Characters of the code page become their byte; others an escape that no typed text holds.
+  EXPECT_EQ(FormeCp1252(Cp1252VersUtf8(cp("Œuf d’été à 5 €")), Encodage::Utf8), cp("Œuf d’été à 5 €"));
+  const std::string coche = FormeCp1252("\xE2\x9C\x93", Encodage::Utf8); // U+2713
+  EXPECT_EQ(coche.size(), 12u);
+  EXPECT_NE(coche, FormeCp1252("\xE2\x9C\x94", Encodage::Utf8));
+  EXPECT_EQ(FormeVersUtf8(FormeCp1252("a \xE2\x9C\x93 \xC3\xA9 \xF0\x9F\x98\x80", Encodage::Utf8)),
+            "a \xE2\x9C\x93 \xC3\xA9 \xF0\x9F\x98\x80");
+  // Ê and Ú share their lead byte; their Windows-1252 forms differ in letter case too.
+  EXPECT_FALSE(EgalSansCasse(FormeCp1252("\xC3\x8A", Encodage::Utf8), FormeCp1252("\xC3\x9A", Encodage::Utf8)));
+  EXPECT_TRUE(EgalSansCasse(FormeCp1252("\xC3\x89t\xC3\xA9", Encodage::Utf8), FormeCp1252("\xC3\xA9T\xC3\x89", Encodage::Utf8)));
+  EXPECT_EQ(Cp1252OuQuestion("\xE2\x9C\x93 \xC3\xA9", Encodage::Utf8), "? \xE9");
+}
+
+TEST(Encodage, LeCatalogueListeChaqueEncodage) {
+  DossierTemporaire d;
+  for (const Encodage e : LesEncodages) {
+    const std::string nom = std::string("t") + std::to_string(static_cast<int>(e)) + ".txt";
+    d.ecrire(nom, FichierEnEncodage(ThemeAccentue(), e));
+  }
+  // A title with a character the code page lacks shows "?" there.
+  d.ecrire("coche.txt", "\xEF\xBB\xBFORV2 Fait \xE2\x9C\x93\r\n-----\r\n");
+  std::vector<std::string> themes = ListerThemes(d.chemin());
+  std::sort(themes.begin(), themes.end());
+  ASSERT_EQ(themes.size(), 4u);
+  EXPECT_EQ(themes[0], EntreeTheme("Fait ?", "coche.txt"));
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(themes[static_cast<std::size_t>(k + 1)],
+              EntreeTheme(cp("Recettes d’été"), "t" + std::to_string(k) + ".txt"));
+  EXPECT_TRUE(EstUnTheme(d / "coche.txt"));
+}
+
+TEST(Encodage, ListesCommeEnWindows1252) {
+  DossierTemporaire d;
+  d.ecrire("w.txt", ThemeAccentue());
+  const auto titres = ListerTitres(d.chemin(), "w.txt");
+  const auto mots = ListerMotsCles(d.chemin(), "w.txt");
+  const auto auteurs = ListerAuteurs(d.chemin(), "w.txt");
+  ASSERT_EQ(mots.size(), 4u); // sucré, été, fruits, œuf: SUCRÉ and Été fold
+  ASSERT_EQ(auteurs.size(), 2u);
+  for (const Encodage e : LesEncodages) {
+    d.ecrire("u.txt", FichierEnEncodage(ThemeAccentue(), e));
+    EXPECT_EQ(ListerTitres(d.chemin(), "u.txt", e), EnEncodage(titres, e)) << NomEncodage(e);
+    EXPECT_EQ(ListerMotsCles(d.chemin(), "u.txt", e), EnEncodage(mots, e)) << NomEncodage(e);
+    EXPECT_EQ(ListerAuteurs(d.chemin(), "u.txt", e), EnEncodage(auteurs, e)) << NomEncodage(e);
+    const Document doc = LireDocument(d.chemin(), "u.txt", "B2");
+    EXPECT_EQ(doc.texte, EnEncodage(LireDocument(d.chemin(), "w.txt", "B2").texte, e));
+  }
+}
+
+TEST(Encodage, ReecrituresCommeEnWindows1252) {
+  // Each rewrite, given the theme's text in its encoding, leaves the file the Windows-1252 one
+  // would be, in the same encoding: never a byte of the other, the mark kept.
+  struct Cas {
+    const char* nom;
+    std::function<Erreur(const fs::path&, const std::string&, Encodage)> faire;
+  };
+  const Cas cas[] = {
+      {"mot clé renommé",
+       [](const fs::path& d, const std::string& f, Encodage e) {
+         return RemplacerMotCle(d, f, EnEncodage(cp("sucré"), e), EnEncodage(cp("sucré/été"), e));
+       }},
+      {"mot clé retiré",
+       [](const fs::path& d, const std::string& f, Encodage e) { return RemplacerMotCle(d, f, EnEncodage(cp("Été"), e), {}); }},
+      {"document ajouté",
+       [](const fs::path& d, const std::string& f, Encodage e) {
+         return AjouterDocument(d, f, EnEncodage(cp("[ID]D4\r\n[TITRE]Île flottante\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]"), e));
+       }},
+      {"document remplacé",
+       [](const fs::path& d, const std::string& f, Encodage e) {
+         const Document doc = LireDocument(d, f, "A1");
+         return RemplacerDocument(d, f, doc.ligne, "A1", RemplacerChamp("[TITRE]", doc.texte, EnEncodage(cp("Crème à point"), e)));
+       }},
+      {"thème trié",
+       [](const fs::path& d, const std::string& f, Encodage e) {
+         auto entrees = ListerTitres(d, f, e);
+         std::reverse(entrees.begin(), entrees.end());
+         return TrierTheme(d, f, entrees, {}, e);
+       }},
+  };
+  for (const Cas& c : cas) {
+    DossierTemporaire d;
+    d.ecrire("w.txt", ThemeAccentue());
+    ASSERT_EQ(c.faire(d.chemin(), "w.txt", Encodage::Windows1252), Erreur::Aucune) << c.nom;
+    const std::string attendu = d.lire("w.txt");
+    ASSERT_NE(attendu, ThemeAccentue()) << c.nom;
+    for (const Encodage e : LesEncodages) {
+      d.ecrire("u.txt", FichierEnEncodage(ThemeAccentue(), e));
+      ASSERT_EQ(c.faire(d.chemin(), "u.txt", e), Erreur::Aucune) << c.nom << " " << NomEncodage(e);
+      EXPECT_EQ(d.lire("u.txt"), FichierEnEncodage(attendu, e)) << c.nom << " " << NomEncodage(e);
+      EXPECT_EQ(EncodageDuTheme(d / "u.txt"), e) << c.nom;
+    }
+  }
+}
