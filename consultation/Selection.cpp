@@ -274,7 +274,8 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
   }
   const std::string_view tag = TagDuChamp(champ);
   ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
-  std::string identifiant, titre, valeur, forme, formeId;
+  std::string identifiant, titre, valeur, formeId;
+  std::vector<char> forme;
   // The identifier as the set holds it: its Windows-1252 form (the same bytes in such a theme).
   std::string_view cle;
   // Whether the current record belongs to the selection: at its "[ID]" line the set's bitmap
@@ -319,12 +320,8 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
       }
     }
     if (!(ligneTitre && champ == ChampTitre) && !ligne.starts_with(tag)) continue;
-    std::string_view reste = ligne.substr(tag.size());
     // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made.
-    if (EnUtf8(encodage)) {
-      FormeCp1252(reste, encodage, forme);
-      reste = forme;
-    }
+    const std::string_view reste = FormeCp1252(ligne.substr(tag.size()), encodage, forme);
     bool trouve = false;
     if (champ == ChampMotsCles) {
       valeur.assign("/");

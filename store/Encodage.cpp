@@ -4,10 +4,16 @@
 
 #include "store/Interne.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -115,41 +121,116 @@ void AjouterUtf8(char32_t u, std::string& r) {
   }
 }
 
-// UTF-8 to Windows-1252; `echapper` chooses the escape of FormeCp1252 over "?".
-void Transcoder(std::string_view s, std::string& r, bool echapper) {
-  r.clear();
-  r.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    // ASCII runs are copied eight bytes at a time.
-    std::size_t j = i;
-    while (j + 8 <= s.size()) {
-      std::uint64_t w;
-      std::memcpy(&w, s.data() + j, 8);
-      if (w & 0x8080808080808080ULL) break;
-      j += 8;
+// The byte of every character of the code page from U+0100 to U+2122 (the last one, ™); 0 for none.
+const std::array<unsigned char, 0x2123>& TableHaute() {
+  static const auto table = [] {
+    std::array<unsigned char, 0x2123> t{};
+    for (int b = 0x80; b <= 0x9F; ++b) {
+      const char16_t c = CaractereCp1252(static_cast<unsigned char>(b));
+      if (c >= 0x100 && c < t.size()) t[c] = static_cast<unsigned char>(b);
     }
-    while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-    r.append(s.data() + i, j - i);
-    i = j;
-    if (i >= s.size()) break;
-    char32_t c = 0;
+    return t;
+  }();
+  return table;
+}
+
+// UTF-8 to Windows-1252 into `out`, which has room for Place(s.size()) bytes (an escape is twelve
+// bytes for a sequence of two bytes or more, and the ASCII copy stores sixteen bytes at a time); answers where the output ends.  `echapper`
+// chooses the escape of FormeCp1252 over "?".  The letters of French text (U+00A0 to U+00FF, two
+// bytes beginning with 0xC2 or 0xC3) are converted in place; only the rest is decoded.
+constexpr std::size_t Place(std::size_t n) { return 6 * n + 16; }
+
+char* Transcoder(std::string_view s, char* out, bool echapper) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* const fin = p + s.size();
+  while (p < fin) {
+    // ASCII sixteen bytes at a time, stored whole: the bytes after the first that is not ASCII
+    // are written again by what follows.
+#if defined(__SSE2__)
+    while (fin - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      const unsigned masque = static_cast<unsigned>(_mm_movemask_epi8(v));
+      if (masque != 0) {
+        const int n = std::countr_zero(masque);
+        p += n;
+        out += n;
+        break;
+      }
+      p += 16;
+      out += 16;
+    }
+#endif
+    while (fin - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ULL) break;
+      std::memcpy(out, p, 8);
+      p += 8;
+      out += 8;
+    }
+    if (p >= fin) break;
+    const unsigned b = *p;
+    if (b < 0x80) {
+      *out++ = static_cast<char>(b);
+      ++p;
+      continue;
+    }
+    if (fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      if (b == 0xC3) {
+        *out++ = static_cast<char>(p[1] + 0x40);
+        p += 2;
+        continue;
+      }
+      if (b == 0xC2 && p[1] >= 0xA0) {
+        *out++ = static_cast<char>(p[1]);
+        p += 2;
+        continue;
+      }
+      // The code page's other characters (œ, Œ, ’, €, …): two or three bytes, up to U+2122.
+      const auto& table = TableHaute();
+      if (b >= 0xC4 && b <= 0xDF) {
+        const char32_t c = ((b & 0x1F) << 6) | (p[1] & 0x3F);
+        if (const unsigned char o = table[c]) {
+          *out++ = static_cast<char>(o);
+          p += 2;
+          continue;
+        }
+      } else if (b == 0xE2 && fin - p >= 3 && (p[2] & 0xC0) == 0x80) {
+        const char32_t c = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (c < table.size() && table[c]) {
+          *out++ = static_cast<char>(table[c]);
+          p += 3;
+          continue;
+        }
+      }
+    }
+    std::size_t i = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(s.data()));
     const std::size_t avant = i;
-    if (!Decoder(s, i, c)) {
-      r.push_back(s[avant]);
+    char32_t c = 0;
+    const bool valide = Decoder(s, i, c);
+    p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    if (!valide) {
+      *out++ = s[avant];
       continue;
     }
     const int o = OctetDuCaractere(c);
     if (o >= 0) {
-      r.push_back(static_cast<char>(o));
+      *out++ = static_cast<char>(o);
     } else if (!echapper) {
-      r.push_back('?');
+      *out++ = '?';
     } else {
       static constexpr char Chiffres[4] = {'\x8D', '\x8F', '\x90', '\x9D'};
-      r.push_back('\x81');
-      for (int k = 10; k >= 0; --k) r.push_back(Chiffres[(c >> (2 * k)) & 3]);
+      *out++ = '\x81';
+      for (int k = 10; k >= 0; --k) *out++ = Chiffres[(c >> (2 * k)) & 3];
     }
   }
+  return out;
+}
+
+void Transcoder(std::string_view s, std::string& r, bool echapper) {
+  r.resize(Place(s.size()));
+  r.resize(static_cast<std::size_t>(Transcoder(s, r.data(), echapper) - r.data()));
 }
 
 } // namespace
@@ -203,6 +284,13 @@ std::string_view CouperCaracteres(std::string_view octets, std::size_t n, Encoda
     ++i;
   }
   return octets.substr(0, i);
+}
+
+std::string_view FormeCp1252(std::string_view octets, Encodage e, std::vector<char>& tampon) {
+  if (!EnUtf8(e)) return octets;
+  if (tampon.size() < Place(octets.size())) tampon.resize(std::max(Place(octets.size()), 2 * tampon.size()));
+  char* const debut = tampon.data();
+  return std::string_view(debut, static_cast<std::size_t>(Transcoder(octets, debut, true) - debut));
 }
 
 void FormeCp1252(std::string_view octets, Encodage e, std::string& resultat) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -44,6 +45,9 @@ inline constexpr std::string_view MarqueUtf8 = "\xEF\xBB\xBF";
 // distinct characters never compare equal.  A byte that is not valid UTF-8 keeps its value.
 void FormeCp1252(std::string_view octets, Encodage e, std::string& resultat);
 [[nodiscard]] std::string FormeCp1252(std::string_view octets, Encodage e);
+// The same into a buffer kept by the caller, which only grows (no allocation, no filling once it
+// is large enough): the form is the view returned, the text itself for a Windows-1252 theme.
+[[nodiscard]] std::string_view FormeCp1252(std::string_view octets, Encodage e, std::vector<char>& tampon);
 // The UTF-8 text of a Windows-1252 form (the inverse of FormeCp1252 from UTF-8): what a window
 // shows of a search form made for a UTF-8 theme.
 [[nodiscard]] std::string FormeVersUtf8(std::string_view forme);

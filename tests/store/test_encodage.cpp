@@ -146,3 +146,55 @@ TEST(Encodage, ReecrituresCommeEnWindows1252) {
     }
   }
 }
+
+// The conversion's fast paths (ASCII sixteen bytes at a time, the Latin-1 letters in place, a table
+// for the rest of the code page) against a plain decoding, on random text with every kind of
+// character, bad bytes and sequences cut at the end included.
+TEST(Encodage, FormeCp1252CommeUnDecodageSimple) {
+  const auto reference = [](std::string_view s) {
+    std::string r;
+    for (std::size_t i = 0; i < s.size();) {
+      const auto b = static_cast<unsigned char>(s[i]);
+      const int n = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+      char32_t c = n == 0 ? b : n == 1 ? (b & 0x1F) : n == 2 ? (b & 0x0F) : (b & 0x07);
+      bool ok = n >= 0 && i + static_cast<std::size_t>(n) < s.size();
+      for (int k = 1; ok && k <= n; ++k) {
+        const auto o = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        ok = (o & 0xC0) == 0x80;
+        c = (c << 6) | (o & 0x3F);
+      }
+      // Overlong forms, surrogates and values beyond U+10FFFF are not characters either.
+      const char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
+      ok = ok && c >= minimum[n < 0 ? 0 : n] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+      if (!ok) {
+        r.push_back(s[i++]);
+        continue;
+      }
+      i += static_cast<std::size_t>(n) + 1;
+      int octet = -1;
+      for (int x = 0; x < 256 && octet < 0; ++x)
+        if (CaractereCp1252(static_cast<unsigned char>(x)) == c && !(x >= 0x80 && x <= 0x9F && c < 0x100 && c != static_cast<char32_t>(x)))
+          octet = x;
+      if (octet >= 0) {
+        r.push_back(static_cast<char>(octet));
+      } else {
+        r.push_back('\x81');
+        for (int k = 10; k >= 0; --k) r.push_back("\x8D\x8F\x90\x9D"[(c >> (2 * k)) & 3]);
+      }
+    }
+    return r;
+  };
+  const std::string morceaux[] = {"a", "bcdefghijklmnopqrstuvwxyz012345", " ", "\xC3\xA9", "\xC3\x89", "\xC2\xA0", "\xC2\xBF",
+                                  "\xC2\x80", "\xC2\x81", "\xC5\x93", "\xE2\x80\x99", "\xE2\x82\xAC", "\xE2\x84\xA2",
+                                  "\xE2\x9C\x93", "\xF0\x9F\x98\x80", "\xC3", "\xE2\x82", "\x80", "\xFF", "\xC0\xAF",
+                                  "\xED\xA0\x80", "\xC4\x80", "\xCB\x86", "\xE0\xA4\x85"};
+  std::uint64_t etat = 7;
+  for (int essai = 0; essai < 3000; ++essai) {
+    std::string s;
+    const int n = static_cast<int>((etat = Melanger(etat + PasSplitmix)) % 40);
+    for (int k = 0; k < n; ++k) s += morceaux[(etat = Melanger(etat + PasSplitmix)) % std::size(morceaux)];
+    EXPECT_EQ(FormeCp1252(s, Encodage::Utf8), reference(s)) << s;
+    std::vector<char> tampon;
+    EXPECT_EQ(FormeCp1252(s, Encodage::Utf8, tampon), reference(s)) << s;
+  }
+}
