@@ -139,6 +139,9 @@ bool VueDocument::choisirIdentifiant(const QString& identifiant) {
 
 bool VueDocument::relister() {
   const QString affiche = texte(0);
+  // Another program changed the file: an editor may have saved it in the other encoding.  Read
+  // again, it is decided again, so that nothing is written into it in the former one.
+  encodage_ = EncodageDuTheme(dossier() / fichierOctets());
   listerTitres();
   if (titres_->nombre() == 0) {
     vider();

@@ -104,7 +104,7 @@ public:
   void sansTitre();
   // The titles listed again after another program changed the file: the displayed document stays
   // selected when it is still there, else the first title is; with no title left the five boxes
-  // are emptied.  Answers whether titles remain.
+  // are emptied.  Answers whether titles remain.  The theme's encoding is decided again first.
   bool relister();
   // The scroll bar and the label after the selected title (`MajPosition`).
   void majPosition();

@@ -26,6 +26,8 @@ private slots:
   void themeUtf8Affiche_data();
   void themeUtf8Affiche();
   void collerEntreEncodages();
+  void nouveauThemeEnWindows1252();
+  void themeReecritAilleursEnUtf8();
 };
 
 void TestCreationEncodage::themeUtf8Affiche_data() {
@@ -107,6 +109,35 @@ void TestCreationEncodage::collerEntreEncodages() {
   f.cliquer("Btn_CollerInterne");
   QCOMPARE(Textes(), QStringList{});
   QCOMPARE(Lire(Chemin(d, "a.txt")), Theme("Alpha été", {RecettesDEte()[1], coche, {"Z1", "Lion", "", "", ""}}, Encodage::Utf8));
+}
+
+// A theme created while a UTF-8 one is shown is Windows-1252, the format's own: a character that
+// code page lacks is asked about as always.
+void TestCreationEncodage::nouveauThemeEnWindows1252() {
+  Dossier d{{"a.txt", Theme("Alpha été", RecettesDEte(), Encodage::Utf8)}};
+  Fenetre f(d.path());
+  f.taper(f.zone("Saisie_Theme"), QStringLiteral("Noël ✓"));
+  f.maj();
+  reponses = {Reponse::Ok};
+  f.cliquer("Btn_ThemeNouveau");
+  QCOMPARE(Textes().size(), 1);
+  QVERIFY(Textes().front().startsWith(QStringLiteral("Ces caractères ne peuvent pas être enregistrés")));
+  QCOMPARE(Lire(Chemin(d, "Noel_.txt")), Cp("ORV2 Noël ?") + "\r\n-----\r\n");
+  QCOMPARE(orv::EncodageDuTheme(QFile::encodeName(Chemin(d, "Noel_.txt")).toStdString()), Encodage::Windows1252);
+}
+
+// Another program (a text editor) saves the theme shown in UTF-8: read again, it is shown and then
+// written in UTF-8.
+void TestCreationEncodage::themeReecritAilleursEnUtf8() {
+  Dossier d{{"b.txt", Theme("Beta", {{"Z1", "Lion", "", "", ""}})}};
+  Fenetre f(d.path());
+  QVERIFY(Ecrire(Chemin(d, "b.txt"), Theme("Beta", {{"Z1", "Lion d’été", "", "", ""}}, Encodage::Utf8)));
+  QTRY_COMPARE_WITH_TIMEOUT(f.titresAffiches(), QStringList{"Lion d’été"}, 3000);
+  f.taper(3, QStringLiteral("Zoé ✓"));
+  f.maj();
+  f.cliquer("Btn_DocumentEnregistrer");
+  QCOMPARE(Textes(), QStringList{});
+  QCOMPARE(Lire(Chemin(d, "b.txt")), Theme("Beta", {{"Z1", "Lion d’été", "", "Zoé ✓", ""}}, Encodage::Utf8));
 }
 
 QTEST_MAIN(TestCreationEncodage)
