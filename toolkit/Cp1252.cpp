@@ -12,10 +12,8 @@ QString DeCp1252(std::string_view octets) {
 }
 
 char OctetCp1252(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (unsigned b = 0x80; b <= 0x9F; ++b)
-    if (CaractereCp1252(static_cast<unsigned char>(b)) == c) return static_cast<char>(b);
-  return '?';
+  const int octet = OctetDuCaractere(c);
+  return octet < 0 ? '?' : static_cast<char>(octet);
 }
 
 std::string VersCp1252(const QString& texte) {
