@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace orv {
 
@@ -140,6 +143,71 @@ const std::array<unsigned char, 0x2123>& TableHaute() {
 // bytes beginning with 0xC2 or 0xC3) are converted in place; only the rest is decoded.
 constexpr std::size_t Place(std::size_t n) { return 6 * n + 16; }
 
+#if defined(__x86_64__)
+// For each set of bytes to drop among eight, the shuffle that keeps the others in order.
+struct TablesCompaction {
+  alignas(16) unsigned char bas[256][16]{};
+  TablesCompaction() {
+    for (int m = 0; m < 256; ++m) {
+      int k = 0;
+      for (int i = 0; i < 8; ++i)
+        if (!(m & (1 << i))) {
+          bas[m][k] = static_cast<unsigned char>(i);
+          bas[m][k + 8] = 0x80;
+          ++k;
+        }
+      for (; k < 16; ++k) bas[m][k] = 0x80;
+    }
+  }
+};
+
+const TablesCompaction& Compaction() {
+  static const TablesCompaction t;
+  return t;
+}
+
+// Sixteen bytes of French text whose only non-ASCII characters are U+00A0 to U+00FF (a lead byte
+// 0xC2 or 0xC3 and its continuation, both in the block): converted at once, the continuations
+// adjusted and the lead bytes dropped.  Answers how many bytes were written, or -1 for a block of
+// any other kind, left to the character-by-character path.
+__attribute__((target("ssse3"))) int BlocLatin1(const unsigned char* p, char* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(v));
+  const __m128i c3 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC3)));
+  const __m128i c2 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
+  const unsigned m3 = static_cast<unsigned>(_mm_movemask_epi8(c3));
+  const unsigned m2 = static_cast<unsigned>(_mm_movemask_epi8(c2));
+  const unsigned tetes = m2 | m3;
+  const unsigned suites = nonAscii & ~tetes;
+  // Bytes >= 0xA0 and >= 0xC0 (unsigned comparisons through the maximum).
+  const unsigned dePlusA0 = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xA0))), v)));
+  const unsigned dePlusC0 = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xC0))), v)));
+  if ((tetes & 0x8000) || suites != ((tetes << 1) & 0xFFFF) || (suites & dePlusC0) || ((m2 << 1) & ~dePlusA0 & 0xFFFF))
+    return -1;
+  // After 0xC3 the character is the continuation + 0x40; after 0xC2 the continuation itself.
+  const __m128i ajout = _mm_and_si128(_mm_slli_si128(c3, 1), _mm_set1_epi8(0x40));
+  const __m128i w = _mm_add_epi8(v, ajout);
+  const auto& t = Compaction();
+  const unsigned basM = tetes & 0xFF, hautM = tetes >> 8;
+  const __m128i bas = _mm_shuffle_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(t.bas[basM])));
+  const __m128i haut = _mm_shuffle_epi8(_mm_srli_si128(w, 8), _mm_load_si128(reinterpret_cast<const __m128i*>(t.bas[hautM])));
+  const int nBas = 8 - std::popcount(basM);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bas);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + nBas), haut);
+  return nBas + 8 - std::popcount(hautM);
+}
+
+bool Ssse3() {
+  static const bool oui = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+  }();
+  return oui;
+}
+#endif
+
 char* Transcoder(std::string_view s, char* out, bool echapper) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* const fin = p + s.size();
@@ -151,6 +219,16 @@ char* Transcoder(std::string_view s, char* out, bool echapper) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
       const unsigned masque = static_cast<unsigned>(_mm_movemask_epi8(v));
+#if defined(__x86_64__)
+      if (masque != 0 && Ssse3()) {
+        const int n = BlocLatin1(p, out);
+        if (n >= 0) {
+          p += 16;
+          out += n;
+          continue;
+        }
+      }
+#endif
       if (masque != 0) {
         const int n = std::countr_zero(masque);
         p += n;

@@ -197,4 +197,17 @@ TEST(Encodage, FormeCp1252CommeUnDecodageSimple) {
     std::vector<char> tampon;
     EXPECT_EQ(FormeCp1252(s, Encodage::Utf8, tampon), reference(s)) << s;
   }
+  // French text alone (the blocks converted sixteen bytes at once), pairs across the blocks'
+  // edges, and now and then a character that sends a block back to the slow path.
+  const std::string latins[] = {"a", "bc", "def", " ", "\xC3\xA9", "\xC3\x80", "\xC3\xBF", "\xC2\xA0", "\xC2\xBF",
+                                "\xC2\x9F", "\xE2\x80\x99", "\xC3"};
+  for (int essai = 0; essai < 3000; ++essai) {
+    std::string s;
+    const int n = static_cast<int>((etat = Melanger(etat + PasSplitmix)) % 90);
+    for (int k = 0; k < n; ++k) {
+      const auto tirage = (etat = Melanger(etat + PasSplitmix)) % 100;
+      s += latins[tirage < 97 ? tirage % 9 : 9 + tirage % 3];
+    }
+    EXPECT_EQ(FormeCp1252(s, Encodage::Utf8), reference(s)) << s;
+  }
 }
