@@ -103,4 +103,7 @@ const std::vector<Operation>& TableOperations();
 // The whole windows, driven offscreen as a user would (Fenetres.cpp).
 std::vector<Operation> OperationsFenetres();
 
+// The selection on the theme written in UTF-8 (Encodages.cpp).
+std::vector<Operation> OperationsEncodages();
+
 } // namespace orv::banc

@@ -243,6 +243,7 @@ const std::vector<Operation>& TableOperations() {
         {"TrierTheme (tout)", {{Reference::Cp, 3.0}}, Preparation::CopieFraiche, TrierTout},
         {"GenererStressTest", {{Reference::Cp, 5.0}}, Preparation::DossierVide, StressTest},
     };
+    for (auto& op : OperationsEncodages()) t.push_back(std::move(op));
     for (auto& op : OperationsFenetres()) t.push_back(std::move(op));
     return t;
   }();

@@ -184,8 +184,8 @@ void Consultation::themeChange() {
 }
 
 void Consultation::listerMotsClesEtAuteurs() {
-  Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
-  Liste_Auteurs->ajouterTous(DeCp1252(ListerAuteurs(dossier(), fichierOctets())));
+  Liste_MotsCles->ajouterTous(vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())));
+  Liste_Auteurs->ajouterTous(vue_.deTheme(ListerAuteurs(dossier(), fichierOctets(), vue_.encodage())));
 }
 
 void Consultation::ViderDocument() { vue_.vider(); }
@@ -216,7 +216,7 @@ void Consultation::MemoriserSelection() {
   for (int i = 0; i < Liste_titres->nombre(); ++i) {
     const QString id = IdentifiantDeTitre(Liste_titres->texte(i));
     identifiants.append(id);
-    selection_.ajouter(VersCp1252(id));
+    selection_.ajouter(FormeCp1252(vue_.versTheme(id), vue_.encodage()));
   }
   Liste_sel->ajouterTous(identifiants);
 }
@@ -288,8 +288,10 @@ void Consultation::selectionner() {
     if (n > 1 && legende.right(3) != QStringLiteral("OU ")) legende += QStringLiteral("OU ");
     legende += texte + u' ';
     Etiq_Sel->setText(legende);
-    formes.push_back(consultation::FormeRecherche(champ, VersCp1252(texte)));
-    critere(j)->definirTexte(DeCp1252(formes.back()));
+    // A UTF-8 theme is searched on the Windows-1252 form of its text: the criterion takes it too.
+    formes.push_back(consultation::FormeRecherche(champ, FormeCp1252(vue_.versTheme(texte), vue_.encodage())));
+    critere(j)->definirTexte(EnUtf8(vue_.encodage()) ? QString::fromStdString(FormeVersUtf8(formes.back()))
+                                                     : DeCp1252(formes.back()));
   }
 
   // 5. Nothing to look for.
@@ -298,7 +300,7 @@ void Consultation::selectionner() {
   // 6. One pass over the theme, within the current selection.
   consultation::ResultatSelection resultat;
   if (vue_.themeOuvert())
-    resultat = consultation::SelectionnerDocuments(dossier(), fichierOctets(), selection_, champ, formes);
+    resultat = consultation::SelectionnerDocuments(dossier(), fichierOctets(), selection_, champ, formes, vue_.encodage());
   if (resultat.erreur != Erreur::Aucune) {
     // The theme file is gone or unreadable: the selection stays as it was.
     Etiq_Sel->setText(legendeAvant);
@@ -314,7 +316,7 @@ void Consultation::selectionner() {
     ui::Message(this, QStringLiteral("Aucun document trouvé :"), Boutons::Ok, Icone::Exclamation, windowTitle());
     ChoisirTheme();
   } else {
-    Liste_titres->ajouterTous(DeCp1252(resultat.valeur));
+    Liste_titres->ajouterTous(vue_.deTheme(resultat.valeur));
     Liste_titres->definirIndex(0);
     MemoriserSelection();
     Btn_ImprimerSelectionnes->setEnabled(true);
@@ -333,8 +335,8 @@ void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
 }
 
 void Consultation::imprimerCourant() {
-  const Erreur e = consultation::EcrireDocumentUnique(dossier(), VersCp1252(vue_.texte(1)), VersCp1252(vue_.texte(2)),
-                                                      VersCp1252(vue_.texte(3)));
+  const Erreur e = consultation::EcrireDocumentUnique(dossier(), vue_.versTheme(vue_.texte(1)), vue_.versTheme(vue_.texte(2)),
+                                                      vue_.versTheme(vue_.texte(3)), vue_.encodage());
   if (e != Erreur::Aucune) {
     signalerEchecExport(FichierDocumentUnique, e);
     return;
@@ -348,12 +350,12 @@ void Consultation::imprimerSelectionnes() {
   std::vector<std::string> identifiants;
   const int nombre = Liste_titres->nombre();
   identifiants.reserve(static_cast<std::size_t>(nombre));
-  for (int i = 0; i < nombre; ++i) identifiants.emplace_back(IdentifiantDeEntree(VersCp1252(Liste_titres->texte(i))));
+  for (int i = 0; i < nombre; ++i) identifiants.emplace_back(IdentifiantDeEntree(vue_.versTheme(Liste_titres->texte(i))));
   const std::string fichier = fichierOctets();
   Erreur e;
   {
     Attente attente;
-    e = consultation::EcrireDocumentsMultiples(dossier(), fichier, identifiants);
+    e = consultation::EcrireDocumentsMultiples(dossier(), fichier, identifiants, vue_.encodage());
   }
   if (e != Erreur::Aucune) {
     signalerEchecExport(FichierDocumentsMultiples, e);

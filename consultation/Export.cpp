@@ -1,6 +1,6 @@
 // The two export files: the displayed document, and the documents of the selection read from the
 // theme by the store's record reader, so that an export shows each record as a display does.
-// Themes are Windows-1252; the export files are UTF-8, the encoding of the desktop's text editor
+// Themes are Windows-1252 or UTF-8 (Encodage.h); the export files are UTF-8, the encoding of the desktop's text editor
 // that opens them, so that "œ", "€" or a typographic apostrophe shows there as in the window.
 #include "consultation/Export.h"
 
@@ -11,12 +11,12 @@ namespace orv::consultation {
 
 namespace {
 
-// One line of Windows-1252 text, in UTF-8, with its CR LF.
-void EcrireLigne(EcrivainAtomique& ecrivain, std::string_view texte) { ecrivain.ligne(Cp1252VersUtf8(texte)); }
+// One line of the theme's text, in UTF-8, with its CR LF.
+void EcrireLigne(EcrivainAtomique& ecrivain, std::string_view texte, Encodage e) { ecrivain.ligne(VersUtf8(texte, e)); }
 
-void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texteCp1252) {
+void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texteDuTheme, Encodage e) {
   // Every stored line break mark becomes CR LF ("|" is the same byte in both encodings).
-  const std::string utf8 = Cp1252VersUtf8(texteCp1252);
+  const std::string utf8 = VersUtf8(texteDuTheme, e);
   const std::string_view texte = utf8;
   std::size_t debut = 0;
   for (;;) {
@@ -37,12 +37,12 @@ Erreur PasSurUnTheme(const fs::path& dossier, std::string_view fichier) {
 } // namespace
 
 Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
-                            std::string_view auteur) {
+                            std::string_view auteur, Encodage encodage) {
   if (const Erreur e = PasSurUnTheme(dossier, FichierDocumentUnique); e != Erreur::Aucune) return e;
   EcrivainAtomique ecrivain(dossier, FichierDocumentUnique);
   ecrivain.sansSynchronisation();
   for (std::string_view champ : {titre, texte, auteur}) {
-    EcrireLigne(ecrivain, champ);
+    EcrireLigne(ecrivain, champ, encodage);
     ecrivain.ecrire(FinLigne);
   }
   if (!ecrivain.ok()) return Erreur::EcritureImpossible;
@@ -50,7 +50,7 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 }
 
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
-                                const std::vector<std::string>& identifiants) {
+                                const std::vector<std::string>& identifiants, Encodage encodage) {
   if (const Erreur e = PasSurUnTheme(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
   // Identifier -> its first record, as LireDocument finds it.
   std::vector<const Piece*> ordre(identifiants.size(), nullptr);
@@ -81,9 +81,9 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
       if (!p) continue;
       if (!lecteur.lire(p->debut, p->fin, octets)) return Erreur::LectureImpossible;
       const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
-      EcrireLigne(ecrivain, titre);
-      EcrireTexte(ecrivain, texte);
-      EcrireLigne(ecrivain, auteur);
+      EcrireLigne(ecrivain, titre, encodage);
+      EcrireTexte(ecrivain, texte, encodage);
+      EcrireLigne(ecrivain, auteur, encodage);
       ecrivain.ligne(tirets);
     }
   }

@@ -1,6 +1,6 @@
 // The two export files of the consultation window, written without widgets.  Both are written
 // whole under a temporary name and then put in place: a failure leaves the previous file as it was.
-// They take Windows-1252 text, as the themes hold it, and are written in UTF-8 with CR LF line ends:
+// They take the theme's text in its encoding, and are written in UTF-8 with CR LF line ends:
 // they are read by the desktop's text editor, not by this program.
 #pragma once
 
@@ -14,12 +14,12 @@ namespace orv::consultation {
 
 // The file names are the store's (FichierDocumentUnique, FichierDocumentsMultiples): theme creation
 // never gives them out.  An export never replaces a theme file that stands at its name
-// (ExportSurUnTheme), nor a folder (DossierALaPlace).
+// (ExportSurUnTheme: any theme, with a byte-order mark or not), nor a folder (DossierALaPlace).
 
 // The displayed document: title, empty line, text (its line breaks as CR LF), empty line, author,
-// empty line.  Windows-1252 bytes in, UTF-8 out, every line ended by CR LF.
+// empty line.  The theme's bytes in, UTF-8 out, every line ended by CR LF.
 Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std::string_view texte,
-                            std::string_view auteur);
+                            std::string_view auteur, Encodage encodage = Encodage::Windows1252);
 
 // The documents of the selection, in the order of the identifiers given (the title list's order):
 // for each, the stored title, the text with every "|" turned into CR LF, the author, and a line of
@@ -28,6 +28,7 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 // copied in the order asked; memory grows with the number of records, not with the theme's size.
 // LectureImpossible when the theme cannot be read (nothing is written then).
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
-                                const std::vector<std::string>& identifiants);
+                                const std::vector<std::string>& identifiants,
+                                Encodage encodage = Encodage::Windows1252);
 
 } // namespace orv::consultation

@@ -264,7 +264,7 @@ void EssaiLimiterCode(CodeVectoriel c) { vectoriel::Limiter(c); }
 
 ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
                                         const EnsembleIdentifiants& selection, int champ,
-                                        const std::vector<std::string>& formes) {
+                                        const std::vector<std::string>& formes, Encodage encodage) {
   ResultatSelection r;
   // One pass over the whole theme, the largest the program makes: through a mapping.
   LecteurLignes lecteur(dossier / fichier, Acces::Projection);
@@ -274,7 +274,10 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
   }
   const std::string_view tag = TagDuChamp(champ);
   ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
-  std::string identifiant, titre, valeur;
+  std::string identifiant, titre, valeur, formeId;
+  std::vector<char> forme;
+  // The identifier as the set holds it: its Windows-1252 form (the same bytes in such a theme).
+  std::string_view cle;
   // Whether the current record belongs to the selection: at its "[ID]" line the set's bitmap
   // tells whether it can; the exact answer is read only when a line needs it, and for the
   // searched line after the value is tested, so that the memory read started at the "[ID]" line
@@ -285,7 +288,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
   bool enAttente = false;
   auto dedans = [&] {
     if (appartenance == Appartenance::Inconnue) {
-      appartenance = selection.contient(identifiant) ? Appartenance::Dedans : Appartenance::Dehors;
+      appartenance = selection.contient(cle) ? Appartenance::Dedans : Appartenance::Dehors;
       if (enAttente && appartenance == Appartenance::Dedans) titre.swap(titreEnAttente);
       enAttente = false;
     }
@@ -296,14 +299,19 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     if (ligne.starts_with(TagId)) {
       if (enAttente) dedans(); // the record's title, when it belongs to the selection
       identifiant.assign(ligne.substr(TagId.size()));
+      cle = identifiant;
+      if (EnUtf8(encodage)) {
+        FormeCp1252(identifiant, encodage, formeId);
+        cle = formeId;
+      }
       // The identifier only changes on "[ID]" lines: one answer per record is the answer of one
       // lookup per line.
-      appartenance = selection.peutContenir(identifiant) ? Appartenance::Inconnue : Appartenance::Dehors;
+      appartenance = selection.peutContenir(cle) ? Appartenance::Inconnue : Appartenance::Dehors;
     }
     if (appartenance == Appartenance::Dehors) continue;
     const bool ligneTitre = ligne.starts_with(TagTitre);
     if (ligneTitre) {
-      const std::string_view t = ligne.substr(TagTitre.size(), LongueurTitreListe);
+      const std::string_view t = CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage);
       if (appartenance == Appartenance::Dedans) {
         titre.assign(t);
       } else {
@@ -312,7 +320,8 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
       }
     }
     if (!(ligneTitre && champ == ChampTitre) && !ligne.starts_with(tag)) continue;
-    const std::string_view reste = ligne.substr(tag.size());
+    // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made.
+    const std::string_view reste = FormeCp1252(ligne.substr(tag.size()), encodage, forme);
     bool trouve = false;
     if (champ == ChampMotsCles) {
       valeur.assign("/");
@@ -326,7 +335,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     } else {
       trouve = chercheur.trouve(reste);
     }
-    if (dedans() && trouve) r.valeur.push_back(EntreeTitre(titre, identifiant));
+    if (dedans() && trouve) r.valeur.push_back(EntreeTitre(titre, identifiant, encodage));
   }
   if (lecteur.erreur()) {
     r.valeur.clear();

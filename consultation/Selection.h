@@ -18,7 +18,8 @@ enum Champ : int { ChampTitre = 0, ChampTexte = 1, ChampAuteur = 2, ChampMotsCle
 // The line tag of a field (a field out of range counts as the title).
 std::string_view TagDuChamp(int champ);
 
-// The identifiers of the current selection.  An identifier is found letter case ignored, as the
+// The identifiers of the current selection, in their Windows-1252 form (FormeCp1252: a UTF-8
+// theme's identifiers are looked up so).  An identifier is found letter case ignored, as the
 // hidden sorted list finds its items; an empty identifier is never found.  The scan looks one up
 // per record, between long texts that have pushed the set out of the processor's caches: an
 // identifier of up to 15 characters (all those the program makes) sits in the slot its hash
@@ -81,10 +82,13 @@ private:
 
 // One pass over the theme: every document of the selection whose field (title, text, author:
 // normalised value; keywords: "/" + value + "/") holds at least one of the forms gives an entry
-// made of the last title read and the document's identifier.
+// made of the last title read and the document's identifier.  The entries are in the theme's
+// encoding; the forms are made from the Windows-1252 form of the criteria (FormeCp1252), against
+// which a UTF-8 theme's values are searched.
 ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
                                         const EnsembleIdentifiants& selection, int champ,
-                                        const std::vector<std::string>& formes);
+                                        const std::vector<std::string>& formes,
+                                        Encodage encodage = Encodage::Windows1252);
 
 // The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's.
 std::string NormaliserCommeLaSelection(std::string_view valeur);

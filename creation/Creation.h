@@ -126,7 +126,9 @@ private:
   void signalerErreur(Erreur erreur, ui::Action action = ui::Action::Modification);
   // Before a text is written: true when the theme files can hold it, or when the user accepts that
   // the characters they cannot hold become "?".
-  bool accepterCaracteres(const QString& texte);
+  bool accepterCaracteres(const QString& texte) { return accepterCaracteres(texte, vue_.encodage()); }
+  // The same for a text stored in the given encoding (a new theme's title: Windows-1252).
+  bool accepterCaracteres(const QString& texte, Encodage encodage);
   // The five document boxes' texts, one after the other.
   QString textesBoites() const;
   QString identifiantLibre() const;

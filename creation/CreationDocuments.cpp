@@ -23,11 +23,11 @@ const QString CreezUnTheme = QStringLiteral(
 std::string Creation::composerOctets() const {
   std::array<std::string, 5> valeurs;
   const std::array<QString, 5> textes = vue_.textes();
-  for (std::size_t i = 0; i < 5; ++i) valeurs[i] = VersCp1252(textes[i]);
+  for (std::size_t i = 0; i < 5; ++i) valeurs[i] = vue_.versTheme(textes[i]);
   return creation::ComposerDocument(valeurs);
 }
 
-QString Creation::ComposerDocument() const { return DeCp1252(composerOctets()); }
+QString Creation::ComposerDocument() const { return vue_.deTheme(composerOctets()); }
 
 bool Creation::IdentifiantPresent(const QString& identifiant) const {
   for (const QString& entree : Liste_titres->modele()->items())
@@ -44,8 +44,8 @@ QString Creation::textesBoites() const {
 QString Creation::identifiantLibre() const {
   // An identifier that neither the title list nor the theme file holds.
   const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
-  return DeCp1252(creation::IdentifiantLibre(
-      [&](std::string_view id) { return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(DeCp1252(id)); }));
+  return vue_.deTheme(creation::IdentifiantLibre(
+      [&](std::string_view id) { return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(vue_.deTheme(id)); }));
 }
 
 void Creation::nouveauDocument() {
@@ -63,7 +63,7 @@ void Creation::nouveauDocument() {
   const QString identifiant = identifiantLibre();
   vue_.definir(0, identifiant);
   vue_.definir(1, titre);
-  const QString entree = DeCp1252(EntreeTitre(VersCp1252(titre), VersCp1252(identifiant)));
+  const QString entree = vue_.deTheme(EntreeTitre(vue_.versTheme(titre), vue_.versTheme(identifiant), vue_.encodage()));
   Liste_titres->ajouter(entree);
   Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
   enEdition_ = true;
@@ -86,7 +86,7 @@ bool Creation::enregistrerDocument() {
   if (!accepterCaracteres(textesBoites())) return false;
   enEdition_ = false;
   const QString identifiant = vue_.texte(0);
-  const Erreur e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(identifiant),
+  const Erreur e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(identifiant),
                                                  composerOctets());
   if (!ChangementFait(e)) {
     // The theme is as it was; the document stays in the boxes, still being edited.
@@ -131,7 +131,7 @@ void Creation::supprimerDocument() {
   Erreur e = Erreur::Aucune;
   {
     Attente attente;
-    if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, VersCp1252(vue_.texte(0)));
+    if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(vue_.texte(0)));
     noterTheme();
   }
   // A record that is no longer in the file is deleted already.
@@ -167,9 +167,12 @@ void Creation::collerInterne() {
                                  "du presse-papier abandonne ces modifications.\nVoulez-vous continuer ?"),
                   Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
     return;
+  // The clipboard holds text, not bytes: a document copied from a theme of the other encoding is
+  // converted, and only a character this theme cannot hold asks.
+  if (!accepterCaracteres(presse)) return;
   const creation::Collage collage =
-      creation::CollerDocument(dossier(), fichierOctets(), VersCp1252(presse),
-                               [this](std::string_view id) { return IdentifiantPresent(DeCp1252(id)); });
+      creation::CollerDocument(dossier(), fichierOctets(), vue_.versTheme(presse),
+                               [this](std::string_view id) { return IdentifiantPresent(vue_.deTheme(id)); });
   if (!ChangementFait(collage.erreur)) {
     // The clipboard keeps the document: the paste can be tried again.
     signalerErreur(collage.erreur);
@@ -180,7 +183,7 @@ void Creation::collerInterne() {
   // user's input meanwhile is dropped.
   QCoreApplication::processEvents();
   listerTitres();
-  vue_.choisirIdentifiant(DeCp1252(collage.valeur));
+  vue_.choisirIdentifiant(vue_.deTheme(collage.valeur));
   PPapierInterne->clear();
   if (collage.erreur != Erreur::Aucune) signalerErreur(collage.erreur);
 }

@@ -38,11 +38,11 @@ void Creation::trier() {
   std::vector<std::string> entrees;
   const QStringList& items = Liste_titres->modele()->items();
   entrees.reserve(static_cast<std::size_t>(items.size()));
-  for (const QString& entree : items) entrees.push_back(VersCp1252(entree));
+  for (const QString& entree : items) entrees.push_back(vue_.versTheme(entree));
   Erreur e;
   {
     SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);
-    e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction());
+    e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction(), vue_.encodage());
   }
   noterTheme();
   if (!ChangementFait(e)) {
@@ -54,7 +54,7 @@ void Creation::trier() {
   if (e != Erreur::Aucune) signalerErreur(e);
   if (ligneDocument_ > 0) {
     // The displayed record moved: find its line again.
-    const Document doc = LireDocument(dossier(), fichierOctets(), VersCp1252(vue_.texte(0)));
+    const Document doc = LireDocument(dossier(), fichierOctets(), vue_.versTheme(vue_.texte(0)));
     ligneDocument_ = doc.trouve ? doc.ligne : 0;
   }
   ui::Message(this, QStringLiteral("Terminé"), Boutons::Ok, Icone::Information, windowTitle());

@@ -26,8 +26,8 @@ void Creation::ajouterMotCleListe() {
                                    "textes ?"),
                     Boutons::OkAnnuler, Icone::Question, windowTitle()) == Reponse::Ok &&
         themeCourant()) {
-      const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(motCleEnCours_),
-                                       creation::EnValeur(VersCp1252(mot)));
+      const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), vue_.versTheme(motCleEnCours_),
+                                       creation::EnValeur(vue_.versTheme(mot)));
       noterTheme();
       if (e != Erreur::Aucune) signalerErreur(e);
       else SignalerAvis(this);
@@ -65,7 +65,7 @@ void Creation::supprimerMotCleListe() {
       ui::Message(this, QStringLiteral("Le mot clé est vide : aucun document n'est à modifier."), Boutons::Ok,
                   Icone::Information, windowTitle());
     } else {
-      const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), VersCp1252(mot), {});
+      const Erreur e = RemplacerMotCle(dossier(), fichierOctets(), vue_.versTheme(mot), {});
       noterTheme();
       if (e != Erreur::Aucune) signalerErreur(e);
       else SignalerAvis(this);
@@ -77,8 +77,8 @@ void Creation::supprimerMotCleListe() {
 void Creation::ajouterMotCleDocument() {
   const int i = Liste_MotsCles->index();
   if (i >= 0)
-    vue_.definir(4, DeCp1252(creation::AjouterMotCleAuDocument(VersCp1252(vue_.texte(4)),
-                                                               VersCp1252(Liste_MotsCles->texte(i)))));
+    vue_.definir(4, vue_.deTheme(creation::AjouterMotCleAuDocument(vue_.versTheme(vue_.texte(4)),
+                                                                   vue_.versTheme(Liste_MotsCles->texte(i)))));
   Liste_MotsCles->definirIndex(-1);
 }
 

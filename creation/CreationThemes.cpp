@@ -29,7 +29,7 @@ void Creation::ChoisirTheme() {
     enEdition_ = false;
   } else {
     vue_.premierTitre();
-    Liste_MotsCles->ajouterTous(DeCp1252(ListerMotsCles(dossier(), fichierOctets())));
+    Liste_MotsCles->ajouterTous(vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())));
   }
   motCleEnCours_.clear();
 }
@@ -47,7 +47,7 @@ void Creation::clicTheme() {
   if (identifiant.isEmpty() || IdentifiantPresent(identifiant)) identifiant = identifiantLibre();
   garde[0] = identifiant;
   for (int k = 0; k < 5; ++k) vue_.definir(k, garde[static_cast<std::size_t>(k)]);
-  const QString entree = DeCp1252(EntreeTitre(VersCp1252(garde[1]), VersCp1252(identifiant)));
+  const QString entree = vue_.deTheme(EntreeTitre(vue_.versTheme(garde[1]), vue_.versTheme(identifiant), vue_.encodage()));
   Liste_titres->ajouter(entree);
   Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
   enEdition_ = true;
@@ -96,7 +96,7 @@ void Creation::relireTheme() {
   noterTheme();
   if (vue_.relister()) {
     QStringList nouveaux;
-    for (const QString& mot : DeCp1252(ListerMotsCles(dossier(), fichierOctets())))
+    for (const QString& mot : vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())))
       if (Liste_MotsCles->chercherExact(mot) < 0) nouveaux.append(mot);
     Liste_MotsCles->ajouterTous(nouveaux);
   } else {
@@ -122,7 +122,8 @@ void Creation::ajouterTheme() {
                 windowTitle());
     return;
   }
-  if (!accepterCaracteres(titre)) return;
+  // A new theme is Windows-1252, the format's own, whatever the encoding of the theme shown.
+  if (!accepterCaracteres(titre, Encodage::Windows1252)) return;
   const std::string titreOctets = VersCp1252(titre);
   const creation::NouveauTheme nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
   if (nouveau.erreur != Erreur::Aucune) {

@@ -2,6 +2,8 @@
 // one record and its fields.
 #pragma once
 
+#include "store/Encodage.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,18 +16,24 @@ namespace orv {
 
 namespace fs = std::filesystem;
 
-// One EntreeTheme per theme file of the folder, in the order the file system gives them.
+// One EntreeTheme per theme file of the folder, in the order the file system gives them.  The
+// titles are Windows-1252: a UTF-8 theme's title has "?" for a character the code page cannot hold.
 [[nodiscard]] std::vector<std::string> ListerThemes(const fs::path& dossier);
 
-// One EntreeTitre per "[TITRE]" line, in file order.  A missing file gives nothing.
-[[nodiscard]] std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier);
+// One EntreeTitre per "[TITRE]" line, in file order, in the theme's encoding.  A missing file gives
+// nothing.
+[[nodiscard]] std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier,
+                                                    Encodage encodage = Encodage::Windows1252);
 
 // The distinct keywords of the theme in first-seen order, as a sorted list without
-// duplicates (letter case ignored) would receive them; empty pieces are always added.
-[[nodiscard]] std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier);
+// duplicates (letter case ignored) would receive them; empty pieces are always added.  In the
+// theme's encoding; letter case compared on the Windows-1252 form (FormeCp1252).
+[[nodiscard]] std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier,
+                                                      Encodage encodage = Encodage::Windows1252);
 
 // The distinct non-blank authors of the theme, first-seen order, letter case ignored.
-[[nodiscard]] std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier);
+[[nodiscard]] std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier,
+                                                     Encodage encodage = Encodage::Windows1252);
 
 struct Document {
   std::string texte;      // TexteDocument: five lines joined by CR LF, or empty

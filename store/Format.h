@@ -18,7 +18,8 @@ inline constexpr std::string_view TagMotsCles = "[MOTS_CLES]";
 inline constexpr std::string_view Separateur = "-----";
 inline constexpr std::string_view FinLigne = "\r\n";
 inline constexpr std::string_view EnTeteTheme = "ORV2 ";
-// True for a line that begins with the header, letter case ignored: the first line of a theme.
+// True for a line that begins with the header, letter case ignored, after a UTF-8 byte-order mark
+// if it has one: the first line of a theme.
 [[nodiscard]] bool EnTetePasse(std::string_view ligne);
 
 // The five field tags in the order of the record (and of the boxes Saisie(0) to Saisie(4)).

@@ -303,7 +303,12 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
     if (!it->is_regular_file(ec2)) continue;
     if (!PremiereLigne(it->path(), ligne)) continue;
     if (!EnTetePasse(ligne)) continue;
-    themes.push_back(EntreeTheme(std::string_view(ligne).substr(5), nom));
+    const std::string_view titre = SansMarque(ligne).substr(EnTeteTheme.size());
+    // Only a title outside ASCII can read differently in the two encodings: only then is the
+    // whole file read to decide the theme's.
+    const bool ascii = std::all_of(titre.begin(), titre.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const Encodage e = ascii ? Encodage::Windows1252 : EncodageDuTheme(it->path());
+    themes.push_back(EntreeTheme(Cp1252OuQuestion(titre, e), nom));
   }
   return themes;
 }
@@ -312,7 +317,7 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
 // Listings of one theme
 // ---------------------------------------------------------------------------------------------
 
-std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier) {
+std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
   std::vector<std::string> titres;
   LecteurLignes lecteur(dossier / fichier);
@@ -322,7 +327,7 @@ std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view 
     if (ligne.starts_with(TagId))
       id.assign(ligne.substr(TagId.size()));
     else if (ligne.starts_with(TagTitre))
-      titres.push_back(EntreeTitre(ligne.substr(TagTitre.size()), id));
+      titres.push_back(EntreeTitre(ligne.substr(TagTitre.size()), id, encodage));
   }
   return titres;
 }
@@ -333,10 +338,11 @@ namespace {
 // every empty one goes in.
 class ListeSansDoublons {
 public:
+  explicit ListeSansDoublons(Encodage encodage) : encodage_(encodage) {}
   void ajouter(std::string_view texte) {
     if (!texte.empty()) {
-      cle_.resize(texte.size());
-      for (std::size_t i = 0; i < texte.size(); ++i) cle_[i] = MinusculeCp1252(texte[i]);
+      FormeCp1252(texte, encodage_, cle_);
+      for (char& c : cle_) c = MinusculeCp1252(c);
       if (!vus_.insert(cle_).second) return;
     }
     items_.emplace_back(texte);
@@ -347,6 +353,7 @@ private:
   std::vector<std::string> items_;
   std::unordered_set<std::string> vus_;
   std::string cle_;
+  Encodage encodage_;
 };
 } // namespace
 
@@ -360,9 +367,9 @@ template <class F> void PourChaqueValeur(const fs::path& chemin, std::string_vie
 }
 } // namespace
 
-std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier) {
+std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
-  ListeSansDoublons mots;
+  ListeSansDoublons mots(encodage);
   PourChaqueValeur(dossier / fichier, TagMotsCles, [&](std::string_view reste) {
     if (reste.empty()) return; // an empty value gives no piece; "a/" gives a and an empty one
     for (auto p = reste.find('/'); p != std::string_view::npos; p = reste.find('/')) {
@@ -374,9 +381,9 @@ std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_vie
   return mots.items();
 }
 
-std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier) {
+std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
-  ListeSansDoublons auteurs;
+  ListeSansDoublons auteurs(encodage);
   PourChaqueValeur(dossier / fichier, TagAuteur, [&](std::string_view auteur) {
     if (!SansBlancs(auteur).empty()) auteurs.ajouter(auteur);
   });

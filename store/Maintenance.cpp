@@ -41,7 +41,7 @@ void EcrirePiece(EcrivainAtomique& scratch, std::string_view octets, bool crlf) 
 namespace {
 
 Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
-                    const Progression& progression) {
+                    const Progression& progression, Encodage encodage) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
 
@@ -59,7 +59,7 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
       if (lecteur.numero() == 1) enTete.assign(l);
       if (lecteur.debutDePiece() && lecteur.numero() > 1) {
         pieces.push_back(lecteur.precedente());
-        cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant) : std::string());
+        cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant, encodage) : std::string());
       }
       if (lecteur.piece().enregistrement() && lecteur.piece().lignes == 2 && l.starts_with(TagTitre))
         titre.assign(l.substr(TagTitre.size()));
@@ -67,7 +67,7 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
     if (lecteur.erreur()) return Erreur::LectureImpossible;
     if (lecteur.numero() > 0) {
       pieces.push_back(lecteur.piece());
-      cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant) : std::string());
+      cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant, encodage) : std::string());
     }
   }
 
@@ -104,8 +104,11 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique scratch(cible.reel, cible.st);
   if (EnTetePasse(enTete)) {
+    // A UTF-8 theme's byte-order mark stays in front.
+    const std::string_view sans = SansMarque(enTete);
+    scratch.ecrire(std::string_view(enTete).substr(0, enTete.size() - sans.size()));
     scratch.ecrire(EnTeteTheme);
-    scratch.ligne(SansBlancs(std::string_view(enTete).substr(EnTeteTheme.size())));
+    scratch.ligne(SansBlancs(sans.substr(EnTeteTheme.size())));
   } else {
     scratch.ligne(enTete); // not a header (the file changed since it was listed): kept as it is
   }
@@ -128,9 +131,9 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
 } // namespace
 
 Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
-                  const Progression& progression) {
+                  const Progression& progression, Encodage encodage) {
   Attente attente;
-  return Recommencer([&] { return TrierUneFois(dossier, fichier, entrees, progression); });
+  return Recommencer([&] { return TrierUneFois(dossier, fichier, entrees, progression, encodage); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Sorting a theme by its title list, and generating large test themes.
 #pragma once
 
+#include "store/Encodage.h"
 #include "store/Erreurs.h"
 
 #include <cstdint>
@@ -25,8 +26,10 @@ using Progression = std::function<bool(std::uint64_t fait, std::uint64_t total)>
 // alike), then every other piece in file order and unchanged: records that no entry took,
 // incomplete records, stray lines.  Then installs it in the theme's place.  One pass to find the
 // records, one copy of each: time linear in the file, memory linear in the number of records only.
+// The entries are in the theme's encoding, as ListerTitres gives them; a UTF-8 theme's byte-order
+// mark stays in front of its header.
 [[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
-                  const Progression& progression = {});
+                  const Progression& progression = {}, Encodage encodage = Encodage::Windows1252);
 
 // A random word of 0 to 20 letters a..z.
 [[nodiscard]] std::string MotAleatoire();

@@ -7,6 +7,7 @@
 
 #include "store/Attente.h"
 #include "store/Catalogue.h"
+#include "store/Encodage.h"
 #include "store/Ecriture.h"
 #include "store/Enregistrements.h"
 #include "store/Erreurs.h"

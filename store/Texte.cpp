@@ -1,5 +1,6 @@
 // Text helpers, list entries, identifiers and the text transforms used for names and matching.
 #include "store/Interne.h"
+#include "store/Encodage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -106,12 +107,12 @@ std::string EntreeTheme(std::string_view titre, std::string_view fichier) {
   return e;
 }
 
-std::string EntreeTitre(std::string_view titre, std::string_view identifiant) {
-  const auto t = titre.substr(0, LongueurTitreListe);
+std::string EntreeTitre(std::string_view titre, std::string_view identifiant, Encodage encodage) {
+  const auto t = CouperCaracteres(titre, LongueurTitreListe, encodage);
   std::string e;
-  e.reserve(ColonneTitre + identifiant.size());
+  e.reserve(ColonneTitre + identifiant.size() + t.size() - NombreCaracteres(t, encodage));
   e.append(t);
-  e.append(ColonneTitre - t.size(), ' ');
+  e.append(ColonneTitre - NombreCaracteres(t, encodage), ' ');
   e.append(identifiant);
   return e;
 }
@@ -130,6 +131,7 @@ std::string_view TitreDeEntree(std::string_view entree) {
 }
 
 bool EnTetePasse(std::string_view ligne) {
+  ligne = SansMarque(ligne);
   return ligne.size() >= EnTeteTheme.size() && EgalSansCasse(ligne.substr(0, EnTeteTheme.size()), EnTeteTheme);
 }
 

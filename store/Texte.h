@@ -2,6 +2,8 @@
 // identifiers, theme file names and the normalisation used for matching.
 #pragma once
 
+#include "store/Encodage.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,8 +30,10 @@ namespace orv {
 
 // Title trimmed and cut to 75 characters, blanks up to column 75, "|", file name.
 [[nodiscard]] std::string EntreeTheme(std::string_view titre, std::string_view fichier);
-// Title cut to 74 characters, blanks up to column 75 (at least one), identifier.
-[[nodiscard]] std::string EntreeTitre(std::string_view titre, std::string_view identifiant);
+// Title cut to 74 characters, blanks up to column 75 (at least one), identifier.  Characters, not
+// bytes, in a UTF-8 theme.
+[[nodiscard]] std::string EntreeTitre(std::string_view titre, std::string_view identifiant,
+                                      Encodage encodage = Encodage::Windows1252);
 // A theme entry's file name: everything after the title column and its "|" (column 76), so that a
 // "|" in the title or in the file name does not move it.
 [[nodiscard]] std::string_view FichierDeEntree(std::string_view entreeTheme);

@@ -12,10 +12,8 @@ QString DeCp1252(std::string_view octets) {
 }
 
 char OctetCp1252(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (unsigned b = 0x80; b <= 0x9F; ++b)
-    if (CaractereCp1252(static_cast<unsigned char>(b)) == c) return static_cast<char>(b);
-  return '?';
+  const int octet = OctetDuCaractere(c);
+  return octet < 0 ? '?' : static_cast<char>(octet);
 }
 
 std::string VersCp1252(const QString& texte) {
@@ -37,6 +35,26 @@ bool RepresentableCp1252(const QString& texte) {
     if (OctetCp1252(c.unicode()) == '?' && c != u'?') return false;
   return true;
 }
+
+QString DeTheme(std::string_view octets, Encodage encodage) {
+  return EnUtf8(encodage) ? QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size())) : DeCp1252(octets);
+}
+
+QStringList DeTheme(const std::vector<std::string>& entrees, Encodage encodage) {
+  if (!EnUtf8(encodage)) return DeCp1252(entrees);
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(entrees.size()));
+  for (const std::string& e : entrees) items.append(DeTheme(e, encodage));
+  return items;
+}
+
+std::string VersTheme(const QString& texte, Encodage encodage) {
+  if (!EnUtf8(encodage)) return VersCp1252(texte);
+  const QByteArray utf8 = texte.toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+bool Representable(const QString& texte, Encodage encodage) { return EnUtf8(encodage) || RepresentableCp1252(texte); }
 
 QStringList DeCp1252(const std::vector<std::string>& entrees) {
   QStringList items;

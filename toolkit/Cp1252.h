@@ -1,10 +1,14 @@
-// Windows-1252 bytes (the theme files' encoding) <-> QString (the widgets' text).
+// A theme's bytes <-> QString (the widgets' text): Windows-1252, the format's own, or UTF-8 for a
+// theme saved so by a text editor (Encodage.h).  The window converts with the encoding its theme
+// carries (DeTheme, VersTheme), never another.
 //
 // Every byte survives the round trip bytes -> QString -> bytes: the five bytes that the code page
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters U+0081, U+008D,
 // U+008F, U+0090 and U+009D, and go back to the same bytes.  A character that the code page cannot
-// hold becomes "?".
+// hold becomes "?".  UTF-8 holds every character.
 #pragma once
+
+#include "store/Encodage.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,5 +26,12 @@ std::string VersCp1252(const QString& texte);
 char OctetCp1252(char16_t c);
 // True when every character of the text has a byte in the code page.
 bool RepresentableCp1252(const QString& texte);
+
+// The same in the theme's encoding.
+QString DeTheme(std::string_view octets, Encodage encodage);
+QStringList DeTheme(const std::vector<std::string>& entrees, Encodage encodage);
+std::string VersTheme(const QString& texte, Encodage encodage);
+// True when the theme's encoding holds every character of the text (always in UTF-8).
+bool Representable(const QString& texte, Encodage encodage);
 
 } // namespace orv::ui

@@ -12,8 +12,8 @@ namespace orv::ui {
 
 QString NomIndexe(const char* tableau, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(tableau)).arg(i); }
 
-QString ValeurAffichee(std::string_view valeur) {
-  QString t = DeCp1252(valeur);
+QString ValeurAffichee(std::string_view valeur, Encodage encodage) {
+  QString t = DeTheme(valeur, encodage);
   t.replace(u'|', QStringLiteral("\r\n"));
   return t;
 }
@@ -70,6 +70,8 @@ std::string VueDocument::fichierOctets() const { return VersCp1252(fichier_); }
 
 void VueDocument::prendreTheme(const QString& entree, QWidget* fenetre) {
   fichier_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
+  // Decided here, once: every reading and writing of the window then uses it.
+  encodage_ = EncodageDuTheme(dossier() / fichierOctets());
   if (!FichierExiste(dossier() / fichierOctets()))
     Message(fenetre, MessageThemeIntrouvable(fichier_), Boutons::Ok, Icone::Exclamation, fenetre->windowTitle());
 }
@@ -110,19 +112,19 @@ void VueDocument::afficherChamps(std::string_view texteDocument) {
   const QScopedValueRollback remplissage(remplissage_, true);
   for (int i = 0; i < 5; ++i) {
     definir(i, QString());
-    definir(i, ValeurAffichee(ExtraireChamp(TagsChamps[i], texteDocument)));
+    definir(i, ValeurAffichee(ExtraireChamp(TagsChamps[i], texteDocument), encodage_));
   }
 }
 
 void VueDocument::listerTitres() {
   titres_->vider();
-  titres_->ajouterTous(DeCp1252(ListerTitres(dossier(), fichierOctets())));
+  titres_->ajouterTous(deTheme(ListerTitres(dossier(), fichierOctets(), encodage_)));
 }
 
 Document VueDocument::lireDocumentChoisi() const {
   const int i = titres_->index();
   if (titres_->nombre() == 0 || i < 0) return {};
-  return LireDocument(dossier(), fichierOctets(), VersCp1252(IdentifiantDeTitre(titres_->texte(i))));
+  return LireDocument(dossier(), fichierOctets(), versTheme(IdentifiantDeTitre(titres_->texte(i))));
 }
 
 bool VueDocument::choisirIdentifiant(const QString& identifiant) {
@@ -137,6 +139,9 @@ bool VueDocument::choisirIdentifiant(const QString& identifiant) {
 
 bool VueDocument::relister() {
   const QString affiche = texte(0);
+  // Another program changed the file: an editor may have saved it in the other encoding.  Read
+  // again, it is decided again, so that nothing is written into it in the former one.
+  encodage_ = EncodageDuTheme(dossier() / fichierOctets());
   listerTitres();
   if (titres_->nombre() == 0) {
     vider();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "toolkit/Controles.h"
+#include "toolkit/Cp1252.h"
 #include "store/Procedures.h"
 
 #include <QLabel>
@@ -27,8 +28,8 @@ namespace orv::ui {
 // The objectName of element i of a control array: "Saisie_2".
 QString NomIndexe(const char* tableau, int i);
 
-// A stored value (Windows-1252) as a box shows it: every line break mark "|" becomes CR LF.
-QString ValeurAffichee(std::string_view valeur);
+// A stored value (in the theme's encoding) as a box shows it: every line break mark "|" becomes CR LF.
+QString ValeurAffichee(std::string_view valeur, Encodage encodage = Encodage::Windows1252);
 
 // The identifier of a title entry: the text after its last blank.
 QString IdentifiantDeTitre(const QString& entree);
@@ -59,12 +60,21 @@ public:
   std::string fichierOctets() const;
   QString cheminTheme() const { return chemin_ + fichier_; }
   bool themeOuvert() const { return !fichier_.isEmpty(); }
+  // The theme's encoding, decided when it was taken (prendreTheme), and the conversions of its
+  // text: every reader and writer of the window goes through these.
+  Encodage encodage() const { return encodage_; }
+  QString deTheme(std::string_view octets) const { return DeTheme(octets, encodage_); }
+  QStringList deTheme(const std::vector<std::string>& entrees) const { return DeTheme(entrees, encodage_); }
+  std::string versTheme(const QString& texte) const { return VersTheme(texte, encodage_); }
 
   // The theme of a list entry (`EntreeTheme`) becomes the one shown; a file no longer in the folder
   // is told to the user in a box over `fenetre`, and reads as an empty theme.
   void prendreTheme(const QString& entree, QWidget* fenetre);
   // No theme shown any more.
-  void fermerTheme() { fichier_.clear(); }
+  void fermerTheme() {
+    fichier_.clear();
+    encodage_ = Encodage::Windows1252;
+  }
   // Fills the theme list from the folder and selects its first entry, which raises its click.
   // Both fill the list with entries read by their title (TitreDeTheme).
   void chargerThemes(ListeTriee& themes) const;
@@ -94,7 +104,7 @@ public:
   void sansTitre();
   // The titles listed again after another program changed the file: the displayed document stays
   // selected when it is still there, else the first title is; with no title left the five boxes
-  // are emptied.  Answers whether titles remain.
+  // are emptied.  Answers whether titles remain.  The theme's encoding is decided again first.
   bool relister();
   // The scroll bar and the label after the selected title (`MajPosition`).
   void majPosition();
@@ -113,6 +123,7 @@ private:
 
   QString chemin_;
   QString fichier_;
+  Encodage encodage_ = Encodage::Windows1252;
   std::array<ZoneTexte*, 5> lignes_{}; // boxes 0, 1, 3 and 4
   ZoneTexteMulti* texte_ = nullptr;    // box 2
   ListeDeroulante* titres_ = nullptr;

@@ -1,5 +1,5 @@
-// Theme files for the window tests: documents written in Windows-1252 with CR LF, whole files
-// read and written.
+// Theme files for the window tests: documents written in Windows-1252 (or, when asked, in UTF-8)
+// with CR LF, whole files read and written.
 #pragma once
 
 #include "toolkit/Cp1252.h"
@@ -23,14 +23,22 @@ struct Doc {
   QString id, titre, texte, auteur, mots;
 };
 
-inline QByteArray Enregistrement(const Doc& d) {
-  return Cp("[ID]" + d.id) + "\r\n" + Cp("[TITRE]" + d.titre) + "\r\n" + Cp("[TEXTE]" + d.texte) + "\r\n" +
-         Cp("[AUTEUR]" + d.auteur) + "\r\n" + Cp("[MOTS_CLES]" + d.mots) + "\r\n-----\r\n";
+// Text in the encoding (Windows-1252 as Cp does, or UTF-8).
+inline QByteArray EnOctets(const QString& s, orv::Encodage e) {
+  const std::string b = orv::ui::VersTheme(s, e);
+  return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
 }
 
-inline QByteArray Theme(const QString& titre, const std::vector<Doc>& docs) {
-  QByteArray r = Cp("ORV2 " + titre) + "\r\n-----\r\n";
-  for (const Doc& d : docs) r += Enregistrement(d);
+inline QByteArray Enregistrement(const Doc& d, orv::Encodage e = orv::Encodage::Windows1252) {
+  return EnOctets("[ID]" + d.id, e) + "\r\n" + EnOctets("[TITRE]" + d.titre, e) + "\r\n" + EnOctets("[TEXTE]" + d.texte, e) +
+         "\r\n" + EnOctets("[AUTEUR]" + d.auteur, e) + "\r\n" + EnOctets("[MOTS_CLES]" + d.mots, e) + "\r\n-----\r\n";
+}
+
+// A whole theme; in UTF-8 with a byte-order mark, the mark in front.
+inline QByteArray Theme(const QString& titre, const std::vector<Doc>& docs, orv::Encodage e = orv::Encodage::Windows1252) {
+  QByteArray r = e == orv::Encodage::Utf8Marque ? QByteArray(orv::MarqueUtf8.data(), 3) : QByteArray();
+  r += EnOctets("ORV2 " + titre, e) + "\r\n-----\r\n";
+  for (const Doc& d : docs) r += Enregistrement(d, e);
   return r;
 }
 

@@ -118,7 +118,14 @@ TEST(ExportMultiple, MemesOctetsQueLaLectureParDocument) {
   };
   for (const auto& ids : listes) {
     ASSERT_EQ(EcrireDocumentsMultiples(d.chemin(), "t.txt", ids), Erreur::Aucune);
-    EXPECT_EQ(d.lire(std::string(FichierDocumentsMultiples)), ExportDeReference(d.chemin(), "t.txt", ids));
+    const std::string reference = ExportDeReference(d.chemin(), "t.txt", ids);
+    EXPECT_EQ(d.lire(std::string(FichierDocumentsMultiples)), reference);
+    // The same theme in UTF-8 exports the same bytes.
+    for (const Encodage e : essais::LesEncodages) {
+      d.ecrire("u.txt", essais::FichierEnEncodage(theme, e));
+      ASSERT_EQ(EcrireDocumentsMultiples(d.chemin(), "u.txt", ids, e), Erreur::Aucune);
+      EXPECT_EQ(d.lire(std::string(FichierDocumentsMultiples)), reference) << essais::NomEncodage(e);
+    }
   }
 }
 
@@ -169,17 +176,21 @@ TEST(ExportMultiple, ThemeIllisibleOuEcritureRateeLaissentLAncienFichier) {
   EXPECT_FALSE(d.existe(std::string(FichierDocumentUnique)));
 }
 
-// An export never replaces a theme that stands at its name, nor writes into a folder there.
+// An export never replaces a theme that stands at its name, in any encoding, with a byte-order
+// mark or not, nor writes into a folder there.
 TEST(Export, UnThemeOuUnDossierALaPlaceDuFichier) {
-  Dossier d;
-  const std::string theme = "orv2 Sortie\r\n-----\r\n" + Enregistrement("A", "t", "x", "a", "");
-  d.ecrire(std::string(FichierDocumentUnique), theme);
-  d.ecrire(std::string(FichierDocumentsMultiples), theme);
-  d.ecrire("t.txt", theme);
-  EXPECT_EQ(EcrireDocumentUnique(d.chemin(), "t", "x", "a"), Erreur::ExportSurUnTheme);
-  EXPECT_EQ(EcrireDocumentsMultiples(d.chemin(), "t.txt", {"A"}), Erreur::ExportSurUnTheme);
-  EXPECT_EQ(d.lire(std::string(FichierDocumentUnique)), theme);
-  EXPECT_EQ(d.lire(std::string(FichierDocumentsMultiples)), theme);
+  for (const Encodage e : essais::LesEncodages) {
+    Dossier d;
+    const std::string theme =
+        essais::FichierEnEncodage("orv2 Sortie \xE9t\xE9\r\n-----\r\n" + Enregistrement("A", "t", "x", "a", ""), e);
+    d.ecrire(std::string(FichierDocumentUnique), theme);
+    d.ecrire(std::string(FichierDocumentsMultiples), theme);
+    d.ecrire("t.txt", theme);
+    EXPECT_EQ(EcrireDocumentUnique(d.chemin(), "t", "x", "a", e), Erreur::ExportSurUnTheme) << essais::NomEncodage(e);
+    EXPECT_EQ(EcrireDocumentsMultiples(d.chemin(), "t.txt", {"A"}, e), Erreur::ExportSurUnTheme) << essais::NomEncodage(e);
+    EXPECT_EQ(d.lire(std::string(FichierDocumentUnique)), theme);
+    EXPECT_EQ(d.lire(std::string(FichierDocumentsMultiples)), theme);
+  }
   Dossier e;
   fs::create_directories(e.chemin() / std::string(FichierDocumentUnique) / "dedans");
   EXPECT_EQ(EcrireDocumentUnique(e.chemin(), "t", "x", "a"), Erreur::DossierALaPlace);
@@ -191,6 +202,11 @@ TEST(ExportUnique, SixLignesEtLesSautsDesBoites) {
   EXPECT_EQ(d.lire(std::string(FichierDocumentUnique)), "Titre\r\nsuite\r\n\r\nLigne 1\r\nLigne 2\r\n\r\n\r\n\r\n");
   ASSERT_EQ(EcrireDocumentUnique(d.chemin(), "", "", ""), Erreur::Aucune);
   EXPECT_EQ(d.lire(std::string(FichierDocumentUnique)), "\r\n\r\n\r\n\r\n\r\n\r\n");
+  // A UTF-8 theme's text is written as it is; a Windows-1252 one converted.
+  for (const Encodage e : essais::LesEncodages) {
+    ASSERT_EQ(EcrireDocumentUnique(d.chemin(), essais::EnEncodage("\x9Cuf \xE0 5 \x80", e), "", "", e), Erreur::Aucune);
+    EXPECT_EQ(d.lire(std::string(FichierDocumentUnique)), "\xC5\x93uf \xC3\xA0 5 \xE2\x82\xAC\r\n\r\n\r\n\r\n\r\n\r\n");
+  }
 }
 
 TEST(Selection, FormesDeRecherche) {
@@ -240,6 +256,10 @@ TEST_P(ParCode, CommeLaRechercheDansLaListe) {
       {{"h", "I"}, ChampAuteur, {"paul", "anne"}},
       {{"G", "I", "J"}, ChampTitre, {"tardif", "titre", "fin"}},
       {{"D", "E", "H"}, ChampTexte, {"x", "chat sans"}},
+      // Accented capitals against lower case, and a keyword with an accent.
+      {tous, ChampTitre, {"NUIT D'\xC9T\xC9", "CH\xC2TEAUX"}},
+      {tous, ChampTexte, {"VISITE DES CH\xC2TEAUX"}},
+      {tous, ChampMotsCles, {"\xE9t\xE9"}},
   };
   for (const Cas& c : cas) {
     EnsembleIdentifiants ens;
@@ -249,8 +269,21 @@ TEST_P(ParCode, CommeLaRechercheDansLaListe) {
       if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
     const ResultatSelection r = SelectionnerDocuments(d.chemin(), "s.txt", ens, c.champ, formes);
     EXPECT_EQ(r.erreur, Erreur::Aucune);
-    EXPECT_EQ(r.valeur, SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes))
-        << "champ " << c.champ << " " << c.criteres.front();
+    const auto reference = SelectionDeReference(d.chemin() / "s.txt", c.selection, c.champ, formes);
+    EXPECT_EQ(r.valeur, reference) << "champ " << c.champ << " " << c.criteres.front();
+    // The same theme in UTF-8 finds the same documents, its entries in UTF-8; the criteria and
+    // identifiers are brought to their Windows-1252 form as the window does.
+    for (const Encodage e : essais::LesEncodages) {
+      d.ecrire("u.txt", essais::FichierEnEncodage(theme, e));
+      EnsembleIdentifiants ensU;
+      for (const std::string& id : c.selection) ensU.ajouter(FormeCp1252(essais::EnEncodage(id, e), e));
+      std::vector<std::string> formesU;
+      for (const std::string& cr : c.criteres)
+        if (!cr.empty()) formesU.push_back(FormeRecherche(c.champ, FormeCp1252(essais::EnEncodage(cr, e), e)));
+      EXPECT_EQ(SelectionnerDocuments(d.chemin(), "u.txt", ensU, c.champ, formesU, e).valeur,
+                essais::EnEncodage(reference, e))
+          << essais::NomEncodage(e) << " champ " << c.champ << " " << c.criteres.front();
+    }
   }
   // By hand: the worked example's first selection (A and B in file order), and H, which has no
   // title of its own, under the title of F, the last selected record that had one.

@@ -116,25 +116,29 @@ void TestConsultationSelection::casDeSelection() {
   QFETCH(QStringList, criteres);
   QFETCH(QStringList, trouves);
   QFETCH(QString, legende);
-  QTemporaryDir d;
-  // "Leçon" has no author line: it never enters a selection on the author field.
-  QByteArray theme = Theme("Bord", ExempleAD());
-  theme += Cp("[ID]L\r\n[TITRE]Leçon\r\n[TEXTE]Le chat, puis|noir.\r\n[MOTS_CLES]\r\n-----\r\n");
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), theme));
-  Fenetre f(d.path());
-  f.option(champ)->setChecked(true);
-  for (int i = 0; i < 4; ++i) f.taper(i, criteres[i]);
-  f.cliquer("btn_Selectionner");
-  if (trouves.isEmpty()) {
-    QCOMPARE(DerniereQuestion(), QStringLiteral("Aucun document trouvé :"));
-    QCOMPARE(f.titres()->nombre(), 5);
-  } else {
-    QCOMPARE(QuestionsPosees().size(), 0);
-    QCOMPARE(f.titresAffiches(), trouves);
-    QCOMPARE(f.selection().size(), trouves.size());
+  // The same theme in each encoding finds the same documents.
+  for (const orv::Encodage e : {orv::Encodage::Windows1252, orv::Encodage::Utf8, orv::Encodage::Utf8Marque}) {
+    OublierQuestions();
+    QTemporaryDir d;
+    // "Leçon" has no author line: it never enters a selection on the author field.
+    QByteArray theme = Theme("Bord", ExempleAD(), e);
+    theme += EnOctets("[ID]L\r\n[TITRE]Leçon\r\n[TEXTE]Le chat, puis|noir.\r\n[MOTS_CLES]\r\n-----\r\n", e);
+    QVERIFY(Ecrire(Chemin(d, "a.txt"), theme));
+    Fenetre f(d.path());
+    f.option(champ)->setChecked(true);
+    for (int i = 0; i < 4; ++i) f.taper(i, criteres[i]);
+    f.cliquer("btn_Selectionner");
+    if (trouves.isEmpty()) {
+      QCOMPARE(DerniereQuestion(), QStringLiteral("Aucun document trouvé :"));
+      QCOMPARE(f.titres()->nombre(), 5);
+    } else {
+      QCOMPARE(QuestionsPosees().size(), 0);
+      QCOMPARE(f.titresAffiches(), trouves);
+      QCOMPARE(f.selection().size(), trouves.size());
+    }
+    QCOMPARE(f.etiquette("Etiq_Sel")->text(), legende);
+    for (int i = 0; i < 4; ++i) QCOMPARE(f.critere(i)->texte(), QString());
   }
-  QCOMPARE(f.etiquette("Etiq_Sel")->text(), legende);
-  for (int i = 0; i < 4; ++i) QCOMPARE(f.critere(i)->texte(), QString());
 }
 
 void TestConsultationSelection::selectionSansCritere() {
@@ -261,27 +265,32 @@ void TestConsultationSelection::exportBloqueParUnDossier() {
 // above all, which a Latin-1 or Windows-1252 reading would garble).
 void TestConsultationSelection::exportEnUtf8() {
   QTemporaryDir d;
-  const QString titre = QStringLiteral("Cœur à 5 € — l’été « chaud »");
+  const QString titreCp1252 = QStringLiteral("Cœur à 5 € — l’été « chaud »");
   const QString texte = QStringLiteral("Œuvre|d’Ÿves™ … ‘ici’");
   const QString auteur = QStringLiteral("Zoë Šaro");
-  QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X1", titre, texte, auteur, "k"}})));
-  Fenetre f(d.path());
-  const auto decode = [](const QString& chemin) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString r = utf8(Lire(chemin));
-    return utf8.hasError() ? QStringLiteral("<pas de l'UTF-8>") : r;
-  };
-  QString lignes = texte;
-  lignes.replace(u'|', QStringLiteral("\r\n"));
-  f.cliquer("Btn_ImprimerCourant");
-  QCOMPARE(decode(d.path() + "/Sortie_document_unique.txt"),
-           titre + "\r\n\r\n" + lignes + "\r\n\r\n" + auteur + "\r\n\r\n");
-  f.option(3)->setChecked(true);
-  f.taper(0, "k");
-  f.cliquer("btn_Selectionner");
-  f.cliquer("Btn_ImprimerSelectionnes");
-  QCOMPARE(decode(d.path() + "/Sortie_documents_multiples.txt"),
-           titre + "\r\n" + lignes + "\r\n" + auteur + "\r\n" + QString(20, u'-') + "\r\n");
+  // A UTF-8 theme exports the same; a check mark, which only UTF-8 holds, too.
+  for (const orv::Encodage e : {orv::Encodage::Windows1252, orv::Encodage::Utf8, orv::Encodage::Utf8Marque}) {
+    const QString titre = e == orv::Encodage::Utf8 ? titreCp1252 + QStringLiteral(" ✓") : titreCp1252;
+    QVERIFY(Ecrire(Chemin(d, "a.txt"), Theme("A", {{"X1", titre, texte, auteur, "k"}}, e)));
+    Fenetre f(d.path());
+    QCOMPARE(f.saisie(1), titre); // shown as written
+    const auto decode = [](const QString& chemin) {
+      QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      const QString r = utf8(Lire(chemin));
+      return utf8.hasError() ? QStringLiteral("<pas de l'UTF-8>") : r;
+    };
+    QString lignes = texte;
+    lignes.replace(u'|', QStringLiteral("\r\n"));
+    f.cliquer("Btn_ImprimerCourant");
+    QCOMPARE(decode(d.path() + "/Sortie_document_unique.txt"),
+             titre + "\r\n\r\n" + lignes + "\r\n\r\n" + auteur + "\r\n\r\n");
+    f.option(3)->setChecked(true);
+    f.taper(0, "k");
+    f.cliquer("btn_Selectionner");
+    f.cliquer("Btn_ImprimerSelectionnes");
+    QCOMPARE(decode(d.path() + "/Sortie_documents_multiples.txt"),
+             titre + "\r\n" + lignes + "\r\n" + auteur + "\r\n" + QString(20, u'-') + "\r\n");
+  }
 }
 
 // A theme standing at an export's name is never replaced: the export is refused with a message.

@@ -1,6 +1,10 @@
 // Helpers shared by the tests that work without windows (store, the windows' file work, races):
-// Windows-1252 literals, lines and records, temporary folders, whole files.
+// Windows-1252 literals, lines and records, temporary folders, whole files, and the same text in
+// each encoding a theme may have.
 #pragma once
+
+#include "store/Encodage.h"
+#include "store/Texte.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +43,26 @@ inline std::string cp(std::string_view utf8) {
     if (!trouve) throw std::runtime_error("caractère hors Windows-1252");
   }
   return r;
+}
+
+// Every encoding a theme may have: the tables of cases run over each.
+inline constexpr orv::Encodage LesEncodages[] = {orv::Encodage::Windows1252, orv::Encodage::Utf8,
+                                                 orv::Encodage::Utf8Marque};
+inline const char* NomEncodage(orv::Encodage e) {
+  return e == orv::Encodage::Windows1252 ? "Windows-1252" : e == orv::Encodage::Utf8 ? "UTF-8" : "UTF-8 avec marque";
+}
+// A Windows-1252 text written in the encoding (no mark: a text, not a file).
+inline std::string EnEncodage(std::string_view cp1252, orv::Encodage e) {
+  return orv::EnUtf8(e) ? orv::Cp1252VersUtf8(cp1252) : std::string(cp1252);
+}
+inline std::vector<std::string> EnEncodage(const std::vector<std::string>& cp1252, orv::Encodage e) {
+  std::vector<std::string> r;
+  for (const std::string& s : cp1252) r.push_back(EnEncodage(s, e));
+  return r;
+}
+// A whole theme file written in the encoding: the byte-order mark in front when it has one.
+inline std::string FichierEnEncodage(std::string_view cp1252, orv::Encodage e) {
+  return (e == orv::Encodage::Utf8Marque ? std::string(orv::MarqueUtf8) : std::string()) + EnEncodage(cp1252, e);
 }
 
 // Lines joined and each ended with CR LF.

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a theme file, then one rewrite chosen by the input (removal, save, append,
 // keyword renaming, sort); afterwards every line outside the record acted on is still in the file,
-// in the same order for all but the sort, which keeps every line too in another order.
+// in the same order for all but the sort, which keeps every line too in another order.  The input
+// also draws the theme's encoding: a UTF-8 byte-order mark put in front, or not; the encoding is
+// then decided from the file as a window decides it, given to the rewrite, and the mark must stay.
 //
 // The expected lines come from a plain reading of the format, independent of the store's reader:
 // a line ends at CR LF, LF or CR (the tests' reference); a record runs from an "[ID]" line (not the
@@ -42,11 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const auto& d = fuzz::Dossier();
   const int operation = data[0] % 5;
-  const unsigned choix = data[1];
-  const std::string avant(reinterpret_cast<const char*>(data + 2), size - 2);
+  const unsigned choix = data[1] & 0x7F;
+  const bool marque = (data[1] & 0x80) != 0;
+  const std::string avant = (marque ? std::string(orv::MarqueUtf8) : std::string()) +
+                            std::string(reinterpret_cast<const char*>(data + 2), size - 2);
   const auto fichier = d / "t.txt";
   orv::NettoyerFichiersTemporaires(d);
   fuzz::Ecrire(fichier, avant);
+  const orv::Encodage encodage = orv::EncodageDuTheme(fichier);
+  Verifier(!marque || encodage == orv::Encodage::Utf8Marque);
+  // After any rewrite done, the file begins with the mark exactly when it did.
+  const auto marqueGardee = [&] { return fuzz::Lire(fichier).starts_with(orv::MarqueUtf8) == avant.starts_with(orv::MarqueUtf8); };
 
   const std::vector<std::string> lignes = essais::LignesDeReference(avant);
   const auto enregistrements = Enregistrements(lignes);
@@ -79,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   case 3: { // keyword renaming: one line for each line, only keyword lines change
     e = orv::RemplacerMotCle(d, "t.txt", choix % 2 ? "a" : "k", choix % 4 >= 2 ? "" : "b/c");
     if (e != orv::Erreur::Aucune) break;
+    Verifier(marqueGardee());
     const auto apres = essais::LignesDeReference(fuzz::Lire(fichier));
     Verifier(apres.size() == lignes.size());
     for (size_t i = 0; i < lignes.size(); ++i) {
@@ -88,11 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   case 4: { // sort: every line but the header kept, separators aside
-    auto entrees = orv::ListerTitres(d, "t.txt");
+    auto entrees = orv::ListerTitres(d, "t.txt", encodage);
     std::rotate(entrees.begin(), entrees.begin() + static_cast<long>(entrees.empty() ? 0 : choix % entrees.size()),
                 entrees.end());
-    e = orv::TrierTheme(d, "t.txt", entrees);
+    e = orv::TrierTheme(d, "t.txt", entrees, {}, encodage);
     if (e != orv::Erreur::Aucune) break;
+    Verifier(marqueGardee());
     const auto sansSeparateurs = [](std::vector<std::string> l) {
       if (!l.empty()) l.erase(l.begin());
       l.erase(std::remove(l.begin(), l.end(), "-----"), l.end());
@@ -110,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Verifier(fuzz::Lire(fichier) == avant);
     return 0;
   }
+  Verifier(marqueGardee());
   Verifier(essais::LignesDeReference(fuzz::Lire(fichier)) == attendu);
   return 0;
 }
