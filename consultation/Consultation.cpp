@@ -209,16 +209,8 @@ int Consultation::PremiereCaseLibre() const {
 }
 
 void Consultation::MemoriserSelection() {
-  Liste_sel->vider();
   selection_.vider();
-  QStringList identifiants;
-  identifiants.reserve(Liste_titres->nombre());
-  for (int i = 0; i < Liste_titres->nombre(); ++i) {
-    const QString id = IdentifiantDeTitre(Liste_titres->texte(i));
-    identifiants.append(id);
-    selection_.ajouter(VersCp1252(id));
-  }
-  Liste_sel->ajouterTous(identifiants);
+  for (int i = 0; i < Liste_titres->nombre(); ++i) selection_.ajouter(VersCp1252(IdentifiantDeTitre(Liste_titres->texte(i))));
 }
 
 void Consultation::clicMotCle() {
