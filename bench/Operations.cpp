@@ -146,10 +146,11 @@ std::string TrierTout(const Contexte& ctx) {
   return {};
 }
 
-// A generated theme of the same size as the shared one.  The stress test offers at most
-// MaximumStress records: beyond, as many texts as it offers, longer, for the same volume.
+// A generated theme of the same size as the shared one.  Beyond 30,000 records (the stress test
+// offers 65,536, but a day's identifiers run short past 50,000), 30,000 longer texts of the
+// same volume.
 std::string StressTest(const Contexte& ctx) {
-  const std::size_t nb = std::min<std::size_t>(ctx.jeu.nbDocuments, MaximumStress);
+  const std::size_t nb = std::min<std::size_t>(ctx.jeu.nbDocuments, 30000);
   const std::size_t longueur = ctx.jeu.longueurTexte * ctx.jeu.nbDocuments / nb;
   const auto r = GenererStressTest(ctx.dossier, static_cast<std::int64_t>(nb), static_cast<std::int64_t>(longueur),
                                    "13/12/2026 12:00");
