@@ -87,8 +87,14 @@ bool OrdreFrancais::connu(QStringView texte) const {
 }
 
 int OrdreFrancais::comparer(QStringView a, QStringView b) const {
+  // The same characters give the same weights: the walk starts at the first that differs (titles
+  // of one theme often share their first words).
+  const qsizetype n = std::min(a.size(), b.size());
+  qsizetype debut = 0;
+  while (debut < n && a[debut] == b[debut]) ++debut;
+  if (debut == a.size() && debut == b.size()) return 0;
   // The two texts' primary weights side by side, a ligature giving two.
-  qsizetype i = 0, j = 0;
+  qsizetype i = debut, j = debut;
   int ki = 0, kj = 0;
   auto suivant = [this](QStringView t, qsizetype& n, int& k) -> std::uint16_t {
     while (n < t.size()) {
