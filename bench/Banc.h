@@ -14,11 +14,37 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::banc {
 
 namespace fs = std::filesystem;
+
+// Many short strings in one block: the identifiers of a theme of a million records would take
+// a hundred megabytes as strings of their own, which every measured child would inherit by fork.
+class Identifiants {
+public:
+  void ajouter(std::string_view id) {
+    octets_.append(id);
+    fins_.push_back(static_cast<std::uint32_t>(octets_.size()));
+  }
+  std::size_t size() const { return fins_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t debut = i == 0 ? 0 : fins_[i - 1];
+    return std::string_view(octets_).substr(debut, fins_[i] - debut);
+  }
+  std::vector<std::string> copie() const {
+    std::vector<std::string> v;
+    v.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) v.emplace_back((*this)[i]);
+    return v;
+  }
+
+private:
+  std::string octets_;
+  std::vector<std::uint32_t> fins_;
+};
 
 // What the generator put in the theme file, for the operations to pick their arguments and for
 // the checks of the verification mode.
@@ -27,8 +53,7 @@ struct Jeu {
   std::size_t nbDocuments = 0;
   std::size_t longueurTexte = 0;         // characters of every "[TEXTE]" value
   std::uint64_t octets = 0;              // size of the theme file
-  std::vector<std::string> identifiants; // one per record, in file order, all distinct
-  std::vector<std::string> entrees;      // the title list's entry of each record, in file order
+  Identifiants identifiants;              // one per record, in file order, all distinct
   std::size_t nbMotsCles = 0;            // distinct keywords of the theme (letter case ignored)
   std::size_t nbAuteurs = 0;             // distinct non-blank authors
   std::string motCleFrequent;            // a keyword that many records carry (Windows-1252)

@@ -93,7 +93,7 @@ std::string SelectionFenetre(const Contexte& ctx) {
   const auto titres = Controle<ui::ListeDeroulante>(fenetre, "Liste_titres");
   if (ctx.verifier) {
     consultation::EnsembleIdentifiants tous;
-    for (const auto& id : ctx.jeu.identifiants) tous.ajouter(id);
+    for (std::size_t i = 0; i < ctx.jeu.identifiants.size(); ++i) tous.ajouter(ctx.jeu.identifiants[i]);
     std::vector<std::string> formes;
     for (const char* critere : criteres)
       formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, VersCp1252(critere)));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -118,6 +119,22 @@ std::array<std::string, N> Convertir(const std::array<const char*, N>& mots) {
 // A distinct identifier from the store's generator.  Identifiers share the day's prefix and have
 // only four random digits, so a theme of many records meets repeats: they are drawn again.
 std::string IdentifiantDistinct(std::unordered_set<std::string>& dejaVus, Hasard& secours) {
+  // A day gives some 50,000 identifiers: beyond 40,000 records, those of the days before, as in
+  // a theme written over many days.
+  constexpr std::size_t ParJour = 40000;
+  if (dejaVus.size() >= ParJour) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const std::string aujourdhui = NouvelIdentifiant();
+    const long long jour = std::stoll(aujourdhui.substr(0, aujourdhui.size() - 4), nullptr, 16);
+    const long long avant = jour - static_cast<long long>(dejaVus.size() / ParJour);
+    char prefixe[24];
+    std::snprintf(prefixe, sizeof prefixe, "%llX", avant > 0 ? avant : 0);
+    for (;;) {
+      std::string id = prefixe;
+      for (int i = 0; i < 4; ++i) id.push_back(hex[secours.sous(16)]);
+      if (dejaVus.insert(id).second) return id;
+    }
+  }
   for (int essai = 0; essai < 10000; ++essai) {
     std::string id = NouvelIdentifiant();
     if (dejaVus.insert(id).second) return id;
@@ -136,7 +153,6 @@ std::string IdentifiantDistinct(std::unordered_set<std::string>& dejaVus, Hasard
 
 Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t longueurTexte,
                  const std::function<void()>& pointDArret) {
-  if (nbDocuments > 40000) throw std::runtime_error("trop de documents pour des identifiants distincts");
 
   const auto mots = Convertir(MotsTexte);
   const auto tetes = Convertir(TetesTitre);
@@ -151,8 +167,6 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
   jeu.longueurTexte = longueurTexte;
   jeu.motCleFrequent = VersCp1252("patrimoine");
   jeu.motCleNouveau = VersCp1252("patrimoine bâti");
-  jeu.identifiants.reserve(nbDocuments);
-  jeu.entrees.reserve(nbDocuments);
 
   Hasard hasard(0x0B2C0FFEEULL + nbDocuments * 31 + longueurTexte);
   std::unordered_set<std::string> dejaVus;
@@ -170,7 +184,7 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
     enreg.clear();
 
     const std::string id = IdentifiantDistinct(dejaVus, hasard);
-    jeu.identifiants.push_back(id);
+    jeu.identifiants.ajouter(id);
     enreg.append(TagId).append(id).append(FinLigne);
 
     // Title: a heading, the record's number, then words; some are longer than the 74 characters
@@ -181,7 +195,6 @@ Jeu GenererTheme(const fs::path& dossier, std::size_t nbDocuments, std::size_t l
     const std::size_t debutTitre = enreg.size();
     enreg.append(mots[hasard.sous(mots.size())]);
     while (enreg.size() - debutTitre < longueurTitre) enreg.append(" ").append(mots[hasard.sous(mots.size())]);
-    jeu.entrees.push_back(EntreeTitre(std::string_view(enreg).substr(id.size() + TagId.size() + FinLigne.size() + TagTitre.size()), id));
     enreg.append(FinLigne);
 
     // Text of exactly longueurTexte characters; "|" marks its line breaks.

@@ -1,4 +1,6 @@
 // orv_bench: speed and peak memory of the theme store's operations on a large generated theme.
+// This file holds the options, the baselines and the loop over the themes and operations; the
+// processes are in Processus.cpp and the tables in Rapport.cpp.
 //
 // Every operation runs in a child process of its own (fork), timed from the fork to the end of
 // the child, the way the baselines are timed from their spawn to their end: `grep -c` over the
@@ -9,62 +11,31 @@
 // next.
 #include "bench/Banc.h"
 #include "bench/Generateur.h"
+#include "bench/Processus.h"
+#include "bench/Rapport.h"
 
 #include "store/Procedures.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <malloc.h>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace orv::banc {
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-
-constexpr double Mo = 1024.0 * 1024.0;
 constexpr std::uint64_t EspaceMinimalMemoire = 5ULL * 1024 * 1024 * 1024;
-
-// --- Interruption -----------------------------------------------------------------------------
-
-volatile std::sig_atomic_t interruption = 0;
-
-void SurSignal(int) { interruption = 1; }
-
-struct Interrompu {};
-
-void PointDArret() {
-  if (interruption) throw Interrompu{};
-}
-
-void InstallerSignaux() {
-  struct sigaction sa {};
-  sa.sa_handler = SurSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0; // no SA_RESTART: a wait is interrupted so that we can stop the child
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
 
 // --- Options ----------------------------------------------------------------------------------
 
 struct Options {
   std::string seulement; // only the operations whose name holds this text
+  std::size_t documents = 0, longueur = 0; // the theme's shape; 0: the mode's own
+  bool million = false;                    // the same size in a million short records too
   bool rapide = false;
   bool memoire = false;
   bool verifierSeulement = false;
@@ -72,7 +43,8 @@ struct Options {
 };
 
 const char* const Usage =
-    "Usage : orv_bench [--quick] [--memoire] [--verifier-seulement] [--seulement TEXTE]\n"
+    "Usage : orv_bench [--quick] [--memoire] [--million] [--documents N] [--longueur L]\n"
+    "                  [--verifier-seulement] [--seulement TEXTE]\n"
     "\n"
     "Mesure les opérations du magasin de thèmes et les fenêtres entières (hors écran) sur un thème\n"
     "généré dans un dossier temporaire ($TMPDIR ou /tmp, supprimé à la fin) et compare chaque temps\n"
@@ -83,6 +55,10 @@ const char* const Usage =
     "  --quick               un dixième : 3000 documents\n"
     "  --memoire             textes de 65000 caractères (environ 2 Go) : mémoire maximale de chaque\n"
     "                        opération, une seule exécution ; lent, demande environ 8 Go libres\n"
+    "  --million             puis le même volume en 1000000 documents de 30 caractères (100000 avec\n"
+    "                        --quick), et chaque opération rapportée sur les deux thèmes côte à côte\n"
+    "  --documents N         un thème de N documents\n"
+    "  --longueur L          des textes de L caractères\n"
     "  --verifier-seulement  50 documents : chaque opération une fois, vérifiée, sans verdict de temps\n"
     "  --seulement TEXTE     seulement les opérations dont le nom contient TEXTE\n"
     "\n"
@@ -96,7 +72,14 @@ std::optional<Options> LireOptions(int argc, char** argv) {
     else if (a == "--memoire") o.memoire = true;
     else if (a == "--verifier-seulement") o.verifierSeulement = true;
     else if (a == "-h" || a == "--aide" || a == "--help") o.aide = true;
+    else if (a == "--million") o.million = true;
     else if (a == "--seulement" && i + 1 < argc) o.seulement = argv[++i];
+    else if ((a == "--documents" || a == "--longueur") && i + 1 < argc) {
+      char* fin = nullptr;
+      const unsigned long long n = std::strtoull(argv[++i], &fin, 10);
+      if (fin == argv[i] || *fin != '\0' || n == 0 || n > 100000000ULL) return std::nullopt;
+      (a == "--documents" ? o.documents : o.longueur) = static_cast<std::size_t>(n);
+    }
     else return std::nullopt;
   }
   return o;
@@ -114,208 +97,6 @@ const std::vector<Operation>& OperationsChoisies() {
   }();
   return choisies;
 }
-
-// --- Temporary folder -------------------------------------------------------------------------
-
-class DossierTemporaire {
-public:
-  explicit DossierTemporaire(const fs::path& base) {
-    std::string modele = (base / "orv_bench.XXXXXX").string();
-    if (::mkdtemp(modele.data()) == nullptr) {
-      throw std::runtime_error("impossible de créer un dossier temporaire sous " + base.string() + " : " +
-                               std::strerror(errno));
-    }
-    chemin_ = modele;
-  }
-  ~DossierTemporaire() {
-    std::error_code ec;
-    fs::remove_all(chemin_, ec);
-  }
-  DossierTemporaire(const DossierTemporaire&) = delete;
-  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-  const fs::path& chemin() const { return chemin_; }
-
-private:
-  fs::path chemin_;
-};
-
-fs::path BaseTemporaire() {
-  const char* t = std::getenv("TMPDIR");
-  return (t != nullptr && *t != '\0') ? fs::path(t) : fs::path("/tmp");
-}
-
-std::uint64_t EspaceLibre(const fs::path& dossier) {
-  struct statvfs s {};
-  if (::statvfs(dossier.c_str(), &s) != 0) {
-    throw std::runtime_error("espace libre illisible sous " + dossier.string() + " : " + std::strerror(errno));
-  }
-  return static_cast<std::uint64_t>(s.f_bavail) * s.f_frsize;
-}
-
-void Vider(const fs::path& dossier) {
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dossier)) fs::remove_all(e.path(), ec);
-}
-
-// Flushes a file to disk, so that its write-back does not fall into the next measure.
-void Synchroniser(const fs::path& fichier) {
-  const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-// --- Measuring one run ------------------------------------------------------------------------
-
-struct Mesure {
-  double secondes = 0;
-  double memoireMo = 0; // peak resident size of the child
-  bool reussi = false;
-  int code = -1; // exit status of a child that exited
-};
-
-Mesure Attendre(pid_t pid, Horloge::time_point debut, int tuyau = -1) {
-  int statut = 0;
-  rusage ru{};
-  for (;;) {
-    const pid_t r = ::wait4(pid, &statut, 0, &ru);
-    if (r == pid) break;
-    if (r < 0 && errno == EINTR) {
-      if (interruption) ::kill(pid, SIGTERM);
-      continue;
-    }
-    throw std::runtime_error(std::string("wait4 : ") + std::strerror(errno));
-  }
-  auto fin = Horloge::now();
-  if (tuyau >= 0) {
-    // The span the child marked itself, if it did: two instants of the shared clock, 0 for unmarked.
-    std::int64_t marques[2] = {0, 0};
-    if (::read(tuyau, marques, sizeof marques) == static_cast<ssize_t>(sizeof marques)) {
-      if (marques[0] != 0) debut = Horloge::time_point(Horloge::duration(marques[0]));
-      if (marques[1] != 0) fin = Horloge::time_point(Horloge::duration(marques[1]));
-    }
-  }
-  Mesure m;
-  m.secondes = std::chrono::duration<double>(fin - debut).count();
-  m.memoireMo = static_cast<double>(ru.ru_maxrss) * 1024.0 / Mo; // ru_maxrss is in kilobytes
-  if (WIFEXITED(statut)) m.code = WEXITSTATUS(statut);
-  m.reussi = m.code == 0;
-  return m;
-}
-
-// Runs the work in a forked child; the child exits 0 when the work answers true.  What the work
-// marks on `chrono` comes back to the parent through a pipe and bounds the time measured.
-template <class Travail>
-Mesure DansUnEnfant(Travail&& travail, Chrono* chrono = nullptr) {
-  int tuyau[2] = {-1, -1};
-  if (chrono != nullptr) {
-    *chrono = Chrono{};
-    if (::pipe2(tuyau, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe : ") + std::strerror(errno));
-  }
-  std::fflush(nullptr);
-  const auto debut = Horloge::now();
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error(std::string("fork : ") + std::strerror(errno));
-  if (pid == 0) {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    bool ok = false;
-    try {
-      ok = travail();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "exception : %s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "exception inconnue\n");
-    }
-    if (chrono != nullptr) {
-      auto instant = [](const std::optional<Horloge::time_point>& t) -> std::int64_t {
-        return t ? t->time_since_epoch().count() : 0;
-      };
-      const std::int64_t marques[2] = {instant(chrono->debut_), instant(chrono->fin_)};
-      ok = ::write(tuyau[1], marques, sizeof marques) == static_cast<ssize_t>(sizeof marques) && ok;
-    }
-    std::fflush(nullptr);
-    ::_exit(ok ? 0 : 1);
-  }
-  if (chrono == nullptr) return Attendre(pid, debut);
-  ::close(tuyau[1]);
-  try {
-    const Mesure m = Attendre(pid, debut, tuyau[0]);
-    ::close(tuyau[0]);
-    return m;
-  } catch (...) {
-    ::close(tuyau[0]);
-    throw;
-  }
-}
-
-// Runs an external command, its standard output sent to `sortie`, in the C locale.
-Mesure Commande(const std::vector<std::string>& arguments, const fs::path& sortie) {
-  std::vector<char*> argv;
-  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env.emplace_back(*e);
-  }
-  env.emplace_back("LC_ALL=C");
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-  std::fflush(nullptr);
-  pid_t pid = 0;
-  const auto debut = Horloge::now();
-  const int r = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (r != 0) throw std::runtime_error("impossible de lancer " + arguments[0] + " : " + std::strerror(r));
-  return Attendre(pid, debut);
-}
-
-// --- Report -----------------------------------------------------------------------------------
-
-// Pads to a width counted in characters (UTF-8), not bytes.
-std::string Colonne(const std::string& texte, std::size_t largeur, bool aDroite = false) {
-  std::size_t n = 0;
-  for (unsigned char c : texte) n += (c & 0xC0) != 0x80;
-  const std::string blancs(largeur > n ? largeur - n : 0, ' ');
-  return aDroite ? blancs + texte : texte + blancs;
-}
-
-std::string Format(const char* format, double v) {
-  char tampon[64];
-  std::snprintf(tampon, sizeof tampon, format, v);
-  return tampon;
-}
-
-const char* NomReference(Reference r) {
-  switch (r) {
-  case Reference::GrepC: return "grep -c";
-  case Reference::Cp: return "cp";
-  case Reference::Rg: return "rg";
-  }
-  return "?";
-}
-
-struct Resultat {
-  std::optional<Mesure> meilleur; // best time and highest peak memory of the runs
-  bool echec = false;             // some run failed
-  void ajouter(const Mesure& m) {
-    if (!m.reussi) echec = true;
-    if (!meilleur) {
-      meilleur = m;
-      return;
-    }
-    meilleur->secondes = std::min(meilleur->secondes, m.secondes);
-    meilleur->memoireMo = std::max(meilleur->memoireMo, m.memoireMo);
-  }
-};
 
 // --- The two modes ----------------------------------------------------------------------------
 
@@ -445,149 +226,75 @@ struct Banc {
     return ok ? 0 : 1;
   }
 
-  int Mesurer(int essais) const {
+  // Every operation `essais` times on the theme, interleaved with the baselines so that a
+  // change of the machine's load falls on both.
+  Releve Mesurer(int essais) const {
     const auto& ops = OperationsChoisies();
-    Resultat grep, cp, cpSync, rg, rgEncodage, enfantVide;
-    std::vector<Resultat> resultats(ops.size());
-
+    Releve r;
+    r.nbDocuments = jeu.nbDocuments;
+    r.longueurTexte = jeu.longueurTexte;
+    r.octets = jeu.octets;
+    r.essais = essais;
+    r.operations.resize(ops.size());
     for (int e = 1; e <= essais; ++e) {
       std::fprintf(stderr, "Essai %d/%d :", e, essais);
-      enfantVide.ajouter(DansUnEnfant([] { return true; }));
-      grep.ajouter(Grep());
+      r.enfantVide.ajouter(DansUnEnfant([] { return true; }));
+      r.grep.ajouter(Grep());
       PointDArret();
-      cp.ajouter(Cp());
+      r.cp.ajouter(Cp());
       PointDArret();
-      cpSync.ajouter(CpSync());
+      r.cpSync.ajouter(CpSync());
       PointDArret();
-      rg.ajouter(Rg());
+      r.rg.ajouter(Rg());
       PointDArret();
-      rgEncodage.ajouter(Rg(true));
+      r.rgEncodage.ajouter(Rg(true));
       PointDArret();
       for (std::size_t i = 0; i < ops.size(); ++i) {
         std::fprintf(stderr, " %s", ops[i].nom.c_str());
-        resultats[i].ajouter(Executer(ops[i]));
+        r.operations[i].ajouter(Executer(ops[i]));
         PointDArret();
       }
       std::fprintf(stderr, "\n");
     }
-    if (grep.echec || cp.echec || rg.echec || rgEncodage.echec) throw std::runtime_error("une référence (grep, cp ou rg) a échoué");
-
-    const bool verdictsTemps = !options.memoire;
-    std::printf("\nRéférences (%s) :\n", essais > 1 ? ("meilleur de " + std::to_string(essais)).c_str() : "une exécution");
-    std::printf("  grep -c '^\\[ID\\]' thème : %9.1f ms\n", grep.meilleur->secondes * 1000);
-    std::printf("  cp thème copie          : %9.1f ms\n", cp.meilleur->secondes * 1000);
-    std::printf("  rg -c -i -F, 4 mots     : %9.1f ms (les quatre mots de la sélection)\n", rg.meilleur->secondes * 1000);
-    std::printf("  rg, windows-1252        : %9.1f ms (information : le même avec --encoding windows-1252, sans\n"
-                "                            lequel rg ne trouve aucun mot accentué dans ces fichiers)\n",
-                rgEncodage.meilleur->secondes * 1000);
-    if (cpSync.meilleur)
-      std::printf("  cp puis sync de la copie: %9.1f ms (information : les réécritures d'un thème le mettent\n"
-                  "                            sur le disque avant de le renommer, cp non)\n",
-                  cpSync.meilleur->secondes * 1000);
-    std::printf("  processus enfant vide   : %9.1f ms, mémoire max %.1f Mo (héritée de fork, comprise dans\n"
-                "                            la mémoire de chaque opération)\n",
-                enfantVide.meilleur->secondes * 1000, enfantVide.meilleur->memoireMo);
+    if (r.grep.echec || r.cp.echec || r.rg.echec || r.rgEncodage.echec)
+      throw std::runtime_error("une référence (grep, cp ou rg) a échoué");
     // What every rewrite pays for sharing the folder: taking the theme's lock and giving it back.
-    {
-      constexpr int Tours = 2000;
-      const auto t0 = std::chrono::steady_clock::now();
-      for (int i = 0; i < Tours; ++i) VerrouTheme verrou(travail, jeu.fichier);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / Tours;
-      std::printf("  verrou d'un thème       : %9.4f ms pour le prendre et le rendre, %.5f x cp (payé par\n"
-                  "                            chaque réécriture ; compris dans les temps ci-dessous)\n\n",
-                  ms, cp.meilleur ? ms / (cp.meilleur->secondes * 1000) : 0.0);
-    }
-
-    const std::size_t l0 = 33, l1 = 12, l2 = 9, l3 = 7, l4 = 8, l5 = 9, l6 = 11, l7 = 8, l8 = 8;
-    std::string entete = Colonne("Opération", l0) + Colonne("Temps (ms)", l1, true) + "  " + Colonne("Réf.", l2) +
-                         Colonne("Ratio", l3, true) + "  " + Colonne("Cible", l4) + Colonne("Verdict", l5) +
-                         Colonne("Mém. (Mo)", l6, true) + "  " + Colonne("Cible", l7) + Colonne("Verdict", l8);
-    std::printf("%s\n%s\n", entete.c_str(), std::string(l0 + l1 + l2 + l3 + l4 + l5 + l6 + l7 + l8 + 6, '-').c_str());
-
-    auto reference = [&](Reference r) -> const Mesure& {
-      switch (r) {
-      case Reference::GrepC: return *grep.meilleur;
-      case Reference::Cp: return *cp.meilleur;
-      case Reference::Rg: return *rg.meilleur;
-      }
-      throw std::logic_error("référence inconnue");
-    };
-    bool toutTenu = true;
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-      const Operation& op = ops[i];
-      const Resultat& r = resultats[i];
-      if (r.echec || !r.meilleur) {
-        std::printf("%s  ÉCHEC de l'opération (voir les messages ci-dessus)\n", Colonne(op.nom, l0).c_str());
-        toutTenu = false;
-        continue;
-      }
-      const Mesure& m = *r.meilleur;
-      // One line per target: the first carries the operation's time and memory, the others
-      // compare the same time with another baseline.
-      for (std::size_t k = 0; k < op.cibles.size(); ++k) {
-        const Cible& cible = op.cibles[k];
-        const double ratio = m.secondes / reference(cible.reference).secondes;
-        const bool tempsTenu = ratio <= cible.facteur;
-        toutTenu = toutTenu && (tempsTenu || !verdictsTemps);
-        std::string ligne = Colonne(k == 0 ? op.nom : std::string(), l0) +
-                            Colonne(k == 0 ? Format("%.1f", m.secondes * 1000) : std::string(), l1, true) + "  " +
-                            Colonne(NomReference(cible.reference), l2) + Colonne(Format("%.2f", ratio), l3, true) + "  " +
-                            Colonne(Format("<= %.1f", cible.facteur), l4) +
-                            Colonne(verdictsTemps ? (tempsTenu ? "PASS" : "FAIL") : "-", l5);
-        if (k == 0) {
-          const bool memoireTenue = m.memoireMo < op.memoireMo;
-          toutTenu = toutTenu && memoireTenue;
-          ligne += Colonne(Format("%.1f", m.memoireMo), l6, true) + "  " + Colonne(Format("< %.0f", op.memoireMo), l7) +
-                   Colonne(memoireTenue ? "PASS" : "FAIL", l8);
-        }
-        std::printf("%s\n", ligne.c_str());
-      }
-    }
-    if (verdictsTemps && cpSync.meilleur) {
-      std::printf("\nRapportées à cp puis sync (information) :");
-      const char* separateur = "";
-      for (std::size_t i = 0; i < ops.size(); ++i)
-        if (ops[i].cibles.front().reference == Reference::Cp && ops[i].preparation != Preparation::Partage &&
-            resultats[i].meilleur) {
-          std::printf("%s %s %.2f", separateur, ops[i].nom.c_str(), resultats[i].meilleur->secondes / cpSync.meilleur->secondes);
-          separateur = ",";
-        }
-      std::printf("\n");
-    }
-    if (verdictsTemps && rgEncodage.meilleur) {
-      std::printf("\nRapportées à rg --encoding windows-1252 (information) :");
-      const char* separateur = "";
-      for (std::size_t i = 0; i < ops.size(); ++i)
-        for (const Cible& c : ops[i].cibles)
-          if (c.reference == Reference::Rg && resultats[i].meilleur) {
-            std::printf("%s %s %.2f", separateur, ops[i].nom.c_str(),
-                        resultats[i].meilleur->secondes / rgEncodage.meilleur->secondes);
-            separateur = ",";
-          }
-      std::printf("\n");
-    }
-    if (verdictsTemps) {
-      std::printf("\nTemps : meilleur de %d, du fork à la fin de l'enfant ; pour une action dans les fenêtres, du\n"
-                  "clic à son effet dessiné.  Mémoire : pic des exécutions ; sa cible porte sur le thème de --memoire\n"
-                  "(textes de 65000 caractères, environ 2 Go).\n", essais);
-    } else {
-      std::printf("\nMode mémoire : les temps sont indicatifs (une seule exécution).\n");
-    }
-    std::printf("\n%s\n", toutTenu ? "Toutes les cibles sont tenues." : "Des cibles ne sont pas tenues.");
-    return toutTenu ? 0 : 1;
+    constexpr int Tours = 2000;
+    const auto t0 = Horloge::now();
+    for (int i = 0; i < Tours; ++i) VerrouTheme verrou(travail, jeu.fichier);
+    r.verrouMs = std::chrono::duration<double, std::milli>(Horloge::now() - t0).count() / Tours;
+    return r;
   }
 };
 
+// The shape of a generated theme.
+struct Forme {
+  std::size_t nbDocuments, longueurTexte;
+};
+
+// The themes a run measures: one, or with --million the same volume in short records too.
+std::vector<Forme> Formes(const Options& options) {
+  Forme forme{options.verifierSeulement ? 50u : options.rapide ? 3000u : 30000u, options.memoire ? 65000u : 5000u};
+  if (options.documents != 0) forme.nbDocuments = options.documents;
+  if (options.longueur != 0) forme.longueurTexte = options.longueur;
+  if (!options.million) return {forme};
+  const Forme courts{options.verifierSeulement ? 50u : options.rapide ? 100000u : 1000000u, 30};
+  return {forme, courts};
+}
+
 int Lancer(const Options& options) {
-  const std::size_t nbDocuments = options.verifierSeulement ? 50 : options.rapide ? 3000 : 30000;
-  const std::size_t longueurTexte = options.memoire ? 65000 : 5000;
+  const std::vector<Forme> formes = Formes(options);
   const int essais = (options.verifierSeulement || options.memoire) ? 1 : 5;
 
   // During a rewrite the folders hold the theme, its fresh copy (which becomes the backup),
-  // Temp.dat and the new content: four times the theme.
+  // Temp.dat and the new content: four times the theme.  The themes are measured one after the
+  // other, each removed before the next.
   const fs::path base = BaseTemporaire();
-  const std::uint64_t tailleEstimee = nbDocuments * (longueurTexte + 200) + 64;
-  const std::uint64_t besoin = 4 * tailleEstimee + 256 * 1024 * 1024;
+  std::uint64_t besoin = 0;
+  for (const Forme& f : formes) {
+    const std::uint64_t tailleEstimee = f.nbDocuments * (f.longueurTexte + 200) + 64;
+    besoin = std::max<std::uint64_t>(besoin, 4 * tailleEstimee + 256 * 1024 * 1024);
+  }
   const std::uint64_t libre = EspaceLibre(base);
   const std::uint64_t minimum = options.memoire && !options.verifierSeulement ? std::max(besoin, EspaceMinimalMemoire) : besoin;
   if (libre < minimum) {
@@ -612,16 +319,30 @@ int Lancer(const Options& options) {
     ::setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
   }
 
-  std::printf("Génération du thème : %zu documents, textes de %zu caractères, dans %s\n", nbDocuments, longueurTexte,
-              temporaire.chemin().c_str());
-  std::fflush(stdout);
-  const auto debut = Horloge::now();
-  banc.jeu = GenererTheme(banc.dossierTheme, nbDocuments, longueurTexte, PointDArret);
-  std::printf("Thème écrit : %.1f Mo en %.2f s ; %zu auteurs, %zu mots-clés distincts.\n",
-              static_cast<double>(banc.jeu.octets) / Mo,
-              std::chrono::duration<double>(Horloge::now() - debut).count(), banc.jeu.nbAuteurs, banc.jeu.nbMotsCles);
-
-  return options.verifierSeulement ? banc.Verifier() : banc.Mesurer(essais);
+  bool ok = true;
+  std::vector<Releve> releves;
+  for (const Forme& forme : formes) {
+    Vider(banc.dossierTheme);
+    std::printf("%sGénération du thème : %zu documents, textes de %zu caractères, dans %s\n", releves.empty() ? "" : "\n",
+                forme.nbDocuments, forme.longueurTexte, temporaire.chemin().c_str());
+    std::fflush(stdout);
+    const auto debut = Horloge::now();
+    banc.jeu = GenererTheme(banc.dossierTheme, forme.nbDocuments, forme.longueurTexte, PointDArret);
+    // What the generator used and freed goes back to the system: every child inherits the rest.
+    ::malloc_trim(0);
+    std::printf("Thème écrit : %.1f Mo en %.2f s ; %zu auteurs, %zu mots-clés distincts.\n",
+                static_cast<double>(banc.jeu.octets) / Mo,
+                std::chrono::duration<double>(Horloge::now() - debut).count(), banc.jeu.nbAuteurs, banc.jeu.nbMotsCles);
+    if (options.verifierSeulement) {
+      ok = banc.Verifier() == 0 && ok;
+      continue;
+    }
+    releves.push_back(banc.Mesurer(essais));
+    ok = ImprimerReleve(releves.back(), OperationsChoisies(), !options.memoire) && ok;
+  }
+  if (releves.size() == 2) ok = ImprimerComparaison(releves[0], releves[1], OperationsChoisies()) && ok;
+  if (!options.verifierSeulement) std::printf("\n%s\n", ok ? "Toutes les cibles sont tenues." : "Des cibles ne sont pas tenues.");
+  return ok ? 0 : 1;
 }
 
 } // namespace

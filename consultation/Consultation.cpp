@@ -9,6 +9,7 @@
 #include "toolkit/Mesures.h"
 #include "toolkit/Sablier.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -94,6 +95,8 @@ void Consultation::construire() {
   connect(Btn_Deselectionner, &QPushButton::clicked, this, Commande(this, &Consultation::ChoisirTheme));
   connect(Btn_Edition, &QPushButton::clicked, this, [this] {
     if (ouvrirEdition) ouvrirEdition(this);
+    // The saves made in the editing window are shown now, once (themeChange waits for its end).
+    themeChange();
   });
   connect(LogoAuteur, &Image::clic, this, Commande(this, &Consultation::aPropos));
   connect(btn_Selectionner, &QPushButton::clicked, this, Commande(this, &Consultation::selectionner));
@@ -170,6 +173,9 @@ void Consultation::themeChange() {
     return;
   }
   if (!vue_.themeOuvert()) return;
+  // Behind the modal editing window, every save would list the whole theme again, unseen: the
+  // window lists it once, when the editing window closes or the user comes back to this one.
+  if (QWidget* modale = QApplication::activeModalWidget(); modale != nullptr && modale != this) return;
   // A file replaced by a rename is no longer watched under its name.
   const QString chemin = vue_.cheminTheme();
   if (surveillance_ && !surveillance_->files().contains(chemin)) surveillance_->addPath(chemin);
@@ -209,16 +215,9 @@ int Consultation::PremiereCaseLibre() const {
 }
 
 void Consultation::MemoriserSelection() {
-  Liste_sel->vider();
   selection_.vider();
-  QStringList identifiants;
-  identifiants.reserve(Liste_titres->nombre());
-  for (int i = 0; i < Liste_titres->nombre(); ++i) {
-    const QString id = IdentifiantDeTitre(Liste_titres->texte(i));
-    identifiants.append(id);
-    selection_.ajouter(FormeCp1252(vue_.versTheme(id), vue_.encodage()));
-  }
-  Liste_sel->ajouterTous(identifiants);
+  for (int i = 0; i < Liste_titres->nombre(); ++i)
+    selection_.ajouter(FormeCp1252(vue_.versTheme(IdentifiantDeTitre(Liste_titres->texte(i))), vue_.encodage()));
 }
 
 void Consultation::clicMotCle() {

@@ -55,6 +55,8 @@ public:
   void AfficherDocument();
   int PremiereCaseLibre() const;
   void MemoriserSelection();
+  // The identifiers of the current selection (MemoriserSelection, then each selection).
+  const consultation::EnsembleIdentifiants& selection() const { return selection_; }
 
 protected:
   void changeEvent(QEvent* e) override;
@@ -82,7 +84,9 @@ private:
   void signalerEchecExport(std::string_view fichier, Erreur e);
 
   ui::VueDocument vue_;
-  consultation::EnsembleIdentifiants selection_; // the identifiers of Liste_sel, for lookups
+  // The identifiers of the current selection.  The hidden list Liste_sel stays empty: sorting a
+  // million identifiers into it cost a third of showing the window.
+  consultation::EnsembleIdentifiants selection_;
   QFileSystemWatcher* surveillance_ = nullptr;
   Empreinte empreinte_;
   bool changementDiffere_ = false; // a change waits for the end of the work under way

@@ -156,6 +156,14 @@ bool EnsembleIdentifiants::contient(std::string_view identifiant) const {
   return cases_[place(c, Hacher(c))].longueur != 0;
 }
 
+std::vector<std::string> EnsembleIdentifiants::elements() const {
+  std::vector<std::string> v(longs_.begin(), longs_.end());
+  v.reserve(taille());
+  for (const Case& c : cases_)
+    if (c.longueur != 0) v.emplace_back(c.octets, c.longueur);
+  return v;
+}
+
 std::string FormeRecherche(int champ, std::string_view critere) {
   if (champ == ChampMotsCles) {
     std::string f = "/";

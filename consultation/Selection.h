@@ -19,8 +19,9 @@ enum Champ : int { ChampTitre = 0, ChampTexte = 1, ChampAuteur = 2, ChampMotsCle
 std::string_view TagDuChamp(int champ);
 
 // The identifiers of the current selection, in their Windows-1252 form (FormeCp1252: a UTF-8
-// theme's identifiers are looked up so).  An identifier is found letter case ignored, as the
-// hidden sorted list finds its items; an empty identifier is never found.  The scan looks one up
+// theme's identifiers are looked up so).  An identifier is found letter case ignored; an empty
+// identifier is never found.  The window keeps its selection here and nowhere else: a million
+// identifiers sorted into a hidden list cost more than the listing of the theme itself.  The scan looks one up
 // per record, between long texts that have pushed the set out of the processor's caches: an
 // identifier of up to 15 characters (all those the program makes) sits in the slot its hash
 // points to, so that a lookup reads one place in memory; and a bitmap small enough to stay in the
@@ -34,6 +35,8 @@ public:
   // tells.  Also starts bringing its slot into the cache for that contient().
   bool peutContenir(std::string_view identifiant) const;
   std::size_t taille() const { return nbCourts_ + longs_.size(); }
+  // Every identifier once, folded to lower case, in no particular order.
+  std::vector<std::string> elements() const;
 
 private:
   static constexpr std::size_t LongueurCourte = 15;

@@ -86,8 +86,12 @@ bool Creation::enregistrerDocument() {
   if (!accepterCaracteres(textesBoites())) return false;
   enEdition_ = false;
   const QString identifiant = vue_.texte(0);
-  const Erreur e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(identifiant),
-                                                 composerOctets());
+  // Nobody else changed the file since this window listed it: after the save, only this document's
+  // entry of the title list changes.
+  const bool seulAEcrire = EmpreinteDe(dossier() / fichierOctets()) == empreinte_;
+  const std::string octets = composerOctets();
+  const Erreur e =
+      creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(identifiant), octets);
   if (!ChangementFait(e)) {
     // The theme is as it was; the document stays in the boxes, still being edited.
     enEdition_ = true;
@@ -95,7 +99,17 @@ bool Creation::enregistrerDocument() {
     return false;
   }
   SignalerAvis(this);
-  listerTitres();
+  if (seulAEcrire && e == Erreur::Aucune) {
+    // The entry ListerTitres would give, where the list keeps it sorted.
+    const QString entree =
+        vue_.deTheme(EntreeTitre(ExtraireChamp(TagTitre, octets), vue_.versTheme(identifiant), vue_.encodage()));
+    const int ancienne = vue_.indexIdentifiant(identifiant);
+    if (ancienne >= 0) Liste_titres->retirer(ancienne);
+    Liste_titres->ajouter(entree);
+    noterTheme();
+  } else {
+    listerTitres();
+  }
   vue_.choisirIdentifiant(identifiant);
   // Saved, but without a backup, or beside another program's change kept apart: the user is told.
   if (e != Erreur::Aucune) signalerErreur(e);

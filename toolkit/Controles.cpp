@@ -30,10 +30,10 @@ namespace orv::ui {
 // ---------------------------------------------------------------------------------------------
 
 ModeleTrie::ModeleTrie(QObject* parent)
-    : QAbstractListModel(parent), collator_(QLocale(QLocale::French, QLocale::France)) {
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-  collator_.setNumericMode(false);
-  collator_.setIgnorePunctuation(false);
+    : QAbstractListModel(parent), collator_(CollateurFrancais()), ordre_(OrdreFrancais::Instance()) {}
+
+int ModeleTrie::comparer(const QString& a, const QString& b) const {
+  return ordre_.connu(a) && ordre_.connu(b) ? ordre_.comparer(a, b) : collator_.compare(a, b);
 }
 
 int ModeleTrie::rowCount(const QModelIndex& parent) const {
@@ -69,9 +69,8 @@ void ModeleTrie::retirer(int i) {
 
 int ModeleTrie::ajouter(const QString& texte) {
   // After every item that sorts before or equal.
-  const auto place =
-      std::upper_bound(items_.cbegin(), items_.cend(), texte,
-                       [this](const QString& a, const QString& b) { return collator_.compare(a, b) < 0; });
+  const auto place = std::upper_bound(items_.cbegin(), items_.cend(), texte,
+                                      [this](const QString& a, const QString& b) { return comparer(a, b) < 0; });
   const int i = static_cast<int>(place - items_.cbegin());
   beginInsertRows(QModelIndex(), i, i);
   items_.insert(i, texte);
@@ -87,14 +86,22 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
   }
   QStringList tous = items_;
   tous.append(textes);
-  std::vector<QCollatorSortKey> cles;
-  cles.reserve(static_cast<std::size_t>(tous.size()));
-  for (const QString& t : tous) cles.push_back(collator_.sortKey(t));
   std::vector<int> ordre(static_cast<std::size_t>(tous.size()));
   std::iota(ordre.begin(), ordre.end(), 0);
-  std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-    return cles[static_cast<std::size_t>(a)].compare(cles[static_cast<std::size_t>(b)]) < 0;
-  });
+  if (std::all_of(tous.cbegin(), tous.cend(), [this](const QString& t) { return ordre_.connu(t); })) {
+    // The usual case: the table decides on the letters, the collator only between texts that
+    // have the same ones.
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&](int a, int b) { return ordre_.comparer(tous[a], tous[b]) < 0; });
+  } else {
+    // A character the table does not know: the collator's keys, computed once per text.
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(static_cast<std::size_t>(tous.size()));
+    for (const QString& t : tous) cles.push_back(collator_.sortKey(t));
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+      return cles[static_cast<std::size_t>(a)].compare(cles[static_cast<std::size_t>(b)]) < 0;
+    });
+  }
   QStringList tries;
   tries.reserve(tous.size());
   int nouveau = -1;

@@ -15,6 +15,8 @@
 // finds an item by its whole text, letter case ignored, and an empty text is never found.
 #pragma once
 
+#include "toolkit/OrdreFrancais.h"
+
 #include <QAbstractListModel>
 #include <QCollator>
 #include <QColor>
@@ -53,8 +55,8 @@ public:
   // Answers the new index of the item that was at `suivre` (-1 for none).
   int ajouterTous(const QStringList& textes, int suivre = -1);
   int chercherExact(const QString& texte) const;
-  // Negative, zero or positive as a sorts before, with or after b.
-  int comparer(const QString& a, const QString& b) const { return collator_.compare(a, b); }
+  // Negative, zero or positive as a sorts before, with or after b (CollateurFrancais()).
+  int comparer(const QString& a, const QString& b) const;
 
   // Height of every row (all rows are alike, so none has to be measured).
   void definirHauteurLigne(int pixels) { hauteurLigne_ = pixels; }
@@ -67,6 +69,7 @@ public:
 private:
   std::function<QString(const QString&)> lecture_;
   QCollator collator_;
+  const OrdreFrancais& ordre_; // the collator's order, fast for the characters of a theme
   QStringList items_;
   int hauteurLigne_ = 0;
 };

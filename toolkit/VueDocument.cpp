@@ -127,14 +127,18 @@ Document VueDocument::lireDocumentChoisi() const {
   return LireDocument(dossier(), fichierOctets(), versTheme(IdentifiantDeTitre(titres_->texte(i))));
 }
 
-bool VueDocument::choisirIdentifiant(const QString& identifiant) {
+int VueDocument::indexIdentifiant(const QString& identifiant) const {
   const QStringList& items = titres_->modele()->items();
   for (qsizetype i = 0; i < items.size(); ++i)
-    if (IdentifiantDeTitre(items[i]) == identifiant) {
-      titres_->definirIndex(static_cast<int>(i));
-      return true;
-    }
-  return false;
+    if (IdentifiantDeTitre(items[i]) == identifiant) return static_cast<int>(i);
+  return -1;
+}
+
+bool VueDocument::choisirIdentifiant(const QString& identifiant) {
+  const int i = indexIdentifiant(identifiant);
+  if (i < 0) return false;
+  titres_->definirIndex(i);
+  return true;
 }
 
 bool VueDocument::relister() {

@@ -96,6 +96,8 @@ public:
   void listerTitres();
   // The record of the selected title, read from the theme file (not found when none is selected).
   Document lireDocumentChoisi() const;
+  // The index of the title of this identifier, -1 when the list has none.
+  int indexIdentifiant(const QString& identifiant) const;
   // Selects the title of this identifier; false when the list has none.
   bool choisirIdentifiant(const QString& identifiant);
   // A theme with titles: minimum 1, the first title selected (which displays it), position set.

@@ -46,7 +46,14 @@ public:
   }
   ZoneTexte* critere(int i) const { return c<ZoneTexte>(QStringLiteral("Saisie_Critere_%1").arg(i)); }
   QRadioButton* option(int i) const { return c<QRadioButton>(QStringLiteral("Option_Sel_%1").arg(i)); }
-  QStringList selection() const { return items(liste("Liste_sel")); }
+  // The identifiers of the current selection, sorted; the window folds them to lower case and the
+  // tests' identifiers are upper case.
+  QStringList selection() const {
+    QStringList ids;
+    for (const std::string& id : w->selection().elements()) ids.append(QString::fromLatin1(id).toUpper());
+    ids.sort();
+    return ids;
+  }
   int optionChoisie() const {
     for (int i = 0; i < 4; ++i)
       if (option(i)->isChecked()) return i;

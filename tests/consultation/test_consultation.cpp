@@ -8,6 +8,7 @@
 #include "toolkit/Sablier.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,7 @@ private slots:
   void clicsMotsClesEtAuteurs();
   void themeDisparu();
   void themeChangeAilleurs();
+  void themeChangeDerriereLEdition();
   void aPropos();
   void entreePendantUneAttente();
   void changementPendantUneLecture_data();
@@ -321,6 +323,35 @@ void TestConsultation::themeChangeAilleurs() {
   QCOMPARE(f.selection(), QStringList());
   QCOMPARE(f.liste("Liste_MotsCles")->nombre(), 0);
   QCOMPARE(f.liste("Liste_Auteurs")->nombre(), 0);
+}
+
+// The saves made in the modal editing window change the theme under the consultation window: it
+// lists the theme once when the editing window closes, not at each save behind it.
+void TestConsultation::themeChangeDerriereLEdition() {
+  Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
+  Fenetre f(d.path());
+  QStringList pendant;
+  f.w->ouvrirEdition = [&](QWidget* parent) {
+    QDialog edition(parent);
+    edition.setModal(true);
+    edition.show();
+    for (const Doc& doc : {Doc{"E", "Abeilles", "Le miel.", "Zoé", "insectes"}, Doc{"F", "Fourmis", "", "Luc", "insectes"}}) {
+      QFile fichier(Chemin(d, "a.txt"));
+      QVERIFY(fichier.open(QIODevice::Append));
+      QVERIFY(fichier.write(Enregistrement(doc)) > 0);
+      fichier.close();
+      QTest::qWait(100); // the file watcher's notice arrives
+      QEvent activation(QEvent::ActivationChange);
+      QCoreApplication::sendEvent(f.w.get(), &activation);
+      pendant.append(QString::number(f.titres()->nombre()));
+    }
+    edition.close();
+  };
+  f.cliquer("Btn_Edition");
+  QCOMPARE(pendant, (QStringList{"4", "4"}));
+  QCOMPARE(f.titres()->nombre(), 6);
+  QCOMPARE(f.selection().size(), 6);
+  QVERIFY(f.items(f.liste("Liste_Auteurs")).contains("Luc"));
 }
 
 void TestConsultation::aPropos() {

@@ -18,6 +18,7 @@ private slots:
   void nouveauDocumentEnregistre();
   void nouveauDocumentTitreLong();
   void enregistrementDocumentModifie();
+  void titresApresEnregistrementCommeRelus();
   void annulationModification();
   void annulationNouveauDocument();
   void annulationNouveauDocumentThemeVide();
@@ -132,6 +133,34 @@ void TestCreationDocuments::enregistrementDocumentModifie() {
   QCOMPARE(Lire(Chemin(d, "r.old")), entre);
   soupe.auteur += "!";
   QCOMPARE(Lire(Chemin(d, "r.txt")), Theme("Recettes", {docs[1], docs[2], soupe}));
+}
+
+// A save changes one entry of the title list: the list is then what listing the file gives, in
+// the same order, whichever title the document took.
+void TestCreationDocuments::titresApresEnregistrementCommeRelus() {
+  auto [d, avant, f] = AvecRecettes();
+  const auto commeRelus = [&d = d, &f = f] {
+    ModeleTrie relus;
+    relus.ajouterTous(DeCp1252(orv::ListerTitres(orv::fs::path(d.path().toStdString()), "r.txt")));
+    QCOMPARE(f.titres()->modele()->items(), relus.items());
+    QCOMPARE(f.position(), QStringLiteral("%1/%2").arg(f.titres()->index() + 1).arg(relus.nombre()));
+  };
+  f.choisirTitre(1);
+  f.taper(1, " épicée");
+  f.maj();
+  f.cliquer("Btn_DocumentEnregistrer");
+  commeRelus();
+  f.choisirTitre(2);
+  for (int i = 0; i < 30; ++i) f.taper(1, "!");
+  f.maj();
+  f.cliquer("Btn_DocumentEnregistrer");
+  commeRelus();
+  f.maj();
+  f.nouveauDocument(QStringLiteral("Aïoli"));
+  f.maj();
+  f.cliquer("Btn_DocumentEnregistrer");
+  commeRelus();
+  QCOMPARE(f.titreChoisi(), QStringLiteral("Aïoli"));
 }
 
 void TestCreationDocuments::annulationModification() {

@@ -7,10 +7,12 @@
 #include "toolkit/Dialogues.h"
 #include "toolkit/Echecs.h"
 #include "toolkit/Mesures.h"
+#include "toolkit/OrdreFrancais.h"
 #include "store/Procedures.h"
 #include "toolkit/Sablier.h"
 
 #include <QAccessible>
+#include <QRandomGenerator>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QScreen>
@@ -35,6 +37,8 @@ private slots:
   void ordreAlphabetique_data();
   void ordreAlphabetique();
   void ajouterTousCommeUnParUn();
+  void ordreFrancaisCommeLeCollateur();
+  void remplissageCommeLeCollateur();
   void chercherExact_data();
   void chercherExact();
 
@@ -197,6 +201,82 @@ void TestToolkit::ajouterTousCommeUnParUn() {
   QCOMPARE(enBloc.items(), unParUn.items());
   QCOMPARE(enBloc.texte(suivi), QStringLiteral("chat"));
   QCOMPARE(enBloc.items().indexOf(QStringLiteral("chat")), suivi);
+}
+
+// The characters of Windows-1252 (the byte's character, printable ones), with a few of other
+// code pages that the table does or does not know.
+static QString CaracteresEssayes() {
+  QString tous;
+  for (int o = 0x20; o < 0x100; ++o) {
+    const char octet = static_cast<char>(o);
+    const QString c = DeCp1252(std::string_view(&octet, 1));
+    if (c.size() == 1 && c != QChar(0x7F)) tous += c;
+  }
+  return tous + QStringLiteral(u"\u0101\u0142\u01D6\u2122\u2026\t");
+}
+
+static int Signe(int v) { return (v > 0) - (v < 0); }
+
+// The table answers as the collator on every pair of characters (alone, and in both orders of two),
+// and on random texts drawn from letters that the accents, the case and the ligatures make close.
+void TestToolkit::ordreFrancaisCommeLeCollateur() {
+  const OrdreFrancais& ordre = OrdreFrancais::Instance();
+  const QCollator collateur = CollateurFrancais();
+  const QString tous = CaracteresEssayes();
+  int connus = 0;
+  for (QChar x : tous) {
+    if (!ordre.connu(QString(x))) continue;
+    ++connus;
+    for (QChar y : tous) {
+      if (!ordre.connu(QString(y))) continue;
+      const QString a{x}, b{y}, ab = a + b, ba = b + a;
+      QVERIFY2(Signe(ordre.comparer(a, b)) == Signe(collateur.compare(a, b)), qPrintable(a + " / " + b));
+      QVERIFY2(Signe(ordre.comparer(ab, ba)) == Signe(collateur.compare(ab, ba)), qPrintable(ab + " / " + ba));
+      QVERIFY2(Signe(ordre.comparer(a + "e", ab)) == Signe(collateur.compare(a + "e", ab)), qPrintable(a + "e / " + ab));
+    }
+  }
+  QVERIFY2(connus >= 195, qPrintable(QString::number(connus))); // every letter, digit and sign of the code page, but for a few
+  QVERIFY(!ordre.connu(QStringLiteral(u"\u0142")));
+  QVERIFY(!ordre.connu(QStringLiteral("a\tb")));
+
+  const QString proches = QStringLiteral(u"eEéÉèêëoOœŒôeaAæàsSß -'’.°0129n");
+  QRandomGenerator hasard(19);
+  auto texte = [&] {
+    QString t;
+    for (int n = static_cast<int>(hasard.bounded(1, 7)); n > 0; --n) t += proches[static_cast<int>(hasard.bounded(proches.size()))];
+    return t;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    const QString a = texte(), b = texte();
+    QVERIFY2(Signe(ordre.comparer(a, b)) == Signe(collateur.compare(a, b)), qPrintable(a + " / " + b));
+  }
+}
+
+// A list filled in one go is in the order of a plain stable sort by the collator, whether every
+// text is known to the table or some are not.
+void TestToolkit::remplissageCommeLeCollateur() {
+  const QCollator collateur = CollateurFrancais();
+  const QString connus = QStringLiteral(u"eEéÉèoOœŒaAæ -'’°12n"), inconnu = QStringLiteral(u"\u0142");
+  QRandomGenerator hasard(20);
+  for (const bool avecInconnu : {false, true}) {
+    QStringList textes;
+    for (int i = 0; i < 3000; ++i) {
+      QString t;
+      for (int n = static_cast<int>(hasard.bounded(1, 6)); n > 0; --n) t += connus[static_cast<int>(hasard.bounded(connus.size()))];
+      if (avecInconnu && i % 100 == 0) t += inconnu;
+      textes.append(t);
+    }
+    QStringList reference = textes;
+    std::stable_sort(reference.begin(), reference.end(),
+                     [&](const QString& a, const QString& b) { return collateur.compare(a, b) < 0; });
+    ModeleTrie enBloc, unParUn;
+    enBloc.ajouterTous(textes);
+    for (int i = 0; i < 300; ++i) unParUn.ajouter(textes[i]);
+    QCOMPARE(enBloc.items(), reference);
+    QStringList debut = textes.mid(0, 300);
+    std::stable_sort(debut.begin(), debut.end(), [&](const QString& a, const QString& b) { return collateur.compare(a, b) < 0; });
+    QCOMPARE(unParUn.items(), debut);
+  }
 }
 
 void TestToolkit::chercherExact_data() {

@@ -1,0 +1,117 @@
+#include "toolkit/OrdreFrancais.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <vector>
+
+namespace orv::ui {
+
+QCollator CollateurFrancais() {
+  QCollator c{QLocale(QLocale::French, QLocale::France)};
+  c.setCaseSensitivity(Qt::CaseInsensitive);
+  c.setNumericMode(false);
+  c.setIgnorePunctuation(false);
+  return c;
+}
+
+namespace {
+
+// The characters with a primary weight of their own: printable ASCII and the signs of
+// Windows-1252 that are not letters.  Accented letters take their base letter's weight, ligatures
+// the weights of their two letters, superscripts and the like those of the character they stand
+// for (below).
+constexpr char16_t Signes[] = {u'\u00A1', u'\u00A2', u'\u00A3', u'\u00A4', u'\u00A5', u'\u00A6', u'\u00A7',
+                               u'\u00A9', u'\u00AB', u'\u00AC', u'\u00AE', u'\u00B0', u'\u00B1', u'\u00B6',
+                               u'\u00B7', u'\u00BB', u'\u00BF', u'\u00D7', u'\u00F7', u'\u20AC', u'\u2018',
+                               u'\u2019', u'\u201A', u'\u201C', u'\u201D', u'\u201E', u'\u2013', u'\u2014',
+                               u'\u2020', u'\u2021', u'\u2022', u'\u2030', u'\u2039', u'\u203A'};
+
+// Two letters in one character.
+struct Ligature {
+  char16_t c;
+  char premiere, seconde;
+};
+constexpr Ligature Ligatures[] = {{u'\u0153', 'o', 'e'}, {u'\u0152', 'O', 'E'}, {u'\u00E6', 'a', 'e'},
+                                  {u'\u00C6', 'A', 'E'}, {u'\u00DF', 's', 's'}};
+
+} // namespace
+
+const OrdreFrancais& OrdreFrancais::Instance() {
+  static const OrdreFrancais ordre;
+  return ordre;
+}
+
+OrdreFrancais::OrdreFrancais() : collateur_(CollateurFrancais()) {
+  // The characters of their own weight, in the collator's order; two of them share a weight when
+  // neither decides against the other followed by a later letter ("xz" after "ya" and "yz" after
+  // "xa"), whatever their accents or case.
+  std::vector<char16_t> bases;
+  for (char16_t c = 0x20; c < 0x7F; ++c) bases.push_back(c);
+  bases.insert(bases.end(), std::begin(Signes), std::end(Signes));
+  std::stable_sort(bases.begin(), bases.end(), [&](char16_t a, char16_t b) {
+    return collateur_.compare(QString(QChar(a)), QString(QChar(b))) < 0;
+  });
+  auto memePoids = [&](char16_t a, char16_t b) {
+    const QString x{QChar(a)}, y{QChar(b)};
+    return collateur_.compare(x + u'z', y + u'a') > 0 && collateur_.compare(y + u'z', x + u'a') > 0;
+  };
+  std::uint16_t rang = 0;
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (i == 0 || !memePoids(bases[i - 1], bases[i])) ++rang;
+    table_[bases[i]].rangs[0] = rang;
+    table_[bases[i]].connu = true;
+  }
+  // Letters with an accent (é: e and the acute accent), and characters that stand for another
+  // (² for 2, the no-break space for the space): the weight of that character.
+  for (char16_t c = 0xA0; c < Limite; ++c) {
+    if (table_[c].connu) continue;
+    const QChar q(c);
+    const QString d = q.decomposition();
+    if (d.isEmpty() || d.front().unicode() >= Limite || !table_[d.front().unicode()].connu) continue;
+    const bool accent = q.decompositionTag() == QChar::Canonical && d.size() == 2 && d[1].isMark();
+    const bool alias = q.decompositionTag() != QChar::Canonical && d.size() == 1;
+    if (!accent && !alias) continue;
+    table_[c] = table_[d.front().unicode()];
+  }
+  for (const Ligature& l : Ligatures) {
+    table_[l.c].rangs = {table_[static_cast<char16_t>(l.premiere)].rangs[0],
+                         table_[static_cast<char16_t>(l.seconde)].rangs[0], 0};
+    table_[l.c].connu = true;
+  }
+}
+
+bool OrdreFrancais::connu(QStringView texte) const {
+  for (QChar c : texte)
+    if (c.unicode() >= Limite || !table_[c.unicode()].connu) return false;
+  return true;
+}
+
+int OrdreFrancais::comparer(QStringView a, QStringView b) const {
+  // The same characters give the same weights: the walk starts at the first that differs (titles
+  // of one theme often share their first words).
+  const qsizetype n = std::min(a.size(), b.size());
+  qsizetype debut = 0;
+  while (debut < n && a[debut] == b[debut]) ++debut;
+  if (debut == a.size() && debut == b.size()) return 0;
+  // The two texts' primary weights side by side, a ligature giving two.
+  qsizetype i = debut, j = debut;
+  int ki = 0, kj = 0;
+  auto suivant = [this](QStringView t, qsizetype& n, int& k) -> std::uint16_t {
+    while (n < t.size()) {
+      const auto& r = table_[t[n].unicode()].rangs;
+      if (k < 3 && r[static_cast<std::size_t>(k)] != 0) return r[static_cast<std::size_t>(k++)];
+      ++n;
+      k = 0;
+    }
+    return 0;
+  };
+  for (;;) {
+    const std::uint16_t x = suivant(a, i, ki), y = suivant(b, j, kj);
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) break;
+  }
+  // The same letters: the accents, the ligatures and the rest decide, as the collator says.
+  return collateur_.compare(a, b);
+}
+
+} // namespace orv::ui
