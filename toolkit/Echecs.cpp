@@ -99,13 +99,8 @@ QString MessageErreur(Erreur e, Action action, std::string_view fichier) {
     const QString dit = QStringLiteral("La modification est enregistrée, mais la copie de sauvegarde du thème n'a pas "
                                        "pu être faite : aucun fichier « .old » ne garde son contenu d'avant cette "
                                        "modification.");
-    const QString nomSauvegarde = Nom(c.nom);
-    if (c.obstacle == Obstacle::Dossier)
-      return dit + QStringLiteral(" Un dossier nommé « %1 » occupe sa place dans le dossier des thèmes.").arg(nomSauvegarde);
-    if (c.obstacle == Obstacle::Droits)
-      return dit + QStringLiteral(" Le fichier « %1 » appartient à un autre compte et ne peut pas être remplacé.")
-                       .arg(nomSauvegarde);
-    return dit;
+    const QString cause = c.nom.empty() ? QString() : CauseObstacle(c);
+    return cause.isEmpty() ? dit : dit + u' ' + cause;
   }
   case Erreur::AncienContenuMisDeCote:
     return QStringLiteral("La modification est enregistrée, mais un autre programme modifiait le thème en même temps "
