@@ -3,12 +3,15 @@
 #include "store/Encodage.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 
 namespace orv {
@@ -64,23 +67,63 @@ char16_t CaractereCp1252(unsigned char octet) {
   return (octet >= 0x80 && octet <= 0x9F) ? Haut[octet - 0x80] : static_cast<char16_t>(octet);
 }
 
-std::string Cp1252VersUtf8(std::string_view octets) {
-  std::string r;
-  r.reserve(octets.size() + octets.size() / 8);
-  for (const char c : octets) {
-    // Every character of the code page lies in the 16-bit plane: one to three bytes.
-    const char16_t u = CaractereCp1252(static_cast<unsigned char>(c));
-    if (u < 0x80) {
-      r.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      r.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      r.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      r.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+namespace {
+
+// The UTF-8 bytes of each byte of the code page (one to three), computed once.
+struct OctetsUtf8 {
+  unsigned char nombre;
+  char octets[3];
+};
+
+const std::array<OctetsUtf8, 256>& TableUtf8() {
+  static const std::array<OctetsUtf8, 256> table = [] {
+    std::array<OctetsUtf8, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      // Every character of the code page lies in the 16-bit plane.
+      const char16_t u = CaractereCp1252(static_cast<unsigned char>(b));
+      OctetsUtf8& o = t[static_cast<std::size_t>(b)];
+      if (u < 0x80) {
+        o = {1, {static_cast<char>(u)}};
+      } else if (u < 0x800) {
+        o = {2, {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))}};
+      } else {
+        o = {3, {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (u & 0x3F))}};
+      }
     }
+    return t;
+  }();
+  return table;
+}
+
+} // namespace
+
+std::string Cp1252VersUtf8(std::string_view octets) {
+  // An export of a whole theme goes through here: eight bytes of ASCII are copied at once, any
+  // other byte through the table, into a buffer sized for the worst case and cut to what it holds.
+  const auto& table = TableUtf8();
+  std::string r(octets.size() * 3, '\0');
+  char* w = r.data();
+  const char* p = octets.data();
+  const char* const fin = p + octets.size();
+  while (p < fin) {
+    if (fin - p >= 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, p, 8);
+      if (!(mot & 0x8080808080808080ULL)) {
+        std::memcpy(w, p, 8);
+        w += 8;
+        p += 8;
+        continue;
+      }
+    }
+    const OctetsUtf8& o = table[static_cast<unsigned char>(*p++)];
+    w[0] = o.octets[0];
+    w[1] = o.octets[1];
+    w[2] = o.octets[2];
+    w += o.nombre;
   }
+  r.resize(static_cast<std::size_t>(w - r.data()));
   return r;
 }
 

@@ -211,3 +211,32 @@ TEST(Encodage, FormeCp1252CommeUnDecodageSimple) {
     EXPECT_EQ(FormeCp1252(s, Encodage::Utf8), reference(s)) << s;
   }
 }
+
+// The conversion of an export to UTF-8, which copies runs of ASCII eight bytes at a time, against a
+// plain one character at a time: every byte of the code page, at every place around the blocks'
+// edges, in runs of every length.
+TEST(Encodage, VersUtf8CommeUneConversionSimple) {
+  const auto simple = [](std::string_view octets) {
+    std::string r;
+    for (const char c : octets) {
+      const char16_t u = CaractereCp1252(static_cast<unsigned char>(c));
+      if (u < 0x80) {
+        r.push_back(static_cast<char>(u));
+      } else if (u < 0x800) {
+        r += {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+      } else {
+        r += {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (u & 0x3F))};
+      }
+    }
+    return r;
+  };
+  for (int octet = 0; octet < 256; ++octet)
+    for (std::size_t avant = 0; avant < 20; ++avant) {
+      const std::string texte = std::string(avant, 'a') + static_cast<char>(octet) + std::string(19 - avant, 'b') +
+                                static_cast<char>(octet);
+      ASSERT_EQ(Cp1252VersUtf8(texte), simple(texte)) << octet << " " << avant;
+    }
+  EXPECT_EQ(Cp1252VersUtf8(""), "");
+  EXPECT_EQ(Cp1252VersUtf8(cp("Œuf d’été à 5 € ") + std::string(40, 'x')), "Œuf d’été à 5 € " + std::string(40, 'x'));
+}
