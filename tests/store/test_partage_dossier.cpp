@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,11 +160,13 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
   EXPECT_TRUE(orv::PrendreAvis().empty());
   EXPECT_EQ(orv::RetirerDocument(autre(), "t.txt", 3, "A"), orv::Erreur::Aucune);
   EXPECT_EQ(orv::PrendreAvis().size(), 1u);
-  // Two writers at once, without locks: every append in the theme was reported as done, and
-  // none refused is there.  (The reverse cannot be promised there: without a lock, the check that
-  // the theme is unchanged and the rename that installs the new content are two steps, and another
-  // writer can install its own between them; this is what the notice tells the user.)
-  d.ecrire("t.txt", Theme);
+  // Two writers at once, without locks: the theme stays whole, its records and every appended
+  // record entire, each at most once.  Nothing more can be promised there: the check that the theme
+  // is unchanged and the rename that installs the new content are two steps, and another writer can
+  // install its own between them, overtaking a change reported as done, or carrying one reported as
+  // refused; this is what the notice tells the user.
+  const std::string debut = Theme;
+  d.ecrire("t.txt", debut);
   std::vector<orv::Erreur> reponses(200);
   {
     std::vector<std::thread> fils;
@@ -176,15 +179,20 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
   }
   orv::essai::SansVerrous(false);
   const std::string contenu = d.lire("t.txt");
-  int faits = 0;
-  for (int i = 0; i < 200; ++i) {
-    const bool present = contenu.find("[ID]N" + std::to_string(i) + "\r\n") != std::string::npos;
-    const bool fait = reponses[static_cast<std::size_t>(i)] == orv::Erreur::Aucune;
-    faits += fait;
-    EXPECT_TRUE(!present || fait) << i;
+  ASSERT_EQ(contenu.rfind(debut, 0), 0u);
+  std::vector<int> vus(200, 0);
+  for (std::size_t p = debut.size(); p < contenu.size();) {
+    // One appended record: its identifier line, then the separator.
+    const std::size_t fin = contenu.find("\r\n-----\r\n", p);
+    ASSERT_NE(fin, std::string::npos) << contenu.substr(p);
+    const std::string ligne = contenu.substr(p, fin - p);
+    ASSERT_EQ(ligne.rfind("[ID]N", 0), 0u) << ligne;
+    const int i = std::stoi(ligne.substr(5));
+    ASSERT_TRUE(i >= 0 && i < 200 && ligne == "[ID]N" + std::to_string(i)) << ligne;
+    EXPECT_EQ(++vus[static_cast<std::size_t>(i)], 1) << i;
+    p = fin + 9;
   }
-  EXPECT_GT(faits, 100);
-  EXPECT_EQ(contenu.rfind(lignes({"ORV2 x", "-----"}) + Enregistrement("A", "a", "t") + Enregistrement("B", "b", "t"), 0), 0u);
+  EXPECT_GT(std::count(reponses.begin(), reponses.end(), orv::Erreur::Aucune), 0);
 }
 
 // A writer stopped while it holds the theme: the one that gives up knows for how long.
