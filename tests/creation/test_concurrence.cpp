@@ -18,6 +18,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,8 @@ TEST(Concurrence, DeuxProcessusSurUnTheme) {
   for (const char* a : Operations)
     for (const char* b : Operations)
       for (int tour = 0; tour < ToursParPaire; ++tour) {
+        // Two other programs racing each other, without the program: nothing of it is at stake.
+        if (std::string_view(a).rfind("dehors", 0) == 0 && std::string_view(b).rfind("dehors", 0) == 0) continue;
         std::string modele = (fs::temp_directory_path() / "orv-course-XXXXXX").string();
         ASSERT_NE(::mkdtemp(modele.data()), nullptr);
         const fs::path d = modele;
