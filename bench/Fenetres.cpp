@@ -7,6 +7,8 @@
 #include "bench/Generateur.h"
 
 #include "consultation/Consultation.h"
+#include "consultation/Marquage.h"
+#include "toolkit/VueDocument.h"
 #include "toolkit/Controles.h"
 #include "creation/Creation.h"
 #include "toolkit/Dialogues.h"
@@ -134,6 +136,81 @@ std::string EditionOuverte(const Contexte& ctx) {
   return PremierDocumentAffiche(*edition, ctx.jeu.nbDocuments);
 }
 
+// The marks of the longest text a record holds (65000 characters), one word in eight found
+// by a chain of two selections (a word of the text, then a phrase of the title): from the call
+// that marks the document shown to the text box drawn with its marks.  The window is that of an
+// empty folder, its boxes filled as the display of a record fills them.
+std::string MarquageTexteLong(const Contexte& ctx) {
+  Application application;
+  Consultation fenetre(Dossier(ctx));
+  Afficher(fenetre);
+  const char* mots[] = {"Le", "marché", "de", "saison", "offre", "des", "pommes,", "chat"};
+  std::string texte; // Windows-1252
+  std::size_t trouves = 0;
+  for (std::size_t i = 0; texte.size() < 64990; ++i) {
+    const std::string mot = ui::VersCp1252(QString::fromUtf8(mots[i % 8]));
+    // A line break ("|") joins the words on both sides of it into one.
+    if (i % 8 == 7 && i % 97 != 96 && i % 97 != 0) ++trouves;
+    texte += mot + (i % 97 == 96 ? "|" : " ");
+  }
+  texte.resize(65000, '.');
+  const std::string titre = "Le chat du march\xE9"; // Windows-1252
+  const std::string document = "[ID]X\r\n[TITRE]" + titre + "\r\n[TEXTE]" + texte + "\r\n[AUTEUR]Anne\r\n[MOTS_CLES]chat\r\n";
+  Controle<ui::ZoneTexte>(fenetre, "Saisie_1")->definirTexte(ui::ValeurAffichee(titre));
+  Controle<ui::ZoneTexteMulti>(fenetre, "Saisie_2")->definirTexte(ui::ValeurAffichee(texte));
+  QCoreApplication::processEvents();
+  auto* marquage = fenetre.findChild<Marquage*>();
+  if (marquage == nullptr) return "la fenêtre ne marque pas";
+  marquage->ajouter(consultation::ChampTexte, {consultation::FormeRecherche(consultation::ChampTexte, "chat")});
+  marquage->ajouter(consultation::ChampTitre, {consultation::FormeRecherche(consultation::ChampTitre, "du march\xE9")});
+
+  ctx.chrono->debut();
+  marquage->marquer(document, Encodage::Windows1252);
+  Controle<ui::ZoneTexteMulti>(fenetre, "Saisie_2")->viewport()->repaint();
+  ctx.chrono->fin();
+
+  if (marquage->marques(2).size() != trouves)
+    return std::to_string(marquage->marques(2).size()) + " passages marqués au lieu de " + std::to_string(trouves);
+  if (marquage->marques(1).size() != 1) return "le titre n'est pas marqué";
+  return {};
+}
+
+// 100 steps of the scroll bar, each showing its document and drawing it.  With `marques`, after
+// a selection on the text field of a word that almost every generated text holds a few times,
+// each document is marked as it is shown; without, on the whole theme.  The two rows side by
+// side give what the marks cost to browsing.
+std::string Defiler(const Contexte& ctx, bool marques) {
+  Application application;
+  ui::Repondeur repondeur;
+  repondeur.message = [](const ui::Question&) { return ui::Reponse::Ok; };
+  ui::InstallerRepondeur(repondeur);
+  Consultation fenetre(Dossier(ctx));
+  Afficher(fenetre);
+  if (marques) {
+    Controle<ui::ZoneTexte>(fenetre, "Saisie_Critere_0")->definirTexte(QStringLiteral("château"));
+    Controle<QPushButton>(fenetre, "btn_Selectionner")->click();
+    QCoreApplication::processEvents();
+    if (!ui::QuestionsPosees().isEmpty()) return "aucun document trouvé";
+  }
+  const auto titres = Controle<ui::ListeDeroulante>(fenetre, "Liste_titres");
+  auto* barre = Controle<ui::Defilement>(fenetre, "Defilement_titres");
+  auto* texte = Controle<ui::ZoneTexteMulti>(fenetre, "Saisie_2");
+  const int pas = std::min(100, titres->nombre() - 1);
+  if (pas < 1) return "trop peu de documents";
+
+  ctx.chrono->debut();
+  for (int i = 2; i <= pas + 1; ++i) {
+    barre->definirValeur(i);
+    texte->viewport()->repaint();
+  }
+  ctx.chrono->fin();
+
+  if (titres->index() != pas) return "le défilement n'a pas atteint le document " + std::to_string(pas + 1);
+  const auto* marquage = fenetre.findChild<Marquage*>();
+  if (marques == (marquage == nullptr || marquage->marques(2).empty())) return "marques inattendues";
+  return {};
+}
+
 } // namespace
 
 // Their memory target leaves room for the toolkit's libraries and fonts (about 40 MB before any
@@ -144,6 +221,14 @@ std::vector<Operation> OperationsFenetres() {
       {"Fenêtre : consultation affichée", {{Reference::Cp, 6.0}}, Preparation::Partage, ConsultationAffichee, memoire},
       {"Fenêtre : une sélection", {{Reference::Cp, 3.0}}, Preparation::Partage, SelectionFenetre, memoire},
       {"Fenêtre : édition ouverte", {{Reference::Cp, 4.0}}, Preparation::Partage, EditionOuverte, memoire},
+      // 10 ms on a theme whose grep -c takes 25 ms, as the benchmark's theme at its real size.
+      // Each step reads the theme to find its record: at most the time of three grep -c each.
+      {"Fenêtre : 100 documents défilés", {{Reference::GrepC, 300.0}}, Preparation::Partage,
+       [](const Contexte& ctx) { return Defiler(ctx, false); }, memoire},
+      {"Fenêtre : 100 documents défilés, marqués", {{Reference::GrepC, 300.0}}, Preparation::Partage,
+       [](const Contexte& ctx) { return Defiler(ctx, true); }, memoire},
+      {"Fenêtre : marques d'un texte de 65000 car.", {{Reference::GrepC, 0.4}}, Preparation::DossierVide,
+       MarquageTexteLong, memoire},
   };
 }
 

@@ -4,6 +4,7 @@
 #include "toolkit/Dialogues.h"
 #include "toolkit/Echecs.h"
 #include "consultation/Export.h"
+#include "consultation/Marquage.h"
 #include "launcher/Documentation.h"
 #include "launcher/Fic_LanceurApplications.h"
 #include "toolkit/Mesures.h"
@@ -61,6 +62,7 @@ void Consultation::construire() {
                     NomsLecteurConsultation());
   vue_.relier(this);
   SuivreRegleOccupation(this);
+  marquage_ = new Marquage(this);
 
   Prendre(this, "Btn_Edition", Btn_Edition, "Btn_ImprimerCourant", Btn_ImprimerCourant, "Btn_ImprimerSelectionnes",
           Btn_ImprimerSelectionnes, "btn_Selectionner", btn_Selectionner, "Btn_Deselectionner", Btn_Deselectionner,
@@ -121,6 +123,7 @@ int Consultation::champCherche() const {
 void Consultation::ChoisirTheme() {
   const int choisi = Liste_themes->index();
   if (choisi < 0) return;
+  marquage_->oublier();
   ViderDocument();
   Liste_titres->vider();
   Liste_MotsCles->vider();
@@ -206,6 +209,7 @@ void Consultation::AfficherDocument() {
   const Document doc = vue_.lireDocumentChoisi();
   if (doc.texte.empty()) return; // no longer in the file: the boxes keep what they show
   vue_.afficherChamps(doc.texte);
+  marquage_->marquer(doc.texte, vue_.encodage());
 }
 
 int Consultation::PremiereCaseLibre() const {
@@ -315,6 +319,7 @@ void Consultation::selectionner() {
     ui::Message(this, QStringLiteral("Aucun document trouvé :"), Boutons::Ok, Icone::Exclamation, windowTitle());
     ChoisirTheme();
   } else {
+    marquage_->ajouter(champ, formes);
     Liste_titres->ajouterTous(vue_.deTheme(resultat.valeur));
     Liste_titres->definirIndex(0);
     MemoriserSelection();

@@ -25,6 +25,8 @@
 
 namespace orv {
 
+class Marquage;
+
 // The window's controls, one row each, and the names a screen reader says where the rows give
 // none (ControlesConsultation.cpp).
 std::span<const ui::Controle> ControlesConsultation();
@@ -90,6 +92,8 @@ private:
   QFileSystemWatcher* surveillance_ = nullptr;
   Empreinte empreinte_;
   bool changementDiffere_ = false; // a change waits for the end of the work under way
+  // The marks of the words found by the chain of selections (Marquage.h).
+  Marquage* marquage_ = nullptr;
 
   // The controls the window's code works with (ControlesConsultation.cpp has them all).
   QPushButton *Btn_Edition = nullptr, *Btn_ImprimerCourant = nullptr, *Btn_ImprimerSelectionnes = nullptr;

@@ -4,6 +4,7 @@
 // the whole selection, both in UTF-8 whatever the theme holds, and the export when writing fails, when a folder stands where the file goes,
 // or when a theme has the export file's name.
 #include "tests/consultation/Fixtures.h"
+#include "tests/consultation/Marques.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -138,6 +139,8 @@ void TestConsultationSelection::casDeSelection() {
     }
     QCOMPARE(f.etiquette("Etiq_Sel")->text(), legende);
     for (int i = 0; i < 4; ++i) QCOMPARE(f.critere(i)->texte(), QString());
+    // Each document found shows why, and only that.
+    VerifierMarques(f, champ, criteres, !trouves.isEmpty());
   }
 }
 

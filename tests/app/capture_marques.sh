@@ -1,0 +1,57 @@
+#!/bin/sh
+# The worked example of the selection, on screen with its marks: the program is started under a
+# virtual X server on a folder holding the example's four documents; Chat and souris are typed in
+# the first two criterion boxes of the text field and "Selectionner" is clicked, as a user would.
+# The screen is grabbed, the words found must show on the marks' light yellow, and OCR must read
+# the document found.
+#   capture_marques.sh ORV2 CAPTURE_ECRAN PIXELS_COULEUR FICHIER.png
+set -eu
+programme=$1
+capture=$2
+pixels=$3
+image=$4
+
+dossier=$(mktemp -d)
+trap 'rm -rf "$dossier"' EXIT
+cp "$programme" "$dossier/orv2"
+# The theme in Windows-1252 (\342: â, \351: é), lines ended by CR LF.
+printf '%b' 'ORV2 Animaux\r\n-----\r\n' \
+  '[ID]A\r\n[TITRE]Le chat noir\r\n[TEXTE]Un chat dort.\r\n[AUTEUR]Anne\r\n[MOTS_CLES]animaux/nuit\r\n-----\r\n' \
+  '[ID]B\r\n[TITRE]La souris\r\n[TEXTE]Le chat chasse la souris.\r\n[AUTEUR]Paul\r\n[MOTS_CLES]animaux\r\n-----\r\n' \
+  '[ID]C\r\n[TITRE]Ch\342teaux de la Loire\r\n[TEXTE]Visite des ch\342teaux.\r\n[AUTEUR]Anne\r\n[MOTS_CLES]histoire\r\n-----\r\n' \
+  '[ID]D\r\n[TITRE]Nuit d'"'"'\351t\351\r\n[TEXTE]Une nuit chaude.\r\n[AUTEUR]Marc\r\n[MOTS_CLES]nuit/\351t\351\r\n-----\r\n' \
+  > "$dossier/Animaux.txt"
+rm -f "$image"
+
+QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  "$1/orv2" &
+  programme=$!
+  resultat=0
+  fenetre=$(xdotool search --sync --name "consultation" | head -n 1)
+  sleep 1
+  # Criterion boxes 0 and 1 lie at 260,100 and 388,100 (89 x 23 pixels), "Selectionner" at
+  # 748,100 (73 x 25 pixels).
+  xdotool mousemove --window "$fenetre" 300 111 click 1
+  xdotool type --delay 50 "Chat"
+  xdotool mousemove --window "$fenetre" 430 111 click 1
+  xdotool type --delay 50 "souris"
+  xdotool mousemove --window "$fenetre" 784 112 click 1
+  sleep 2
+  agrandi=$(mktemp --suffix=.png)
+  "$2" "$4" 30000 "$agrandi" || resultat=1
+  # "chat" and "souris" on the marks of the text: a few hundred pixels of their colour.
+  "$3" "$4" FFE066 300 || { echo "no mark on the screen"; resultat=1; }
+  texte=$(tesseract "$agrandi" - 2>/dev/null || true)
+  rm -f "$agrandi"
+  printf "%s\n" "$texte" | grep -q "Chat OU souris" || { echo "the selection is not shown"; resultat=1; }
+  printf "%s\n" "$texte" | grep -q "chasse" || { echo "the document found is not shown"; resultat=1; }
+  if ! kill -0 "$programme" 2>/dev/null; then
+    echo "the program is no longer running"
+    resultat=1
+  fi
+  kill "$programme" 2>/dev/null || true
+  wait "$programme" 2>/dev/null || true
+  exit $resultat
+' capture "$dossier" "$capture" "$pixels" "$image"
