@@ -91,11 +91,12 @@ void Marquage::ajouter(int champ, std::vector<std::string> formes) { chaine_.pus
 
 void Marquage::oublier() {
   chaine_.clear();
-  effacer();
+  effacer(true);
 }
 
 void Marquage::marquer(std::string_view texteDocument, Encodage encodage) {
-  effacer();
+  // The boxes were just filled: the text box's document holds no format of a mark any more.
+  effacer(false);
   if (chaine_.empty()) return;
   std::array<std::vector<consultation::Plage>, 5> plages;
   for (const Lien& l : chaine_) {
@@ -139,11 +140,11 @@ void Marquage::appliquer() {
   decrire(BoiteTexte);
 }
 
-void Marquage::effacer() {
+void Marquage::effacer(bool texteMarque) {
   courante_ = -1;
   if (!marque_) return;
   marque_ = false;
-  const bool texte = !marques_[BoiteTexte].empty();
+  const bool texte = texteMarque && !marques_[BoiteTexte].empty();
   for (Positions& p : marques_) p.clear();
   for (int boite : {1, 3, 4}) {
     formaterLigne(boite);

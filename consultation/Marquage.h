@@ -69,7 +69,9 @@ private:
     std::vector<std::string> formes;
   };
   void appliquer();
-  void effacer();
+  // The marks forgotten and taken off the one-line boxes; off the text box's document too when
+  // it still shows the marked text (`texteMarque`).
+  void effacer(bool texteMarque);
   void formaterLigne(int boite);
   void decrire(int boite);
 
