@@ -175,27 +175,30 @@ std::string MarquageTexteLong(const Contexte& ctx) {
   return {};
 }
 
-// 100 steps of the scroll bar, each showing its document and drawing it.  With `marques`, after
-// a selection on the text field of a word that almost every generated text holds a few times,
-// each document is marked as it is shown; without, on the whole theme.  The two rows side by
-// side give what the marks cost to browsing.
-std::string Defiler(const Contexte& ctx, bool marques) {
+// 20 steps of the scroll bar, each showing its document and drawing it, on the whole theme or
+// within a selection on the text field of a word that almost every generated text holds a few
+// times.  Within the selection, with `marques` each document is marked as it is shown; without,
+// the chain is forgotten after the selection, so that the same documents are shown unmarked, as
+// the window showed them before it marked anything: the two rows side by side give what the marks
+// cost to browsing.
+std::string Defiler(const Contexte& ctx, bool selection, bool marques) {
   Application application;
   ui::Repondeur repondeur;
   repondeur.message = [](const ui::Question&) { return ui::Reponse::Ok; };
   ui::InstallerRepondeur(repondeur);
   Consultation fenetre(Dossier(ctx));
   Afficher(fenetre);
-  if (marques) {
+  if (selection) {
     Controle<ui::ZoneTexte>(fenetre, "Saisie_Critere_0")->definirTexte(QStringLiteral("château"));
     Controle<QPushButton>(fenetre, "btn_Selectionner")->click();
     QCoreApplication::processEvents();
     if (!ui::QuestionsPosees().isEmpty()) return "aucun document trouvé";
+    if (!marques) fenetre.findChild<Marquage*>()->oublier();
   }
   const auto titres = Controle<ui::ListeDeroulante>(fenetre, "Liste_titres");
   auto* barre = Controle<ui::Defilement>(fenetre, "Defilement_titres");
   auto* texte = Controle<ui::ZoneTexteMulti>(fenetre, "Saisie_2");
-  const int pas = std::min(100, titres->nombre() - 1);
+  const int pas = std::min(20, titres->nombre() - 1);
   if (pas < 1) return "trop peu de documents";
 
   ctx.chrono->debut();
@@ -221,13 +224,15 @@ std::vector<Operation> OperationsFenetres() {
       {"Fenêtre : consultation affichée", {{Reference::Cp, 6.0}}, Preparation::Partage, ConsultationAffichee, memoire},
       {"Fenêtre : une sélection", {{Reference::Cp, 3.0}}, Preparation::Partage, SelectionFenetre, memoire},
       {"Fenêtre : édition ouverte", {{Reference::Cp, 4.0}}, Preparation::Partage, EditionOuverte, memoire},
-      // 10 ms on a theme whose grep -c takes 25 ms, as the benchmark's theme at its real size.
       // Each step reads the theme to find its record: at most the time of three grep -c each.
-      {"Fenêtre : 100 documents défilés", {{Reference::GrepC, 300.0}}, Preparation::Partage,
-       [](const Contexte& ctx) { return Defiler(ctx, false); }, memoire},
-      {"Fenêtre : 100 documents défilés, marqués", {{Reference::GrepC, 300.0}}, Preparation::Partage,
-       [](const Contexte& ctx) { return Defiler(ctx, true); }, memoire},
-      {"Fenêtre : marques d'un texte de 65000 car.", {{Reference::GrepC, 0.4}}, Preparation::DossierVide,
+      {"Fenêtre : défiler 20 documents", {{Reference::GrepC, 60.0}}, Preparation::Partage,
+       [](const Contexte& ctx) { return Defiler(ctx, false, false); }, memoire},
+      {"Fenêtre : défiler la sélection", {{Reference::GrepC, 60.0}}, Preparation::Partage,
+       [](const Contexte& ctx) { return Defiler(ctx, true, false); }, memoire},
+      {"Fenêtre : défiler, marques", {{Reference::GrepC, 60.0}}, Preparation::Partage,
+       [](const Contexte& ctx) { return Defiler(ctx, true, true); }, memoire},
+      // 10 ms on a theme whose grep -c takes 25 ms, as the benchmark's theme at its real size.
+      {"Fenêtre : marquer 65000 car.", {{Reference::GrepC, 0.4}}, Preparation::DossierVide,
        MarquageTexteLong, memoire},
   };
 }
