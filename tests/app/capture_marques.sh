@@ -3,13 +3,15 @@
 # virtual X server on a folder holding the example's four documents; Chat and souris are typed in
 # the first two criterion boxes of the text field and "Selectionner" is clicked, as a user would.
 # The screen is grabbed, the words found must show on the marks' light yellow, and OCR must read
-# the document found.
-#   capture_marques.sh ORV2 CAPTURE_ECRAN PIXELS_COULEUR FICHIER.png
+# the document found.  Then the keyword nuit is clicked in its list and "Selectionner" again: the
+# second picture shows "Le chat noir" with its text's match and its keyword marked.
+#   capture_marques.sh ORV2 CAPTURE_ECRAN PIXELS_COULEUR FICHIER.png MOTS_CLES.png
 set -eu
 programme=$1
 capture=$2
 pixels=$3
 image=$4
+motsCles=$5
 
 dossier=$(mktemp -d)
 trap 'rm -rf "$dossier"' EXIT
@@ -21,7 +23,7 @@ printf '%b' 'ORV2 Animaux\r\n-----\r\n' \
   '[ID]C\r\n[TITRE]Ch\342teaux de la Loire\r\n[TEXTE]Visite des ch\342teaux.\r\n[AUTEUR]Anne\r\n[MOTS_CLES]histoire\r\n-----\r\n' \
   '[ID]D\r\n[TITRE]Nuit d'"'"'\351t\351\r\n[TEXTE]Une nuit chaude.\r\n[AUTEUR]Marc\r\n[MOTS_CLES]nuit/\351t\351\r\n-----\r\n' \
   > "$dossier/Animaux.txt"
-rm -f "$image"
+rm -f "$image" "$motsCles"
 
 QT_QPA_PLATFORM=xcb
 export QT_QPA_PLATFORM
@@ -47,6 +49,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   rm -f "$agrandi"
   printf "%s\n" "$texte" | grep -q "Chat OU souris" || { echo "the selection is not shown"; resultat=1; }
   printf "%s\n" "$texte" | grep -q "chasse" || { echo "the document found is not shown"; resultat=1; }
+  # "nuit", the fourth keyword of the list at 12,108 (149 x 365 pixels, 12 pixels a line).
+  xdotool mousemove --window "$fenetre" 24 151 click 1
+  xdotool mousemove --window "$fenetre" 784 112 click 1
+  sleep 2
+  agrandi=$(mktemp --suffix=.png)
+  "$2" "$5" 30000 "$agrandi" || resultat=1
+  # "chat" in the text and "nuit" in the keywords.
+  "$3" "$5" FFE066 300 || { echo "no mark on the screen after the keyword"; resultat=1; }
+  texte=$(tesseract "$agrandi" - 2>/dev/null || true)
+  rm -f "$agrandi"
+  printf "%s\n" "$texte" | grep -q "ET nuit" || { echo "the second selection is not shown"; resultat=1; }
+  printf "%s\n" "$texte" | grep -q "dort" || { echo "the document A is not shown"; resultat=1; }
   if ! kill -0 "$programme" 2>/dev/null; then
     echo "the program is no longer running"
     resultat=1
@@ -54,4 +68,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   kill "$programme" 2>/dev/null || true
   wait "$programme" 2>/dev/null || true
   exit $resultat
-' capture "$dossier" "$capture" "$pixels" "$image"
+' capture "$dossier" "$capture" "$pixels" "$image" "$motsCles"
