@@ -122,6 +122,8 @@ void TestConsultationMarques::finDeLaChaine() {
 void TestConsultationMarques::lecteurDEcran() {
   Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
   Fenetre f(d.path());
+  f.w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
   QWidget* titre = f.boite(1);
   const QString descriptionTitre = titre->accessibleDescription();
   QVERIFY(!AttributsLecteur(Texte(f), 1).contains("background-color"));
@@ -136,6 +138,14 @@ void TestConsultationMarques::lecteurDEcran() {
   QVERIFY(PixelsMarques(titre) > 50);
   const QImage dessin = titre->grab().toImage();
   QVERIFY(dessin.pixelColor(6, dessin.height() / 2) != QColor(0xFF, 0xE0, 0x66));
+  // They stay while the user moves through the box, focus, caret and selection.
+  const int avant = PixelsMarques(titre);
+  titre->setFocus();
+  Touche(Qt::Key_End);
+  Touche(Qt::Key_Home, Qt::ShiftModifier);
+  Touche(Qt::Key_Right);
+  f.boite(3)->setFocus();
+  QCOMPARE(PixelsMarques(titre), avant);
 
   f.cliquer("Btn_Deselectionner");
   f.taper(0, "chat");
