@@ -5,7 +5,8 @@
 # The consultation window is found as a frame named by its caption, with its controls named in
 # French; pressing "Créer/modifier les documents" through the bus opens the editing window, found
 # as a dialog with its glyph buttons named by what they do.  The controls never shown are not on
-# the bus.
+# the bus.  A selection made through the bus shows the word it found marked in the text, which the
+# bus reads as a background colour.
 #
 # Usage: lecteur_ecran.py PROGRAMME DOSSIER_EXEMPLE (run under xvfb-run and dbus-run-session).
 import os
@@ -96,6 +97,33 @@ def verifier(objets, attendus, quoi):
             echec("%s : un contrôle (%s) sans nom à lui : « %s »" % (quoi, role, nom))
 
 
+def marques_lues(consultation, objets):
+    """A selection made through the bus (potiron, typed in the first criterion box, searched in the
+    texts): the word found in the text shown reads as a run of its own with a background colour,
+    the text before it without one."""
+    filtre = [n for n, r, nom in objets if r == "text" and nom == "Filtre de recherche 1"][0]
+    filtre.objet.SetTextContents("potiron", dbus_interface="org.a11y.atspi.EditableText")
+    [n for n, r, nom in objets if r == "push button" and nom == "Selectionner"][0].appuyer()
+    texte = [n for n, r, nom in objets if r == "text" and nom == "Texte"][0]
+    fin = time.monotonic() + ATTENTE
+    while True:
+        contenu = str(texte.objet.GetText(0, -1, dbus_interface="org.a11y.atspi.Text"))
+        position = contenu.find("potiron")
+        if position >= 0:
+            attributs, debut, fin_passage = texte.objet.GetAttributes(position, dbus_interface="org.a11y.atspi.Text")
+            if "bg-color" in attributs:
+                break
+        if time.monotonic() > fin:
+            echec("pas de passage marqué lu sur le bus dans « %s »" % contenu)
+        time.sleep(0.3)
+    if (debut, fin_passage) != (position, position + len("potiron")):
+        echec("le passage marqué lu sur le bus va de %d à %d, pas de %d à %d" %
+              (debut, fin_passage, position, position + len("potiron")))
+    avant, _, _ = texte.objet.GetAttributes(0, dbus_interface="org.a11y.atspi.Text")
+    if "bg-color" in avant:
+        echec("le début du texte est lu comme marqué : %s" % dict(avant))
+
+
 def main():
     programme, exemple = sys.argv[1], sys.argv[2]
     session = dbus.SessionBus()
@@ -123,6 +151,7 @@ def main():
         boites = len([1 for _, r, _ in objets if r == "text"])
         if boites != 8:
             echec("consultation : %d boîtes de texte sur le bus, 8 attendues" % boites)
+        marques_lues(consultation, objets)
         bouton = [n for n, r, nom in objets if r == "push button" and nom == "Créer/modifier les documents"][0]
         bouton.appuyer()
         creation = fenetre(racine, "dialog", "ORV2 - Gestion de textes  : création et modification")
