@@ -155,7 +155,8 @@ std::string MarquageTexteLong(const Contexte& ctx) {
   }
   texte.resize(65000, '.');
   const std::string titre = "Le chat du march\xE9"; // Windows-1252
-  const std::string document = "[ID]X\r\n[TITRE]" + titre + "\r\n[TEXTE]" + texte + "\r\n[AUTEUR]Anne\r\n[MOTS_CLES]chat\r\n";
+  const std::string document =
+      "[ID]X\r\n[TITRE]" + titre + "\r\n[TEXTE]" + texte + "\r\n[AUTEUR]Anne\r\n[MOTS_CLES]chat\r\n";
   Controle<ui::ZoneTexte>(fenetre, "Saisie_1")->definirTexte(ui::ValeurAffichee(titre));
   Controle<ui::ZoneTexteMulti>(fenetre, "Saisie_2")->definirTexte(ui::ValeurAffichee(texte));
   QCoreApplication::processEvents();

@@ -29,9 +29,12 @@ struct TableNormalisation {
       s.push_back('b');
       const std::string r = NormaliserTexte(s);
       // " ab ": dropped; " a b ": a separator; " a?b ": kept as '?'.
-      if (r.size() == 5 && r[2] != ' ') sortie[static_cast<std::size_t>(b)] = r[2];
-      else if (r.size() == 5) sortie[static_cast<std::size_t>(b)] = ' ';
-      else sortie[static_cast<std::size_t>(b)] = 0;
+      if (r.size() == 5 && r[2] != ' ')
+        sortie[static_cast<std::size_t>(b)] = r[2];
+      else if (r.size() == 5)
+        sortie[static_cast<std::size_t>(b)] = ' ';
+      else
+        sortie[static_cast<std::size_t>(b)] = 0;
     }
   }
 };
@@ -119,8 +122,10 @@ std::vector<Plage> Joindre(std::vector<Plage> plages) {
   std::sort(plages.begin(), plages.end(), [](const Plage& a, const Plage& b) { return a.debut < b.debut; });
   std::vector<Plage> r;
   for (const Plage& p : plages) {
-    if (!r.empty() && p.debut <= r.back().fin) r.back().fin = std::max(r.back().fin, p.fin);
-    else r.push_back(p);
+    if (!r.empty() && p.debut <= r.back().fin)
+      r.back().fin = std::max(r.back().fin, p.fin);
+    else
+      r.push_back(p);
   }
   return r;
 }

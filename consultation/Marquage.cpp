@@ -110,7 +110,8 @@ void Marquage::marquer(std::string_view texteDocument, Encodage encodage) {
     auto& p = plages[static_cast<std::size_t>(boite)];
     if (p.empty()) continue;
     const std::string valeur = ExtraireChamp(TagsChamps[boite], texteDocument);
-    marques_[static_cast<std::size_t>(boite)] = EnPositions(valeur, consultation::Joindre(std::move(p)), encodage, boite == BoiteTexte);
+    marques_[static_cast<std::size_t>(boite)] =
+        EnPositions(valeur, consultation::Joindre(std::move(p)), encodage, boite == BoiteTexte);
     marque_ = true;
   }
   appliquer();

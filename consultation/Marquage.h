@@ -77,8 +77,8 @@ private:
 
   std::vector<Lien> chaine_;
   std::array<Positions, 5> marques_;
-  std::array<QLineEdit*, 5> lignes_{}; // boxes 1, 3 and 4
-  QPlainTextEdit* texte_ = nullptr;    // box 2
+  std::array<QLineEdit*, 5> lignes_{};  // boxes 1, 3 and 4
+  QPlainTextEdit* texte_ = nullptr;     // box 2
   std::array<QString, 5> descriptions_; // the boxes' own accessible descriptions
   int courante_ = -1;                   // the marked place of the text that F3 last reached
   bool marque_ = false;                 // some box holds marks

@@ -40,7 +40,8 @@ inline QStringList TextesMarques(const Fenetre& f, int boite) {
   }
   const auto* marquage = f.w->findChild<orv::Marquage*>();
   const QString texte = f.saisie(boite);
-  for (const auto& [debut, fin] : marquage->marques(boite)) r.append(texte.mid(debut, fin - debut).replace("\r\n", "|"));
+  for (const auto& [debut, fin] : marquage->marques(boite))
+    r.append(texte.mid(debut, fin - debut).replace("\r\n", "|"));
   return r;
 }
 
@@ -78,9 +79,9 @@ inline void VerifierMarques(const Fenetre& f, int champ, const QStringList& crit
       QVERIFY2(!mot || !marques.isEmpty(), qPrintable("no mark in " + f.saisie(boite)));
       for (const QString& m : marques) {
         const std::string texte = orv::ui::VersCp1252(m);
-        const std::string seule =
-            champ == 3 ? "/" + texte + "/" : orv::consultation::FormeRecherche(champ, texte);
-        QVERIFY2(std::any_of(formes.begin(), formes.end(), [&](const std::string& x) { return seule.find(x) != std::string::npos; }),
+        const std::string seule = champ == 3 ? "/" + texte + "/" : orv::consultation::FormeRecherche(champ, texte);
+        QVERIFY2(std::any_of(formes.begin(), formes.end(),
+                             [&](const std::string& x) { return seule.find(x) != std::string::npos; }),
                  qPrintable("« " + m + " » is no match"));
       }
     }

@@ -34,9 +34,9 @@ std::vector<std::string> Formes(int champ, const std::vector<std::string>& crite
 struct Cas {
   const char* nom;
   int champ;
-  std::string valeur;                 // Windows-1252
-  std::vector<std::string> criteres;  // Windows-1252
-  std::vector<std::string> marques;   // Windows-1252; empty: nothing shown
+  std::string valeur;                // Windows-1252
+  std::vector<std::string> criteres; // Windows-1252
+  std::vector<std::string> marques;  // Windows-1252; empty: nothing shown
   bool trouve;
 };
 
@@ -44,19 +44,38 @@ struct Cas {
 const std::vector<Cas>& TableDesCas() {
   static const std::vector<Cas> t = {
       {"mot entier", ChampTexte, "Un chat dort.", {"Chat"}, {"chat"}, true},
-      {"deux criteres, deux places", ChampTexte, "Le chat chasse la souris.", {"chat", "souris"}, {"chat", "souris"}, true},
+      {"deux criteres, deux places",
+       ChampTexte,
+       "Le chat chasse la souris.",
+       {"chat", "souris"},
+       {"chat", "souris"},
+       true},
       {"pas dans un mot plus long", ChampTexte, cp("Visite des châteaux, les chats."), {"chat"}, {}, false},
       {"chaque occurrence", ChampTitre, "chat, Chat et CHAT", {"chat"}, {"chat", "Chat", "CHAT"}, true},
-      {"occurrences qui se touchent jointes", ChampTexte, "chat chat noir", {"chat chat", "chat noir"}, {"chat chat noir"}, true},
-      {"suite de mots et blancs d'origine", ChampTexte, "une pomme   de  pin", {"pomme de pin"}, {"pomme   de  pin"}, true},
+      {"occurrences qui se touchent jointes",
+       ChampTexte,
+       "chat chat noir",
+       {"chat chat", "chat noir"},
+       {"chat chat noir"},
+       true},
+      {"suite de mots et blancs d'origine",
+       ChampTexte,
+       "une pomme   de  pin",
+       {"pomme de pin"},
+       {"pomme   de  pin"},
+       true},
       {"ponctuation autour laissee", ChampTexte, "(chat), noir", {"chat"}, {"chat"}, true},
       {"ponctuation dedans comprise", ChampTexte, "chat.noir", {"chatnoir"}, {"chat.noir"}, true},
       {"saut de ligne colle les mots", ChampTexte, "Le chat, puis|noir.", {"noir", "puisnoir"}, {"puis|noir"}, true},
       {"c cedille ote", ChampTitre, cp("Leçon"), {cp("leçon"), "leon"}, {cp("Leçon")}, true},
       {"lecon ne trouve rien", ChampTitre, cp("Leçon"), {"lecon"}, {}, false},
       {"accents comptent", ChampTitre, cp("Châteaux de la Loire"), {"chateaux"}, {}, false},
-      {"apostrophe et trait d'union separent", ChampTitre, cp("Nuit d'été, peut-être"), {cp("été"), "peut"},
-       {cp("été"), "peut"}, true},
+      {"apostrophe et trait d'union separent",
+       ChampTitre,
+       cp("Nuit d'été, peut-être"),
+       {cp("été"), "peut"},
+       {cp("été"), "peut"},
+       true},
       {"majuscule accentuee", ChampAuteur, cp("ÉMILE Zola"), {cp("émile")}, {cp("ÉMILE")}, true},
       {"blancs seuls: trouve sans marque", ChampAuteur, "Anne", {"   "}, {}, true},
       {"ponctuation seule: trouve sans marque", ChampAuteur, "Anne", {"?!"}, {}, true},
@@ -97,8 +116,9 @@ TEST(Correspondances, CaracteresHorsWindows1252) {
             (std::vector<std::string>{"chat", "\xE2\x9C\x93"}));
   // Bytes that are not UTF-8 keep their place.
   const std::string abime = "\xC3 chat \x80\xE9t\xE9 \xF0\x9F chat";
-  EXPECT_EQ(Marques(abime, Correspondances(abime, ChampTexte, Formes(ChampTexte, {"chat"}, Encodage::Utf8), Encodage::Utf8)),
-            (std::vector<std::string>{"chat", "chat"}));
+  EXPECT_EQ(
+      Marques(abime, Correspondances(abime, ChampTexte, Formes(ChampTexte, {"chat"}, Encodage::Utf8), Encodage::Utf8)),
+      (std::vector<std::string>{"chat", "chat"}));
 }
 
 // Random values and criteria: the ranges and the selection's pass over a theme of them agree.
@@ -106,10 +126,11 @@ TEST(Correspondances, CaracteresHorsWindows1252) {
 // form holding a word matches; every range, brought to a search form alone, holds a form.
 TEST(Correspondances, AccordAvecLaSelection) {
   std::mt19937 alea(2026);
-  const std::vector<std::string> mots = {"chat", "Chat", "CHAT", "noir", cp("été"), cp("Été"), cp("leçon"), "leon",
-                                         cp("œuvre"), "l'eau", "sous-marin", "a/b", "x", "de"};
+  const std::vector<std::string> mots = {"chat", "Chat",      "CHAT",  "noir",       cp("été"), cp("Été"), cp("leçon"),
+                                         "leon", cp("œuvre"), "l'eau", "sous-marin", "a/b",     "x",       "de"};
   const std::vector<std::string> liants = {" ", "  ", ", ", "-", "'", "|", ".", "/", "(", ") ", cp("ç"), "\t"};
-  const std::vector<std::string> codes = {"", "chat", "Chat noir", cp("été"), "sous marin", "  ", "?", "a/b", "l", cp("œuvre de")};
+  const std::vector<std::string> codes = {"",   "chat", "Chat noir", cp("été"), "sous marin",
+                                          "  ", "?",    "a/b",       "l",       cp("œuvre de")};
   for (const Encodage e : LesEncodages) {
     for (const CodeVectoriel code : {CodeVectoriel::Portable, CodeDisponible()}) {
       EssaiLimiterCode(code);
@@ -117,7 +138,8 @@ TEST(Correspondances, AccordAvecLaSelection) {
       for (int essai = 0; essai < 40; ++essai) {
         const int champ = static_cast<int>(alea() % 4);
         std::vector<std::string> criteres;
-        for (int k = 1 + static_cast<int>(alea() % 3); k > 0; --k) criteres.push_back(EnEncodage(codes[alea() % codes.size()], e));
+        for (int k = 1 + static_cast<int>(alea() % 3); k > 0; --k)
+          criteres.push_back(EnEncodage(codes[alea() % codes.size()], e));
         const std::vector<std::string> formes = Formes(champ, criteres, e);
         std::string theme = e == Encodage::Utf8Marque ? std::string(MarqueUtf8) : std::string();
         theme += "ORV2 T\r\n-----\r\n";
@@ -125,7 +147,8 @@ TEST(Correspondances, AccordAvecLaSelection) {
         EnsembleIdentifiants tous;
         for (int doc = 0; doc < 30; ++doc) {
           std::string v;
-          for (int k = static_cast<int>(alea() % 6); k > 0; --k) v += mots[alea() % mots.size()] + liants[alea() % liants.size()];
+          for (int k = static_cast<int>(alea() % 6); k > 0; --k)
+            v += mots[alea() % mots.size()] + liants[alea() % liants.size()];
           const std::string id = "D" + std::to_string(doc);
           tous.ajouter(id);
           std::string champs[4] = {"t", "x", "a", "m"};
@@ -152,8 +175,8 @@ TEST(Correspondances, AccordAvecLaSelection) {
             // The marked text, searched as the criterion it would be, meets a form.
             const std::string seule = champ == ChampMotsCles ? "/" + FormeCp1252(marque, e) + "/"
                                                              : FormeRecherche(champ, FormeCp1252(marque, e));
-            const bool rencontre = std::any_of(formes.begin(), formes.end(),
-                                               [&](const std::string& f) { return seule.find(f) != std::string::npos; });
+            const bool rencontre = std::any_of(
+                formes.begin(), formes.end(), [&](const std::string& f) { return seule.find(f) != std::string::npos; });
             EXPECT_TRUE(rencontre) << "« " << marque << " » dans « " << v << " »";
           }
         }

@@ -264,8 +264,9 @@ void TestConsultationMarques::texteEtLectureSeuleInchanges() {
 // characters that take two UTF-16 units.
 void TestConsultationMarques::themeUtf8() {
   QTemporaryDir d;
-  QVERIFY(Ecrire(Chemin(d, "a.txt"),
-                 Theme("Signes", {{"A", "✓ Chat 😀 noir", "中文 chat | 😀 chat, été", "Zoé", "✓/chat/😀"}}, orv::Encodage::Utf8)));
+  QVERIFY(
+      Ecrire(Chemin(d, "a.txt"), Theme("Signes", {{"A", "✓ Chat 😀 noir", "中文 chat | 😀 chat, été", "Zoé", "✓/chat/😀"}},
+                                       orv::Encodage::Utf8)));
   Fenetre f(d.path());
   f.option(0)->setChecked(true);
   f.taper(0, "chat");
