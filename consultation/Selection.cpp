@@ -185,11 +185,13 @@ struct ChercheurFormes::Etat {
   bool tousBlancs = true; // every form begins with a blank
   std::size_t plusCourte = 0, plusLongue = 0;
   Code code{};
-  std::vector<char> tampon;
+  Encodage encodage = Encodage::Windows1252;
+  std::vector<char> tampon, formeCp1252;
   std::string secours;
 
   // Room for the normalised value of n bytes: the leading and trailing blanks, the margin of the
-  // vector code, and the loads of the longest form past the end.
+  // vector code, and the loads of the longest form past the end.  (A UTF-8 value normalises to
+  // no more bytes than it has characters.)
   char* preparer(std::size_t n) {
     const std::size_t taille = n + 2 + plusLongue + Marge;
     if (tampon.size() < taille) tampon.resize(std::max(taille, tampon.size() * 2));
@@ -197,22 +199,27 @@ struct ChercheurFormes::Etat {
   }
 
   bool parNormaliserTexte(std::string_view v) {
-    NormaliserTexte(v, secours);
+    NormaliserTexte(FormeCp1252(v, encodage, formeCp1252), secours);
     for (const Forme& f : formes)
       if (secours.find(f.octets) != std::string::npos) return true;
     return false;
   }
 
   // The value normalised a piece at a time, each piece searched as soon as the forms that begin
-  // in it lie within the bytes already final.
+  // in it lie within the bytes already final.  A UTF-8 value is cut between characters only.
   bool trouve(std::string_view v) {
+    const bool utf8 = EnUtf8(encodage);
+    const vectoriel::FonctionNormaliser normaliser = utf8 ? code.normaliserUtf8 : code.normaliser;
     char* const buf = preparer(v.size());
     char* out = buf;
     *out++ = ' ';
     std::uint64_t apresMot = 0, sauts = 0;
     std::size_t cherche = 0; // positions before this one are searched
-    for (std::size_t pos = 0; pos < v.size(); pos += Morceau) {
-      out = code.normaliser(v.data() + pos, std::min(Morceau, v.size() - pos), out, apresMot, sauts);
+    for (std::size_t pos = 0; pos < v.size();) {
+      std::size_t fin = std::min(v.size(), pos + Morceau);
+      if (utf8) fin = vectoriel::CoupureUtf8(v, fin);
+      out = normaliser(v.data() + pos, fin - pos, out, apresMot, sauts);
+      pos = fin;
       if (sauts) return parNormaliserTexte(v);
       const std::size_t n = static_cast<std::size_t>(out - buf);
       if (n >= plusLongue && n - plusLongue + 1 > cherche) {
@@ -228,8 +235,10 @@ struct ChercheurFormes::Etat {
   }
 };
 
-ChercheurFormes::ChercheurFormes(const std::vector<std::string>& formes) : etat_(std::make_unique<Etat>()) {
+ChercheurFormes::ChercheurFormes(const std::vector<std::string>& formes, Encodage encodage)
+    : etat_(std::make_unique<Etat>()) {
   etat_->code = CodeEnService();
+  etat_->encodage = encodage;
   for (const std::string& f : formes) {
     // An empty form occurs everywhere, and so does a single blank in a normalised value.
     if (f.empty() || f == " ") etat_->toujours = true;
@@ -254,14 +263,15 @@ bool ChercheurFormes::trouve(std::string_view valeur) {
   return e.trouve(valeur);
 }
 
-std::string NormaliserCommeLaSelection(std::string_view valeur) {
+std::string NormaliserCommeLaSelection(std::string_view valeur, Encodage encodage) {
   std::vector<char> tampon(valeur.size() + 2 + Marge);
   char* const buf = tampon.data();
   char* out = buf;
   *out++ = ' ';
   std::uint64_t apresMot = 0, sauts = 0;
-  out = CodeEnService().normaliser(valeur.data(), valeur.size(), out, apresMot, sauts);
-  if (sauts) return NormaliserTexte(valeur);
+  const Code code = CodeEnService();
+  out = (EnUtf8(encodage) ? code.normaliserUtf8 : code.normaliser)(valeur.data(), valeur.size(), out, apresMot, sauts);
+  if (sauts) return NormaliserTexte(FormeCp1252(valeur, encodage));
   if (apresMot) *out++ = ' ';
   return std::string(buf, out);
 }
@@ -281,7 +291,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     return r;
   }
   const std::string_view tag = TagDuChamp(champ);
-  ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
+  ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes, encodage);
   std::string identifiant, titre, valeur, formeId;
   std::vector<char> forme;
   // The identifier as the set holds it: its Windows-1252 form (the same bytes in such a theme).
@@ -328,10 +338,11 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
       }
     }
     if (!(ligneTitre && champ == ChampTitre) && !ligne.starts_with(tag)) continue;
-    // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made.
-    const std::string_view reste = FormeCp1252(ligne.substr(tag.size()), encodage, forme);
     bool trouve = false;
     if (champ == ChampMotsCles) {
+      // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made (the
+      // matcher normalises a UTF-8 value into the bytes of that form's normalisation itself).
+      const std::string_view reste = FormeCp1252(ligne.substr(tag.size()), encodage, forme);
       valeur.assign("/");
       valeur.append(reste);
       valeur.push_back('/');
@@ -341,7 +352,7 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
           break;
         }
     } else {
-      trouve = chercheur.trouve(reste);
+      trouve = chercheur.trouve(ligne.substr(tag.size()));
     }
     if (dedans() && trouve) r.valeur.push_back(EntreeTitre(titre, identifiant, encodage));
   }

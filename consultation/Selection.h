@@ -68,10 +68,11 @@ using ResultatSelection = Resultat<std::vector<std::string>>;
 
 // Whether the normalised form of a value (NormaliserTexte) holds at least one of a set of forms:
 // the test of the title, text and author fields.  The value is normalised piece by piece into a
-// buffer kept between calls, and the search stops at the first form found.
+// buffer kept between calls, and the search stops at the first form found.  A value of a UTF-8
+// theme is normalised as its Windows-1252 form (FormeCp1252) is, without that form being made.
 class ChercheurFormes {
 public:
-  explicit ChercheurFormes(const std::vector<std::string>& formes);
+  explicit ChercheurFormes(const std::vector<std::string>& formes, Encodage encodage = Encodage::Windows1252);
   ~ChercheurFormes();
   ChercheurFormes(const ChercheurFormes&) = delete;
   ChercheurFormes& operator=(const ChercheurFormes&) = delete;
@@ -93,8 +94,9 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
                                         const std::vector<std::string>& formes,
                                         Encodage encodage = Encodage::Windows1252);
 
-// The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's.
-std::string NormaliserCommeLaSelection(std::string_view valeur);
+// The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's (of the
+// Windows-1252 form of a UTF-8 theme's value).
+std::string NormaliserCommeLaSelection(std::string_view valeur, Encodage encodage = Encodage::Windows1252);
 
 // The code that normalises and searches the values: portable, or written for the vector
 // instructions of x86-64 processors (AVX2; AVX-512 with VBMI2), chosen at run time from what the

@@ -521,6 +521,106 @@ TEST_P(ParCode, MotsCommeLesValeursNormalisees) {
         << "champ " << champ << " forme [" << formes.front() << "]";
 }
 
+namespace {
+
+// The bytes of a character in UTF-8.
+std::string Utf8(char32_t c) {
+  std::string r;
+  if (c < 0x80) {
+    r.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    r = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    r = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+         static_cast<char>(0x80 | (c & 0x3F))};
+  } else {
+    r = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+         static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return r;
+}
+
+// The pieces of a UTF-8 value: every character of Windows-1252, characters it lacks (of two,
+// three and four bytes, U+0080 to U+009F among them), and bytes that are not UTF-8: lone
+// continuations, leads without their continuations, overlong forms, surrogates, beyond U+10FFFF.
+std::vector<std::string> MorceauxUtf8() {
+  std::vector<std::string> m;
+  for (int b = 1; b < 256; ++b) m.push_back(Utf8(CaractereCp1252(static_cast<unsigned char>(b))));
+  for (char32_t c : {0x80u, 0x81u, 0x9Fu, 0x100u, 0x153u, 0x178u, 0x2BCu, 0x7FFu, 0x800u, 0x2019u, 0x20ACu, 0x2122u,
+                     0x2123u, 0x4E2Du, 0xFFFDu, 0xFFFFu, 0x10000u, 0x1F600u, 0x10FFFFu})
+    m.push_back(Utf8(c));
+  for (const char* o : {"\x80", "\xBF", "\xC3", "\xC2", "\xC2\x41", "\xC3\xC3\xA9", "\xE2\x82", "\xE2\x82\x41", "\xF0\x9F\x98",
+                        "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80", "\xFF",
+                        "\xE9", "\xE9t\xE9", "\x80\x80\x80\x80\x80"})
+    m.push_back(o);
+  return m;
+}
+
+} // namespace
+
+// A UTF-8 value is normalised into the bytes of its Windows-1252 form's normalisation (the plain
+// reference: FormeCp1252, then NormaliserTexte), and searched as that form would be: every piece
+// alone between words, at every place around the 64-byte blocks and the pieces the matcher
+// normalises at a time, values ending inside a sequence, line ends, and random mixtures.
+TEST_P(ParCode, Utf8CommeSaFormeWindows1252) {
+  const std::vector<std::string> morceaux = MorceauxUtf8();
+  std::vector<std::string> valeurs = {"", "\r\n", "a\nb", "\xC3\xA9t\xC3\xA9\r\n\xC3\x89T\xC3\x89", "a\r\xC3\xA9"};
+  for (const std::string& m : morceaux) {
+    valeurs.push_back(m);
+    valeurs.push_back("chat " + m + " noir");
+    valeurs.push_back("ch" + m + "at" + m);
+    valeurs.push_back(m + m + "-" + m + "'");
+    // Across the edges of the vector code's blocks and of the matcher's pieces.
+    for (std::size_t avant : {61, 62, 63, 64, 1021, 1022, 1023, 1024})
+      valeurs.push_back(std::string(avant, 'a') + m + " b " + m);
+    // At every place of a block among ASCII letters only.
+    for (std::size_t avant = 0; avant < 66; ++avant)
+      valeurs.push_back(std::string(avant, 'e') + m + std::string(avant % 7, 'z') + m + "x");
+  }
+  // Random mixtures: of any pieces, and of ASCII and characters of two bytes only (most French
+  // text, which the vector code takes whole blocks of).
+  std::vector<std::string> deuxOctets;
+  for (const std::string& m : morceaux)
+    if (m.size() == 2 && static_cast<unsigned char>(m[0]) >= 0xC2 && static_cast<unsigned char>(m[1]) < 0xC0)
+      deuxOctets.push_back(m);
+  std::mt19937 alea(1252);
+  for (std::size_t longueur : {20, 64, 200, 1100, 5000})
+    for (int k = 0; k < 80; ++k) {
+      const std::vector<std::string>& pioche = k % 2 ? morceaux : deuxOctets;
+      std::string v;
+      while (v.size() < longueur) {
+        const unsigned tirage = alea() % 10;
+        if (tirage < 5) v += std::string(1 + alea() % 9, "etaoinsrlu"[alea() % 10]);
+        else if (tirage < 7) v += " ";
+        else v += pioche[alea() % pioche.size()];
+      }
+      if (alea() % 8 == 0) v.insert(alea() % v.size(), alea() % 2 ? "\r\n" : "\n");
+      valeurs.push_back(v);
+    }
+  std::mt19937 tirages(19);
+  for (const std::string& v : valeurs) {
+    const std::string attendu = NormaliserTexte(FormeCp1252(v, Encodage::Utf8));
+    ASSERT_EQ(NormaliserCommeLaSelection(v, Encodage::Utf8), attendu) << v;
+    ASSERT_EQ(NormaliserCommeLaSelection(v, Encodage::Utf8Marque), attendu) << v;
+    // Forms cut out of the expected bytes, and a form that is not there.
+    std::vector<std::string> formes;
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t l = 1 + tirages() % 12;
+      const std::size_t debut = tirages() % attendu.size();
+      formes.push_back(attendu.substr(debut, l));
+    }
+    formes.push_back(" qqq" + attendu.substr(tirages() % attendu.size(), 4));
+    ChercheurFormes chercheur(formes, Encodage::Utf8);
+    ChercheurFormes sansLaPremiere({formes.begin() + 1, formes.end()}, Encodage::Utf8);
+    for (ChercheurFormes* c : {&chercheur, &sansLaPremiere}) {
+      bool trouve = false;
+      for (std::size_t k = c == &chercheur ? 0 : 1; k < formes.size(); ++k)
+        trouve = trouve || attendu.find(formes[k]) != std::string::npos;
+      ASSERT_EQ(c->trouve(v), trouve) << v;
+    }
+  }
+}
+
 std::string NomDuCode(const ::testing::TestParamInfo<CodeVectoriel>& i) {
   switch (i.param) {
   case CodeVectoriel::Avx2: return "Avx2";
@@ -534,4 +634,7 @@ INSTANTIATE_TEST_SUITE_P(Selection, ParCode,
 
 // The vector code is written for the shape of NormaliserTexte's kept set: a change to that set
 // must be met by a change to the vector code, not leave it silently unused.
-TEST(Selection, LeCodeVectorielSuitNormaliserTexte) { EXPECT_TRUE(vectoriel::TablesVectorielles()); }
+TEST(Selection, LeCodeVectorielSuitNormaliserTexte) {
+  EXPECT_TRUE(vectoriel::TablesVectorielles());
+  EXPECT_TRUE(vectoriel::Utf8Direct());
+}
