@@ -46,7 +46,9 @@ private:
   };
   static bool Plier(std::string_view identifiant, Case& c);
   static std::uint64_t Hacher(const Case& c);
-  std::uint64_t hacherLong(std::string_view identifiant) const;
+  // Folds a long identifier into the thread's buffer (Replie()) and hashes it: the set is read
+  // by both parts of a pass at once.
+  static std::uint64_t HacherLong(std::string_view identifiant);
   std::size_t place(const Case& c, std::uint64_t h) const;
   void marquer(std::uint64_t h);
   bool marque(std::uint64_t h) const;
@@ -56,7 +58,6 @@ private:
   std::size_t nbCourts_ = 0;
   std::unordered_set<std::string> longs_;
   std::vector<std::uint64_t> filtre_; // one bit per hash value, four bits per slot
-  mutable std::string tampon_;
 };
 
 // The search form of a criterion: in the title, text and author fields the normalised text; in the
@@ -93,6 +94,13 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
                                         const EnsembleIdentifiants& selection, int champ,
                                         const std::vector<std::string>& formes,
                                         Encodage encodage = Encodage::Windows1252);
+// A theme of at least this many bytes is read in two parts at once, the second from the first
+// record that begins past its middle, when the processor has two cores.
+inline constexpr std::uint64_t TailleDecoupage = std::uint64_t{4} << 20;
+// Test hook: the pass is made in `parties` parts (1 or 2; 0: as the processor allows) for a theme
+// of at least `seuil` bytes (0: TailleDecoupage), the second looking for its first record from
+// byte `depuis` (0: the middle).  EssaiDecoupage() restores all three.
+void EssaiDecoupage(int parties = 0, std::uint64_t seuil = 0, std::uint64_t depuis = 0);
 
 // The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's (of the
 // Windows-1252 form of a UTF-8 theme's value).

@@ -68,15 +68,26 @@ std::vector<std::string> SelectionDeReference(const fs::path& chemin, const std:
 }
 
 // The checks of the vector code run once for each code (portable, AVX2, AVX-512): each must give
-// the reference's answers.  A code the processor does not run is reported as skipped.
-class ParCode : public ::testing::TestWithParam<CodeVectoriel> {
+// the reference's answers.  A code the processor does not run is reported as skipped.  The passes
+// over themes run in one part, then in two parts at once (whatever the theme's size, cut at its
+// middle), which must change nothing.
+struct Essai {
+  CodeVectoriel code;
+  int parties;
+};
+
+class ParCode : public ::testing::TestWithParam<Essai> {
 protected:
   void SetUp() override {
-    if (static_cast<int>(GetParam()) > static_cast<int>(CodeDisponible()))
+    if (static_cast<int>(GetParam().code) > static_cast<int>(CodeDisponible()))
       GTEST_SKIP() << "ce processeur n'exécute pas ce code";
-    EssaiLimiterCode(GetParam());
+    EssaiLimiterCode(GetParam().code);
+    EssaiDecoupage(GetParam().parties, 1);
   }
-  void TearDown() override { EssaiLimiterCode(CodeDisponible()); }
+  void TearDown() override {
+    EssaiLimiterCode(CodeDisponible());
+    EssaiDecoupage();
+  }
 };
 
 // Random Windows-1252 text drawn mostly from the bytes that matter to the normalisation: letters
@@ -621,16 +632,69 @@ TEST_P(ParCode, Utf8CommeSaFormeWindows1252) {
   }
 }
 
-std::string NomDuCode(const ::testing::TestParamInfo<CodeVectoriel>& i) {
-  switch (i.param) {
-  case CodeVectoriel::Avx2: return "Avx2";
-  case CodeVectoriel::Avx512: return "Avx512";
-  default: return "Portable";
+std::string NomDuCode(const ::testing::TestParamInfo<Essai>& i) {
+  const std::string parties = i.param.parties == 2 ? "DeuxParties" : "";
+  switch (i.param.code) {
+  case CodeVectoriel::Avx2: return "Avx2" + parties;
+  case CodeVectoriel::Avx512: return "Avx512" + parties;
+  default: return "Portable" + parties;
   }
 }
 INSTANTIATE_TEST_SUITE_P(Selection, ParCode,
-                         ::testing::Values(CodeVectoriel::Portable, CodeVectoriel::Avx2, CodeVectoriel::Avx512),
+                         ::testing::Values(Essai{CodeVectoriel::Portable, 1}, Essai{CodeVectoriel::Avx2, 1},
+                                           Essai{CodeVectoriel::Avx512, 1}, Essai{CodeVectoriel::Portable, 2},
+                                           Essai{CodeVectoriel::Avx2, 2}, Essai{CodeVectoriel::Avx512, 2}),
                          NomDuCode);
+
+// A pass in two parts gives the entries of the pass in one, wherever the second part starts
+// looking for its first record: at every byte of a theme whose records take every shape that
+// matters at the cut (line ends CR LF, LF and CR; a record without a title after the cut, which
+// takes the title of the last selected record before it; a title after the searched line; "[ID]"
+// inside a value; a record outside the selection between; a last record cut short without a
+// final line end), in both encodings.
+TEST(Selection, DeuxPartiesCommeUneAChaqueCoupure) {
+  Dossier d;
+  const std::string theme =
+      "ORV2 Coupures\r\n-----\r\n" + Enregistrement("A", "Le chat noir", "Un chat dort.", "Anne", "nuit") +
+      "[ID]B\n[TITRE]Souris \xE9t\xE9\n[TEXTE]le chat [ID]X la souris\n[AUTEUR]Paul\n-----\n" +
+      "[ID]C\r[TEXTE]chat sans titre\r[AUTEUR]Anne\r-----\r" + Enregistrement("Z", "Dehors", "chat", "Anne", "") +
+      "[ID]D\r\n[TEXTE]chat puis titre\r\n[TITRE]Tardif \x9C\r\n\r\n[ID]\r\n[TEXTE]chat\r\n" +
+      Enregistrement("E", "Ch\xE2teau", "visite|chat", "Marc", "nuit/\xE9t\xE9") + "[ID]F\r\n[TEXTE]chat, fin coup\xE9" "e";
+  struct Cas {
+    int champ;
+    std::vector<std::string> criteres;
+  };
+  const std::vector<Cas> cas = {{ChampTexte, {"chat"}},
+                                {ChampTexte, {"souris", "visite"}},
+                                {ChampTitre, {"\xE9t\xE9", "tardif", "chat"}},
+                                {ChampAuteur, {"anne"}},
+                                {ChampMotsCles, {"nuit"}}};
+  for (const Encodage e : {Encodage::Windows1252, Encodage::Utf8}) {
+    const std::string contenu = essais::FichierEnEncodage(theme, e);
+    d.ecrire("c.txt", contenu);
+    EnsembleIdentifiants ens;
+    for (const char* id : {"A", "B", "C", "D", "E", "F"}) ens.ajouter(id);
+    for (const Cas& c : cas) {
+      std::vector<std::string> formes;
+      for (const std::string& cr : c.criteres) formes.push_back(FormeRecherche(c.champ, cr));
+      EssaiDecoupage(1);
+      const ResultatSelection une = SelectionnerDocuments(d.chemin(), "c.txt", ens, c.champ, formes, e);
+      ASSERT_EQ(une.erreur, Erreur::Aucune);
+      ASSERT_FALSE(une.valeur.empty());
+      for (std::uint64_t depuis = 1; depuis <= contenu.size(); ++depuis) {
+        EssaiDecoupage(2, 1, depuis);
+        const ResultatSelection deux = SelectionnerDocuments(d.chemin(), "c.txt", ens, c.champ, formes, e);
+        ASSERT_EQ(deux.erreur, Erreur::Aucune);
+        ASSERT_EQ(deux.valeur, une.valeur) << essais::NomEncodage(e) << " champ " << c.champ << " depuis " << depuis;
+      }
+    }
+  }
+  EssaiDecoupage();
+  // Two parts of a theme that cannot be read: as one.
+  EssaiDecoupage(2, 1);
+  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "absent.txt", {}, ChampTexte, {" x "}).erreur, Erreur::LectureImpossible);
+  EssaiDecoupage();
+}
 
 // The vector code is written for the shape of NormaliserTexte's kept set: a change to that set
 // must be met by a change to the vector code, not leave it silently unused.
