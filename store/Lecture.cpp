@@ -152,7 +152,7 @@ LecteurLignes::LecteurLignes(const LecteurLignes& autre, std::uint64_t position)
   }
   // The two readers share the file's offset: each reads at its own place (pread).
   offsetTampon_ = position;
-  tampon_.resize(std::max<std::size_t>(256, autre.tampon_.size()));
+  tampon_.resize(autre.tampon_.empty() ? TailleTampon : autre.tampon_.size());
 }
 
 LecteurLignes::~LecteurLignes() = default;
