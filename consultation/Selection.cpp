@@ -9,6 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <system_error>
+#include <thread>
 
 
 namespace orv::consultation {
@@ -39,6 +44,12 @@ void Replier(std::string_view s, std::string& r) {
   const auto& m = Minuscules().m;
   r.resize(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) r[i] = m[static_cast<unsigned char>(s[i])];
+}
+
+// The folded long identifier of the thread (the set is read by two threads at once).
+std::string& Replie() {
+  thread_local std::string r;
+  return r;
 }
 
 } // namespace
@@ -77,9 +88,9 @@ std::uint64_t EnsembleIdentifiants::Hacher(const Case& c) {
   return Melanger(a ^ (b * PasSplitmix) ^ c.longueur);
 }
 
-std::uint64_t EnsembleIdentifiants::hacherLong(std::string_view identifiant) const {
-  Replier(identifiant, tampon_);
-  return Melanger(std::hash<std::string>{}(tampon_));
+std::uint64_t EnsembleIdentifiants::HacherLong(std::string_view identifiant) {
+  Replier(identifiant, Replie());
+  return Melanger(std::hash<std::string>{}(Replie()));
 }
 
 // The slot holding the identifier, or the free slot where it would go.
@@ -113,7 +124,7 @@ void EnsembleIdentifiants::agrandir() {
       cases_[place(c, h)] = c;
       marquer(h);
     }
-  for (const std::string& l : longs_) marquer(hacherLong(l));
+  for (const std::string& l : longs_) marquer(HacherLong(l));
 }
 
 void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
@@ -121,8 +132,8 @@ void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
   if (filtre_.empty()) agrandir();
   Case c;
   if (!Plier(identifiant, c)) {
-    const std::uint64_t h = hacherLong(identifiant);
-    if (longs_.insert(tampon_).second) marquer(h);
+    const std::uint64_t h = HacherLong(identifiant);
+    if (longs_.insert(Replie()).second) marquer(h);
     return;
   }
   if (2 * (nbCourts_ + 1) > cases_.size()) agrandir();
@@ -138,7 +149,7 @@ void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
 bool EnsembleIdentifiants::peutContenir(std::string_view identifiant) const {
   if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
-  if (!Plier(identifiant, c)) return marque(hacherLong(identifiant));
+  if (!Plier(identifiant, c)) return marque(HacherLong(identifiant));
   const std::uint64_t h = Hacher(c);
   if (!marque(h)) return false;
   __builtin_prefetch(&cases_[static_cast<std::size_t>(h) & (cases_.size() - 1)]);
@@ -150,8 +161,8 @@ bool EnsembleIdentifiants::contient(std::string_view identifiant) const {
   Case c;
   if (!Plier(identifiant, c)) {
     if (longs_.empty()) return false;
-    Replier(identifiant, tampon_);
-    return longs_.count(tampon_) != 0;
+    Replier(identifiant, Replie());
+    return longs_.count(Replie()) != 0;
   }
   return cases_[place(c, Hacher(c))].longueur != 0;
 }
@@ -185,11 +196,13 @@ struct ChercheurFormes::Etat {
   bool tousBlancs = true; // every form begins with a blank
   std::size_t plusCourte = 0, plusLongue = 0;
   Code code{};
-  std::vector<char> tampon;
+  Encodage encodage = Encodage::Windows1252;
+  std::vector<char> tampon, formeCp1252;
   std::string secours;
 
   // Room for the normalised value of n bytes: the leading and trailing blanks, the margin of the
-  // vector code, and the loads of the longest form past the end.
+  // vector code, and the loads of the longest form past the end.  (A UTF-8 value normalises to
+  // no more bytes than it has characters.)
   char* preparer(std::size_t n) {
     const std::size_t taille = n + 2 + plusLongue + Marge;
     if (tampon.size() < taille) tampon.resize(std::max(taille, tampon.size() * 2));
@@ -197,22 +210,27 @@ struct ChercheurFormes::Etat {
   }
 
   bool parNormaliserTexte(std::string_view v) {
-    NormaliserTexte(v, secours);
+    NormaliserTexte(FormeCp1252(v, encodage, formeCp1252), secours);
     for (const Forme& f : formes)
       if (secours.find(f.octets) != std::string::npos) return true;
     return false;
   }
 
   // The value normalised a piece at a time, each piece searched as soon as the forms that begin
-  // in it lie within the bytes already final.
+  // in it lie within the bytes already final.  A UTF-8 value is cut between characters only.
   bool trouve(std::string_view v) {
+    const bool utf8 = EnUtf8(encodage);
+    const vectoriel::FonctionNormaliser normaliser = utf8 ? code.normaliserUtf8 : code.normaliser;
     char* const buf = preparer(v.size());
     char* out = buf;
     *out++ = ' ';
     std::uint64_t apresMot = 0, sauts = 0;
     std::size_t cherche = 0; // positions before this one are searched
-    for (std::size_t pos = 0; pos < v.size(); pos += Morceau) {
-      out = code.normaliser(v.data() + pos, std::min(Morceau, v.size() - pos), out, apresMot, sauts);
+    for (std::size_t pos = 0; pos < v.size();) {
+      std::size_t fin = std::min(v.size(), pos + Morceau);
+      if (utf8) fin = vectoriel::CoupureUtf8(v, fin);
+      out = normaliser(v.data() + pos, fin - pos, out, apresMot, sauts);
+      pos = fin;
       if (sauts) return parNormaliserTexte(v);
       const std::size_t n = static_cast<std::size_t>(out - buf);
       if (n >= plusLongue && n - plusLongue + 1 > cherche) {
@@ -228,8 +246,10 @@ struct ChercheurFormes::Etat {
   }
 };
 
-ChercheurFormes::ChercheurFormes(const std::vector<std::string>& formes) : etat_(std::make_unique<Etat>()) {
+ChercheurFormes::ChercheurFormes(const std::vector<std::string>& formes, Encodage encodage)
+    : etat_(std::make_unique<Etat>()) {
   etat_->code = CodeEnService();
+  etat_->encodage = encodage;
   for (const std::string& f : formes) {
     // An empty form occurs everywhere, and so does a single blank in a normalised value.
     if (f.empty() || f == " ") etat_->toujours = true;
@@ -254,14 +274,15 @@ bool ChercheurFormes::trouve(std::string_view valeur) {
   return e.trouve(valeur);
 }
 
-std::string NormaliserCommeLaSelection(std::string_view valeur) {
+std::string NormaliserCommeLaSelection(std::string_view valeur, Encodage encodage) {
   std::vector<char> tampon(valeur.size() + 2 + Marge);
   char* const buf = tampon.data();
   char* out = buf;
   *out++ = ' ';
   std::uint64_t apresMot = 0, sauts = 0;
-  out = CodeEnService().normaliser(valeur.data(), valeur.size(), out, apresMot, sauts);
-  if (sauts) return NormaliserTexte(valeur);
+  const Code code = CodeEnService();
+  out = (EnUtf8(encodage) ? code.normaliserUtf8 : code.normaliser)(valeur.data(), valeur.size(), out, apresMot, sauts);
+  if (sauts) return NormaliserTexte(FormeCp1252(valeur, encodage));
   if (apresMot) *out++ = ' ';
   return std::string(buf, out);
 }
@@ -270,19 +291,37 @@ CodeVectoriel CodeDisponible() { return vectoriel::Materiel(); }
 
 void EssaiLimiterCode(CodeVectoriel c) { vectoriel::Limiter(c); }
 
-ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
-                                        const EnsembleIdentifiants& selection, int champ,
-                                        const std::vector<std::string>& formes, Encodage encodage) {
-  ResultatSelection r;
-  // One pass over the whole theme, the largest the program makes: through a mapping.
-  LecteurLignes lecteur(dossier / fichier, Acces::Projection);
-  if (fichier.empty() || !lecteur.ouvert()) {
-    r.erreur = Erreur::LectureImpossible;
-    return r;
-  }
-  const std::string_view tag = TagDuChamp(champ);
-  ChercheurFormes chercheur(champ == ChampMotsCles ? std::vector<std::string>{} : formes);
-  std::string identifiant, titre, valeur, formeId;
+namespace {
+
+std::atomic<int> partiesEssai{0};
+std::atomic<std::uint64_t> seuilEssai{0}, depuisEssai{0};
+
+// What the pass asks.
+struct Demande {
+  const EnsembleIdentifiants& selection;
+  int champ;
+  std::string_view tag;
+  const std::vector<std::string>& formes;
+  Encodage encodage;
+};
+
+// What one part of the pass finds.  The entries made before the part read a title of its own are
+// under the last title read before the part (a record without a title takes the title read
+// before it): the second part learns it from the first when both are done.
+struct Partie {
+  std::vector<std::string> entrees;
+  std::vector<std::pair<std::size_t, std::string>> sansTitre; // entry, identifier
+  std::string titre;                                          // the last title read, at the end
+  bool erreur = false;
+};
+
+// The lines of a part, the first one given when it is already read, up to the line that begins at
+// `fin` (excluded).  `titreConnu`: the part is the first, whose title starts empty.
+void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view* premiere, const Demande& d,
+               bool titreConnu, Partie& partie) {
+  ChercheurFormes chercheur(d.champ == ChampMotsCles ? std::vector<std::string>{} : d.formes, d.encodage);
+  std::string identifiant, valeur, formeId;
+  std::string& titre = partie.titre;
   std::vector<char> forme;
   // The identifier as the set holds it: its Windows-1252 form (the same bytes in such a theme).
   std::string_view cle;
@@ -296,59 +335,152 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
   bool enAttente = false;
   auto dedans = [&] {
     if (appartenance == Appartenance::Inconnue) {
-      appartenance = selection.contient(cle) ? Appartenance::Dedans : Appartenance::Dehors;
-      if (enAttente && appartenance == Appartenance::Dedans) titre.swap(titreEnAttente);
+      appartenance = d.selection.contient(cle) ? Appartenance::Dedans : Appartenance::Dehors;
+      if (enAttente && appartenance == Appartenance::Dedans) {
+        titre.swap(titreEnAttente);
+        titreConnu = true;
+      }
       enAttente = false;
     }
     return appartenance == Appartenance::Dedans;
   };
-  std::string_view ligne;
-  while (lecteur.lire(ligne)) {
+  auto traiter = [&](std::string_view ligne) {
     if (ligne.starts_with(TagId)) {
       if (enAttente) dedans(); // the record's title, when it belongs to the selection
       identifiant.assign(ligne.substr(TagId.size()));
       cle = identifiant;
-      if (EnUtf8(encodage)) {
-        FormeCp1252(identifiant, encodage, formeId);
+      if (EnUtf8(d.encodage)) {
+        FormeCp1252(identifiant, d.encodage, formeId);
         cle = formeId;
       }
       // The identifier only changes on "[ID]" lines: one answer per record is the answer of one
       // lookup per line.
-      appartenance = selection.peutContenir(cle) ? Appartenance::Inconnue : Appartenance::Dehors;
+      appartenance = d.selection.peutContenir(cle) ? Appartenance::Inconnue : Appartenance::Dehors;
     }
-    if (appartenance == Appartenance::Dehors) continue;
+    if (appartenance == Appartenance::Dehors) return;
     const bool ligneTitre = ligne.starts_with(TagTitre);
     if (ligneTitre) {
-      const std::string_view t = CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage);
+      const std::string_view t = CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, d.encodage);
       if (appartenance == Appartenance::Dedans) {
         titre.assign(t);
+        titreConnu = true;
       } else {
         titreEnAttente.assign(t);
         enAttente = true;
       }
     }
-    if (!(ligneTitre && champ == ChampTitre) && !ligne.starts_with(tag)) continue;
-    // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made.
-    const std::string_view reste = FormeCp1252(ligne.substr(tag.size()), encodage, forme);
+    if (!(ligneTitre && d.champ == ChampTitre) && !ligne.starts_with(d.tag)) return;
     bool trouve = false;
-    if (champ == ChampMotsCles) {
+    if (d.champ == ChampMotsCles) {
+      // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made (the
+      // matcher normalises a UTF-8 value into the bytes of that form's normalisation itself).
+      const std::string_view reste = FormeCp1252(ligne.substr(d.tag.size()), d.encodage, forme);
       valeur.assign("/");
       valeur.append(reste);
       valeur.push_back('/');
-      for (const std::string& forme : formes)
-        if (valeur.find(forme) != std::string::npos) {
+      for (const std::string& f : d.formes)
+        if (valeur.find(f) != std::string::npos) {
           trouve = true;
           break;
         }
     } else {
-      trouve = chercheur.trouve(reste);
+      trouve = chercheur.trouve(ligne.substr(d.tag.size()));
     }
-    if (dedans() && trouve) r.valeur.push_back(EntreeTitre(titre, identifiant, encodage));
-  }
-  if (lecteur.erreur()) {
-    r.valeur.clear();
+    if (dedans() && trouve) {
+      if (!titreConnu) partie.sansTitre.emplace_back(partie.entrees.size(), identifiant);
+      partie.entrees.push_back(titreConnu ? EntreeTitre(titre, identifiant, d.encodage) : std::string());
+    }
+  };
+  if (premiere != nullptr) traiter(*premiere);
+  std::string_view ligne;
+  while (lecteur.lire(ligne) && lecteur.position() < fin) traiter(ligne);
+  if (enAttente) dedans(); // the title of the last record, which the next part may need
+  partie.erreur = lecteur.erreur();
+}
+
+} // namespace
+
+void EssaiDecoupage(int parties, std::uint64_t seuil, std::uint64_t depuis) {
+  partiesEssai.store(parties);
+  seuilEssai.store(seuil);
+  depuisEssai.store(depuis);
+}
+
+ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
+                                        const EnsembleIdentifiants& selection, int champ,
+                                        const std::vector<std::string>& formes, Encodage encodage) {
+  ResultatSelection r;
+  // One pass over the whole theme, the largest the program makes: through a mapping.
+  LecteurLignes lecteur(dossier / fichier, Acces::Projection);
+  if (fichier.empty() || !lecteur.ouvert()) {
     r.erreur = Erreur::LectureImpossible;
+    return r;
   }
+  const Demande demande{selection, champ, TagDuChamp(champ), formes, encodage};
+  Partie premiere, seconde;
+
+  // A large theme in two parts at once: the second begins at the first "[ID]" line past the
+  // middle, a record's first line, and the first ends there.  A line starts after a line end
+  // (CR LF, LF or CR): the second reader starts one byte before the middle and drops the piece of
+  // line it starts in, so that a line end there is seen whole.
+  int parties = partiesEssai.load();
+  if (parties == 0) parties = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  const std::uint64_t seuil = seuilEssai.load() != 0 ? seuilEssai.load() : TailleDecoupage;
+  std::error_code ec;
+  const std::uint64_t taille = fs::file_size(dossier / fichier, ec);
+  std::unique_ptr<LecteurLignes> second;
+  std::uint64_t coupure = std::numeric_limits<std::uint64_t>::max();
+  std::string_view debutSecond;
+  if (parties >= 2 && !ec && taille >= seuil && taille >= 2) {
+    const std::uint64_t depuis = depuisEssai.load() != 0 ? std::min(depuisEssai.load(), taille - 1) : taille / 2;
+    second = std::make_unique<LecteurLignes>(lecteur, depuis - 1);
+    std::string_view ligne;
+    bool trouve = false;
+    if (second->ouvert() && second->lire(ligne))
+      while (second->lire(ligne))
+        if (ligne.starts_with(TagId)) {
+          trouve = true;
+          break;
+        }
+    if (trouve) {
+      coupure = second->position();
+      debutSecond = ligne;
+    } else {
+      second.reset(); // no record begins past the middle, or the second reader failed: one part
+    }
+  }
+  if (!second) {
+    Parcourir(lecteur, std::numeric_limits<std::uint64_t>::max(), nullptr, demande, true, premiere);
+  } else {
+    std::exception_ptr echec;
+    auto secondePartie = [&] {
+      try {
+        Parcourir(*second, std::numeric_limits<std::uint64_t>::max(), &debutSecond, demande, false, seconde);
+      } catch (...) {
+        echec = std::current_exception();
+      }
+    };
+    {
+      std::jthread fil;
+      try {
+        fil = std::jthread(secondePartie);
+      } catch (const std::system_error&) {
+        // No thread to be had: the second part after the first, on this one.
+      }
+      Parcourir(lecteur, coupure, nullptr, demande, true, premiere);
+      if (!fil.joinable()) secondePartie();
+    }
+    if (echec) std::rethrow_exception(echec);
+    for (auto& [i, identifiant] : seconde.sansTitre)
+      seconde.entrees[i] = EntreeTitre(premiere.titre, identifiant, encodage);
+  }
+  if (premiere.erreur || seconde.erreur) {
+    r.erreur = Erreur::LectureImpossible;
+    return r;
+  }
+  r.valeur = std::move(premiere.entrees);
+  r.valeur.insert(r.valeur.end(), std::make_move_iterator(seconde.entrees.begin()),
+                  std::make_move_iterator(seconde.entrees.end()));
   return r;
 }
 

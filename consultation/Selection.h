@@ -46,7 +46,9 @@ private:
   };
   static bool Plier(std::string_view identifiant, Case& c);
   static std::uint64_t Hacher(const Case& c);
-  std::uint64_t hacherLong(std::string_view identifiant) const;
+  // Folds a long identifier into the thread's buffer (Replie()) and hashes it: the set is read
+  // by both parts of a pass at once.
+  static std::uint64_t HacherLong(std::string_view identifiant);
   std::size_t place(const Case& c, std::uint64_t h) const;
   void marquer(std::uint64_t h);
   bool marque(std::uint64_t h) const;
@@ -56,7 +58,6 @@ private:
   std::size_t nbCourts_ = 0;
   std::unordered_set<std::string> longs_;
   std::vector<std::uint64_t> filtre_; // one bit per hash value, four bits per slot
-  mutable std::string tampon_;
 };
 
 // The search form of a criterion: in the title, text and author fields the normalised text; in the
@@ -68,10 +69,11 @@ using ResultatSelection = Resultat<std::vector<std::string>>;
 
 // Whether the normalised form of a value (NormaliserTexte) holds at least one of a set of forms:
 // the test of the title, text and author fields.  The value is normalised piece by piece into a
-// buffer kept between calls, and the search stops at the first form found.
+// buffer kept between calls, and the search stops at the first form found.  A value of a UTF-8
+// theme is normalised as its Windows-1252 form (FormeCp1252) is, without that form being made.
 class ChercheurFormes {
 public:
-  explicit ChercheurFormes(const std::vector<std::string>& formes);
+  explicit ChercheurFormes(const std::vector<std::string>& formes, Encodage encodage = Encodage::Windows1252);
   ~ChercheurFormes();
   ChercheurFormes(const ChercheurFormes&) = delete;
   ChercheurFormes& operator=(const ChercheurFormes&) = delete;
@@ -92,9 +94,17 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
                                         const EnsembleIdentifiants& selection, int champ,
                                         const std::vector<std::string>& formes,
                                         Encodage encodage = Encodage::Windows1252);
+// A theme of at least this many bytes is read in two parts at once, the second from the first
+// record that begins past its middle, when the processor has two cores.
+inline constexpr std::uint64_t TailleDecoupage = std::uint64_t{4} << 20;
+// Test hook: the pass is made in `parties` parts (1 or 2; 0: as the processor allows) for a theme
+// of at least `seuil` bytes (0: TailleDecoupage), the second looking for its first record from
+// byte `depuis` (0: the middle).  EssaiDecoupage() restores all three.
+void EssaiDecoupage(int parties = 0, std::uint64_t seuil = 0, std::uint64_t depuis = 0);
 
-// The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's.
-std::string NormaliserCommeLaSelection(std::string_view valeur);
+// The normalised value as ChercheurFormes builds it: the same bytes as NormaliserTexte's (of the
+// Windows-1252 form of a UTF-8 theme's value).
+std::string NormaliserCommeLaSelection(std::string_view valeur, Encodage encodage = Encodage::Windows1252);
 
 // The code that normalises and searches the values: portable, or written for the vector
 // instructions of x86-64 processors (AVX2; AVX-512 with VBMI2), chosen at run time from what the

@@ -45,6 +45,12 @@ struct Tables {
   alignas(16) std::array<unsigned char, 16> haut{};
   bool vecteurs = false;
 
+  // Whether a UTF-8 sequence of two bytes may be normalised without its Windows-1252 form: a
+  // character from U+00A0 to U+00FF is its own byte there, and every other one (a byte from 0x80 to
+  // 0x9F, or the escape of a character the code page lacks) is dropped.  Checked on every such
+  // character against FormeCp1252 itself.
+  bool utf8Direct = false;
+
   // Shuffle controls that move the bytes flagged by an 8-bit mask to the front.
   alignas(8) std::array<std::array<unsigned char, 8>, 256> tassement{};
 
@@ -66,6 +72,21 @@ struct Tables {
       while (k < 8) tassement[m][k++] = 0x80;
     }
     vecteurs = ConstruireClasses();
+    utf8Direct = VerifierUtf8Direct();
+  }
+
+  bool VerifierUtf8Direct() const {
+    for (unsigned c = 0x80; c < 0x800; ++c) {
+      const char u[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      const std::string f = FormeCp1252(std::string_view(u, 2), Encodage::Utf8);
+      if (c >= 0xA0 && c <= 0xFF) {
+        if (f.size() != 1 || static_cast<unsigned char>(f[0]) != c) return false;
+      } else {
+        for (const char o : f)
+          if (sortie[static_cast<unsigned char>(o)] != 0) return false;
+      }
+    }
+    return true;
   }
 
   bool ConstruireClasses() {
@@ -138,6 +159,16 @@ char* NormaliserPortable(const char* p, std::size_t n, char* out, std::uint64_t&
   }
   apresMot = apres;
   return out;
+}
+
+// A UTF-8 piece through its Windows-1252 form, made into a buffer of the thread, then normalised
+// by N: the plain definition of the normalisation of UTF-8 bytes.
+template <FonctionNormaliser N>
+char* NormaliserUtf8ParConversion(const char* p, std::size_t n, char* out, std::uint64_t& apresMot,
+                                  std::uint64_t& sauts) {
+  thread_local std::vector<char> tampon;
+  const std::string_view forme = FormeCp1252(std::string_view(p, n), Encodage::Utf8, tampon);
+  return N(forme.data(), forme.size(), out, apresMot, sauts);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -430,6 +461,59 @@ ORV_AVX512 char* NormaliserAvx512(const char* p, std::size_t n, char* out, std::
   return out;
 }
 
+// A UTF-8 piece, 64 bytes at a time.  A block of ASCII and sequences of two bytes (most French
+// text: the accented letters, œ) is normalised as it stands: a letter from U+00A0 to U+00FF
+// becomes its Windows-1252 byte in place of its second byte, and every other byte of a sequence a
+// dropped byte (0), as Tables::utf8Direct allows.  A block holding anything else (a sequence of
+// three or four bytes, bytes that are not UTF-8) goes through its Windows-1252 form.
+ORV_AVX512 __attribute__((noinline)) char* NormaliserUtf8Avx512(const char* p, std::size_t n, char* out,
+                                                                std::uint64_t& apresMotEntree,
+                                                                std::uint64_t& sautsEntree) {
+  const Tables& t = LesTables();
+  if (!t.utf8Direct) return NormaliserUtf8ParConversion<NormaliserAvx512>(p, n, out, apresMotEntree, sautsEntree);
+  const __m512i bas = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.bas.data())));
+  const __m512i haut = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(t.haut.data())));
+  const __m512i x80 = _mm512_set1_epi8(static_cast<char>(0x80)), xC0 = _mm512_set1_epi8(static_cast<char>(0xC0));
+  const __m512i xC2 = _mm512_set1_epi8(static_cast<char>(0xC2)), xC3 = _mm512_set1_epi8(static_cast<char>(0xC3));
+  const __m512i xDF = _mm512_set1_epi8(static_cast<char>(0xDF)), xA0 = _mm512_set1_epi8(static_cast<char>(0xA0));
+  const __m512i x40 = _mm512_set1_epi8(0x40);
+  std::uint64_t apresMot = apresMotEntree, autresSauts = 0;
+  __mmask64 sauts = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t reste = n - i;
+    std::uint64_t dedans = reste >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << reste) - 1;
+    _mm_prefetch(p + i + 4096, _MM_HINT_T0); // as in NormaliserAvx512
+    __m512i v = _mm512_maskz_loadu_epi8(dedans, p + i);
+    const std::uint64_t hors = _mm512_cmpge_epu8_mask(v, x80);
+    if (hors == 0) {
+      out = Bloc512(v, out, apresMot, sauts, bas, haut);
+      i += std::min<std::size_t>(64, reste);
+      continue;
+    }
+    std::uint64_t tetes = _mm512_mask_cmple_epu8_mask(_mm512_cmpge_epu8_mask(v, xC2), v, xDF);
+    // A lead byte ending a full block: its sequence is left whole to the next block.
+    if (tetes >> 63) dedans &= ~(std::uint64_t{1} << 63);
+    tetes &= dedans;
+    const std::uint64_t suites = _mm512_mask_cmplt_epu8_mask(hors & dedans, v, xC0);
+    if (suites == (tetes << 1) && (hors & dedans) == (tetes | suites)) {
+      const std::uint64_t plus40 = (_mm512_mask_cmpeq_epi8_mask(tetes, v, xC3)) << 1;
+      const std::uint64_t tels = (_mm512_mask_cmpeq_epi8_mask(tetes, v, xC2) << 1) & _mm512_cmpge_epu8_mask(v, xA0);
+      v = _mm512_mask_add_epi8(v, plus40, v, x40);
+      v = _mm512_maskz_mov_epi8(dedans & ~tetes & ~(suites & ~(plus40 | tels)), v);
+      out = Bloc512(v, out, apresMot, sauts, bas, haut);
+      i += static_cast<std::size_t>(__builtin_popcountll(dedans));
+      continue;
+    }
+    const std::size_t fin = CoupureUtf8(std::string_view(p, n), i + std::min<std::size_t>(64, reste));
+    out = NormaliserUtf8ParConversion<NormaliserAvx512>(p + i, fin - i, out, apresMot, autresSauts);
+    i = fin;
+  }
+  apresMotEntree = apresMot;
+  sautsEntree |= sauts | autresSauts;
+  return out;
+}
+
 // Whether the form begins at q: one masked comparison for a form of up to 64 bytes (all the forms
 // a criterion box holds), which reads no byte past the form's length.
 ORV_AVX512_EN_LIGNE bool EgalAvx512(const char* buf, std::size_t q, std::size_t n, const Forme& f) {
@@ -556,16 +640,26 @@ void Limiter(CodeVectoriel c) { plafond.store(static_cast<int>(c)); }
 
 bool TablesVectorielles() { return LesTables().vecteurs; }
 
+bool Utf8Direct() { return LesTables().utf8Direct; }
+
+std::size_t CoupureUtf8(std::string_view valeur, std::size_t fin) {
+  // A character is at most four bytes: past three continuation bytes, a new one begins.
+  for (int k = 0; k < 3 && fin < valeur.size() && (static_cast<unsigned char>(valeur[fin]) & 0xC0) == 0x80; ++k) ++fin;
+  return fin;
+}
+
 
 Code CodeEnService() {
   const int niveau = std::min(static_cast<int>(Materiel()), plafond.load(std::memory_order_relaxed));
 #if ORV_AVX2_POSSIBLE
-  if (niveau == static_cast<int>(CodeVectoriel::Avx512)) return {NormaliserAvx512, ChercherParQuatre<Avx512>};
-  if (niveau == static_cast<int>(CodeVectoriel::Avx2)) return {NormaliserAvx2, ChercherParQuatre<Avx2>};
+  if (niveau == static_cast<int>(CodeVectoriel::Avx512))
+    return {NormaliserAvx512, ChercherParQuatre<Avx512>, NormaliserUtf8Avx512};
+  if (niveau == static_cast<int>(CodeVectoriel::Avx2))
+    return {NormaliserAvx2, ChercherParQuatre<Avx2>, NormaliserUtf8ParConversion<NormaliserAvx2>};
 #else
   (void)niveau;
 #endif
-  return {NormaliserPortable, ChercherPortable};
+  return {NormaliserPortable, ChercherPortable, NormaliserUtf8ParConversion<NormaliserPortable>};
 }
 
 } // namespace orv::consultation::vectoriel

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::consultation::vectoriel {
@@ -27,6 +28,10 @@ Forme Preparer(const std::string& forme);
 // Raw bytes normalised at a time between two searches, so that a value found early is not read
 // to its end.
 constexpr std::size_t Morceau = 1024;
+// Where a piece of a UTF-8 value may end at or after `fin` (at most three bytes later) so that no
+// character is cut: the conversion of the pieces one after the other is then the conversion of
+// the whole value.
+std::size_t CoupureUtf8(std::string_view valeur, std::size_t fin);
 // Room after the normalised value for the vector code's whole-block loads and stores.
 constexpr std::size_t Marge = 128;
 
@@ -38,9 +43,13 @@ using FonctionNormaliser = char* (*)(const char*, std::size_t, char*, std::uint6
 // argument tells that every form begins with a blank.
 using FonctionChercher = bool (*)(const char*, std::size_t, std::size_t, std::size_t, const std::vector<Forme>&, bool);
 
+// The same for the bytes of a UTF-8 value (cut where CoupureUtf8 allows): the normalised bytes of
+// its Windows-1252 form (FormeCp1252), without that form being made where the value's characters
+// allow.
 struct Code {
   FonctionNormaliser normaliser;
   FonctionChercher chercher;
+  FonctionNormaliser normaliserUtf8;
 };
 
 // The code in service: the best one this processor runs, within the limit a test set.
@@ -53,5 +62,9 @@ void Limiter(CodeVectoriel plafond);
 // of kept characters (bytes sorted by their two halves into a few classes).  A change to that set
 // that breaks the shape leaves only the plain code running, which a test reports.
 bool TablesVectorielles();
+// Whether the AVX-512 code normalises a UTF-8 value's sequences of two bytes as they stand (see
+// Vectoriel.cpp); a change to the conversion or the kept set that breaks the rule leaves it
+// making the Windows-1252 form first, which a test reports.
+bool Utf8Direct();
 
 } // namespace orv::consultation::vectoriel

@@ -59,6 +59,11 @@ enum class Acces { Tampon, Projection };
 class LecteurLignes {
 public:
   explicit LecteurLignes(const fs::path& chemin, Acces acces = Acces::Tampon);
+  // A second reader of the file `autre` holds open, from byte `position` on (its first line may be
+  // the end of a line): for one pass over a large theme made in two parts at once.  It maps the
+  // file as `autre` does, with the same size, or reads it; ouvert() is false when it cannot.
+  // Positions are the file's; numero() counts from `position`.
+  LecteurLignes(const LecteurLignes& autre, std::uint64_t position);
   ~LecteurLignes();
 
   bool ouvert() const { return fd_.ouvert(); }

@@ -136,6 +136,25 @@ LecteurLignes::LecteurLignes(const fs::path& chemin, Acces acces) : fd_(OuvrirTh
   tampon_.resize(std::max<std::size_t>(256, std::min(TailleTampon, taille + 1)));
 }
 
+LecteurLignes::LecteurLignes(const LecteurLignes& autre, std::uint64_t position) {
+  if (!autre.fd_.ouvert()) return;
+  fd_ = Descripteur(::fcntl(autre.fd_, F_DUPFD_CLOEXEC, 0));
+  if (!fd_.ouvert()) return;
+  if (autre.projection_) {
+    projection_ = std::make_unique<interne::Projection>(fd_, autre.projection_->taille());
+    if (projection_->valide()) {
+      finDonnees_ = projection_->taille();
+      debut_ = static_cast<std::size_t>(std::min<std::uint64_t>(position, finDonnees_));
+      fin_ = true;
+      return;
+    }
+    projection_.reset();
+  }
+  // The two readers share the file's offset: each reads at its own place (pread).
+  offsetTampon_ = position;
+  tampon_.resize(autre.tampon_.empty() ? TailleTampon : autre.tampon_.size());
+}
+
 LecteurLignes::~LecteurLignes() = default;
 
 const char* LecteurLignes::octets() const { return projection_ ? projection_->debut() : tampon_.data(); }
@@ -150,7 +169,8 @@ bool LecteurLignes::remplir() {
   }
   if (finDonnees_ == tampon_.size()) tampon_.resize(tampon_.size() * 2); // a very long line
   for (;;) {
-    const ssize_t n = ::read(fd_, tampon_.data() + finDonnees_, tampon_.size() - finDonnees_);
+    const ssize_t n = ::pread(fd_, tampon_.data() + finDonnees_, tampon_.size() - finDonnees_,
+                              static_cast<off_t>(offsetTampon_ + finDonnees_));
     if (n > 0) {
       finDonnees_ += static_cast<std::size_t>(n);
       return true;

@@ -68,15 +68,26 @@ std::vector<std::string> SelectionDeReference(const fs::path& chemin, const std:
 }
 
 // The checks of the vector code run once for each code (portable, AVX2, AVX-512): each must give
-// the reference's answers.  A code the processor does not run is reported as skipped.
-class ParCode : public ::testing::TestWithParam<CodeVectoriel> {
+// the reference's answers.  A code the processor does not run is reported as skipped.  The passes
+// over themes run in one part, then in two parts at once (whatever the theme's size, cut at its
+// middle), which must change nothing.
+struct Essai {
+  CodeVectoriel code;
+  int parties;
+};
+
+class ParCode : public ::testing::TestWithParam<Essai> {
 protected:
   void SetUp() override {
-    if (static_cast<int>(GetParam()) > static_cast<int>(CodeDisponible()))
+    if (static_cast<int>(GetParam().code) > static_cast<int>(CodeDisponible()))
       GTEST_SKIP() << "ce processeur n'exécute pas ce code";
-    EssaiLimiterCode(GetParam());
+    EssaiLimiterCode(GetParam().code);
+    EssaiDecoupage(GetParam().parties, 1);
   }
-  void TearDown() override { EssaiLimiterCode(CodeDisponible()); }
+  void TearDown() override {
+    EssaiLimiterCode(CodeDisponible());
+    EssaiDecoupage();
+  }
 };
 
 // Random Windows-1252 text drawn mostly from the bytes that matter to the normalisation: letters
@@ -521,17 +532,173 @@ TEST_P(ParCode, MotsCommeLesValeursNormalisees) {
         << "champ " << champ << " forme [" << formes.front() << "]";
 }
 
-std::string NomDuCode(const ::testing::TestParamInfo<CodeVectoriel>& i) {
-  switch (i.param) {
-  case CodeVectoriel::Avx2: return "Avx2";
-  case CodeVectoriel::Avx512: return "Avx512";
-  default: return "Portable";
+namespace {
+
+// The bytes of a character in UTF-8.
+std::string Utf8(char32_t c) {
+  std::string r;
+  if (c < 0x80) {
+    r.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    r = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    r = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+         static_cast<char>(0x80 | (c & 0x3F))};
+  } else {
+    r = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+         static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return r;
+}
+
+// The pieces of a UTF-8 value: every character of Windows-1252, characters it lacks (of two,
+// three and four bytes, U+0080 to U+009F among them), and bytes that are not UTF-8: lone
+// continuations, leads without their continuations, overlong forms, surrogates, beyond U+10FFFF.
+std::vector<std::string> MorceauxUtf8() {
+  std::vector<std::string> m;
+  for (int b = 1; b < 256; ++b) m.push_back(Utf8(CaractereCp1252(static_cast<unsigned char>(b))));
+  for (char32_t c : {0x80u, 0x81u, 0x9Fu, 0x100u, 0x153u, 0x178u, 0x2BCu, 0x7FFu, 0x800u, 0x2019u, 0x20ACu, 0x2122u,
+                     0x2123u, 0x4E2Du, 0xFFFDu, 0xFFFFu, 0x10000u, 0x1F600u, 0x10FFFFu})
+    m.push_back(Utf8(c));
+  for (const char* o : {"\x80", "\xBF", "\xC3", "\xC2", "\xC2\x41", "\xC3\xC3\xA9", "\xE2\x82", "\xE2\x82\x41", "\xF0\x9F\x98",
+                        "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80", "\xFF",
+                        "\xE9", "\xE9t\xE9", "\x80\x80\x80\x80\x80"})
+    m.push_back(o);
+  return m;
+}
+
+} // namespace
+
+// A UTF-8 value is normalised into the bytes of its Windows-1252 form's normalisation (the plain
+// reference: FormeCp1252, then NormaliserTexte), and searched as that form would be: every piece
+// alone between words, at every place around the 64-byte blocks and the pieces the matcher
+// normalises at a time, values ending inside a sequence, line ends, and random mixtures.
+TEST_P(ParCode, Utf8CommeSaFormeWindows1252) {
+  const std::vector<std::string> morceaux = MorceauxUtf8();
+  std::vector<std::string> valeurs = {"", "\r\n", "a\nb", "\xC3\xA9t\xC3\xA9\r\n\xC3\x89T\xC3\x89", "a\r\xC3\xA9"};
+  for (const std::string& m : morceaux) {
+    valeurs.push_back(m);
+    valeurs.push_back("chat " + m + " noir");
+    valeurs.push_back("ch" + m + "at" + m);
+    valeurs.push_back(m + m + "-" + m + "'");
+    // Across the edges of the vector code's blocks and of the matcher's pieces.
+    for (std::size_t avant : {61, 62, 63, 64, 1021, 1022, 1023, 1024})
+      valeurs.push_back(std::string(avant, 'a') + m + " b " + m);
+    // At every place of a block among ASCII letters only.
+    for (std::size_t avant = 0; avant < 66; ++avant)
+      valeurs.push_back(std::string(avant, 'e') + m + std::string(avant % 7, 'z') + m + "x");
+  }
+  // Random mixtures: of any pieces, and of ASCII and characters of two bytes only (most French
+  // text, which the vector code takes whole blocks of).
+  std::vector<std::string> deuxOctets;
+  for (const std::string& m : morceaux)
+    if (m.size() == 2 && static_cast<unsigned char>(m[0]) >= 0xC2 && static_cast<unsigned char>(m[1]) < 0xC0)
+      deuxOctets.push_back(m);
+  std::mt19937 alea(1252);
+  for (std::size_t longueur : {20, 64, 200, 1100, 5000})
+    for (int k = 0; k < 80; ++k) {
+      const std::vector<std::string>& pioche = k % 2 ? morceaux : deuxOctets;
+      std::string v;
+      while (v.size() < longueur) {
+        const unsigned tirage = alea() % 10;
+        if (tirage < 5) v += std::string(1 + alea() % 9, "etaoinsrlu"[alea() % 10]);
+        else if (tirage < 7) v += " ";
+        else v += pioche[alea() % pioche.size()];
+      }
+      if (alea() % 8 == 0) v.insert(alea() % v.size(), alea() % 2 ? "\r\n" : "\n");
+      valeurs.push_back(v);
+    }
+  std::mt19937 tirages(19);
+  for (const std::string& v : valeurs) {
+    const std::string attendu = NormaliserTexte(FormeCp1252(v, Encodage::Utf8));
+    ASSERT_EQ(NormaliserCommeLaSelection(v, Encodage::Utf8), attendu) << v;
+    ASSERT_EQ(NormaliserCommeLaSelection(v, Encodage::Utf8Marque), attendu) << v;
+    // Forms cut out of the expected bytes, and a form that is not there.
+    std::vector<std::string> formes;
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t l = 1 + tirages() % 12;
+      const std::size_t debut = tirages() % attendu.size();
+      formes.push_back(attendu.substr(debut, l));
+    }
+    formes.push_back(" qqq" + attendu.substr(tirages() % attendu.size(), 4));
+    ChercheurFormes chercheur(formes, Encodage::Utf8);
+    ChercheurFormes sansLaPremiere({formes.begin() + 1, formes.end()}, Encodage::Utf8);
+    for (ChercheurFormes* c : {&chercheur, &sansLaPremiere}) {
+      bool trouve = false;
+      for (std::size_t k = c == &chercheur ? 0 : 1; k < formes.size(); ++k)
+        trouve = trouve || attendu.find(formes[k]) != std::string::npos;
+      ASSERT_EQ(c->trouve(v), trouve) << v;
+    }
+  }
+}
+
+std::string NomDuCode(const ::testing::TestParamInfo<Essai>& i) {
+  const std::string parties = i.param.parties == 2 ? "DeuxParties" : "";
+  switch (i.param.code) {
+  case CodeVectoriel::Avx2: return "Avx2" + parties;
+  case CodeVectoriel::Avx512: return "Avx512" + parties;
+  default: return "Portable" + parties;
   }
 }
 INSTANTIATE_TEST_SUITE_P(Selection, ParCode,
-                         ::testing::Values(CodeVectoriel::Portable, CodeVectoriel::Avx2, CodeVectoriel::Avx512),
+                         ::testing::Values(Essai{CodeVectoriel::Portable, 1}, Essai{CodeVectoriel::Avx2, 1},
+                                           Essai{CodeVectoriel::Avx512, 1}, Essai{CodeVectoriel::Portable, 2},
+                                           Essai{CodeVectoriel::Avx2, 2}, Essai{CodeVectoriel::Avx512, 2}),
                          NomDuCode);
+
+// A pass in two parts gives the entries of the pass in one, wherever the second part starts
+// looking for its first record: at every byte of a theme whose records take every shape that
+// matters at the cut (line ends CR LF, LF and CR; a record without a title after the cut, which
+// takes the title of the last selected record before it; a title after the searched line; "[ID]"
+// inside a value; a record outside the selection between; a last record cut short without a
+// final line end), in both encodings.
+TEST(Selection, DeuxPartiesCommeUneAChaqueCoupure) {
+  Dossier d;
+  const std::string theme =
+      "ORV2 Coupures\r\n-----\r\n" + Enregistrement("A", "Le chat noir", "Un chat dort.", "Anne", "nuit") +
+      "[ID]B\n[TITRE]Souris \xE9t\xE9\n[TEXTE]le chat [ID]X la souris\n[AUTEUR]Paul\n-----\n" +
+      "[ID]C\r[TEXTE]chat sans titre\r[AUTEUR]Anne\r-----\r" + Enregistrement("Z", "Dehors", "chat", "Anne", "") +
+      "[ID]D\r\n[TEXTE]chat puis titre\r\n[TITRE]Tardif \x9C\r\n\r\n[ID]\r\n[TEXTE]chat\r\n" +
+      Enregistrement("E", "Ch\xE2teau", "visite|chat", "Marc", "nuit/\xE9t\xE9") + "[ID]F\r\n[TEXTE]chat, fin coup\xE9" "e";
+  struct Cas {
+    int champ;
+    std::vector<std::string> criteres;
+  };
+  const std::vector<Cas> cas = {{ChampTexte, {"chat"}},
+                                {ChampTexte, {"souris", "visite"}},
+                                {ChampTitre, {"\xE9t\xE9", "tardif", "chat"}},
+                                {ChampAuteur, {"anne"}},
+                                {ChampMotsCles, {"nuit"}}};
+  for (const Encodage e : {Encodage::Windows1252, Encodage::Utf8}) {
+    const std::string contenu = essais::FichierEnEncodage(theme, e);
+    d.ecrire("c.txt", contenu);
+    EnsembleIdentifiants ens;
+    for (const char* id : {"A", "B", "C", "D", "E", "F"}) ens.ajouter(id);
+    for (const Cas& c : cas) {
+      std::vector<std::string> formes;
+      for (const std::string& cr : c.criteres) formes.push_back(FormeRecherche(c.champ, cr));
+      EssaiDecoupage(1);
+      const ResultatSelection une = SelectionnerDocuments(d.chemin(), "c.txt", ens, c.champ, formes, e);
+      ASSERT_EQ(une.erreur, Erreur::Aucune);
+      ASSERT_FALSE(une.valeur.empty());
+      for (std::uint64_t depuis = 1; depuis <= contenu.size(); ++depuis) {
+        EssaiDecoupage(2, 1, depuis);
+        const ResultatSelection deux = SelectionnerDocuments(d.chemin(), "c.txt", ens, c.champ, formes, e);
+        ASSERT_EQ(deux.erreur, Erreur::Aucune);
+        ASSERT_EQ(deux.valeur, une.valeur) << essais::NomEncodage(e) << " champ " << c.champ << " depuis " << depuis;
+      }
+    }
+  }
+  EssaiDecoupage();
+  // Two parts of a theme that cannot be read: as one.
+  EssaiDecoupage(2, 1);
+  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "absent.txt", {}, ChampTexte, {" x "}).erreur, Erreur::LectureImpossible);
+  EssaiDecoupage();
+}
 
 // The vector code is written for the shape of NormaliserTexte's kept set: a change to that set
 // must be met by a change to the vector code, not leave it silently unused.
-TEST(Selection, LeCodeVectorielSuitNormaliserTexte) { EXPECT_TRUE(vectoriel::TablesVectorielles()); }
+TEST(Selection, LeCodeVectorielSuitNormaliserTexte) {
+  EXPECT_TRUE(vectoriel::TablesVectorielles());
+  EXPECT_TRUE(vectoriel::Utf8Direct());
+}

@@ -43,9 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string critere(octets.substr(0, std::min<size_t>(octets.size(), 12)));
     for (int champ = 0; champ < 4; ++champ) {
       const std::vector<std::string> formes = {c::FormeRecherche(champ, critere), c::FormeRecherche(champ, "a")};
-      (void)c::SelectionnerDocuments(d, "t.txt", selection, champ, formes);
+      // In one part and in two, cut where the input says: the same entries.
+      c::EssaiDecoupage(1);
+      const auto une = c::SelectionnerDocuments(d, "t.txt", selection, champ, formes);
+      c::EssaiDecoupage(2, 1, 1 + (size > 0 ? data[0] * size / 256 : 0));
+      if (c::SelectionnerDocuments(d, "t.txt", selection, champ, formes).valeur != une.valeur) std::abort();
+      c::EssaiDecoupage();
+      (void)c::SelectionnerDocuments(d, "t.txt", selection, champ, formes, orv::Encodage::Utf8);
     }
     (void)c::NormaliserCommeLaSelection(octets.substr(0, 8192));
+    // A UTF-8 value normalised from its own bytes, as its Windows-1252 form is.
+    const std::string_view valeur = octets.substr(0, 8192);
+    if (c::NormaliserCommeLaSelection(valeur, orv::Encodage::Utf8) !=
+        orv::NormaliserTexte(orv::FormeCp1252(valeur, orv::Encodage::Utf8)))
+      std::abort();
     (void)c::EcrireDocumentsMultiples(d, "t.txt", ids);
     (void)c::EcrireDocumentUnique(d, doc.texte, octets.substr(0, 64), "");
   }
