@@ -161,10 +161,10 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
   EXPECT_EQ(orv::RetirerDocument(autre(), "t.txt", 3, "A"), orv::Erreur::Aucune);
   EXPECT_EQ(orv::PrendreAvis().size(), 1u);
   // Two writers at once, without locks: the theme stays whole, its records and every appended
-  // record entire, each at most once.  Nothing more can be promised there: the check that the theme
-  // is unchanged and the rename that installs the new content are two steps, and another writer can
-  // install its own between them, overtaking a change reported as done, or carrying one reported as
-  // refused; this is what the notice tells the user.
+  // record entire.  Nothing more can be promised there: the check that the theme is unchanged and
+  // the rename that installs the new content are two steps, and another writer can install its own
+  // between them, overtaking a change reported as done, or carrying one reported as refused, which
+  // its writer then makes again (the record twice); this is what the notice tells the user.
   const std::string debut = Theme;
   d.ecrire("t.txt", debut);
   std::vector<orv::Erreur> reponses(200);
@@ -180,7 +180,6 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
   orv::essai::SansVerrous(false);
   const std::string contenu = d.lire("t.txt");
   ASSERT_EQ(contenu.rfind(debut, 0), 0u);
-  std::vector<int> vus(200, 0);
   for (std::size_t p = debut.size(); p < contenu.size();) {
     // One appended record: its identifier line, then the separator.
     const std::size_t fin = contenu.find("\r\n-----\r\n", p);
@@ -189,7 +188,6 @@ TEST(Verrous, SystemeDeFichiersSansVerrous) {
     ASSERT_EQ(ligne.rfind("[ID]N", 0), 0u) << ligne;
     const int i = std::stoi(ligne.substr(5));
     ASSERT_TRUE(i >= 0 && i < 200 && ligne == "[ID]N" + std::to_string(i)) << ligne;
-    EXPECT_EQ(++vus[static_cast<std::size_t>(i)], 1) << i;
     p = fin + 9;
   }
   EXPECT_GT(std::count(reponses.begin(), reponses.end(), orv::Erreur::Aucune), 0);
