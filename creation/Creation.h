@@ -134,7 +134,6 @@ private:
   QString identifiantLibre() const;
   // The controls of the mode: Save and Cancel, and the browsing frame.
   void appliquerMode();
-  std::string composerOctets() const;
 
   ui::VueDocument vue_;
   std::int64_t ligneDocument_ = 0;

@@ -15,4 +15,5 @@
 #include "store/Format.h"
 #include "store/Maintenance.h"
 #include "store/Texte.h"
+#include "store/Theme.h"
 #include "store/Verrous.h"

@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Records and fields.
   const std::string id = ids.empty() ? std::string() : ids.back();
   const auto doc = orv::LireDocument(d, "t.txt", id);
-  for (auto tag : orv::TagsChamps) {
-    (void)orv::NormaliserTexte(orv::ExtraireChamp(tag, doc.texte));
-    (void)orv::RemplacerChamp(tag, octets.substr(0, 4096), "x");
+  for (const auto& champ : orv::Champs) {
+    (void)orv::NormaliserTexte(orv::ExtraireChamp(champ.tag, doc.texte));
+    (void)orv::RemplacerChamp(champ.tag, octets.substr(0, 4096), "x");
   }
   (void)orv::ExtraireChamp(octets.substr(0, 16), octets.substr(0, 4096));
   (void)orv::NomFichierTheme(octets.substr(0, 256));
