@@ -137,12 +137,12 @@ void Creation::ajouterTheme() {
 void Creation::supprimerTheme() {
   const int choisi = Liste_themes->index();
   if (choisi < 0) return;
-  const std::string entree = VersCp1252(Liste_themes->texte(choisi));
-  const QString titre = DeCp1252(TitreDeEntree(entree));
+  const QString entree = Liste_themes->texte(choisi);
+  const QString titre = TitreDeTheme(entree);
   if (ui::Message(this, QStringLiteral("Voulez-vous supprimer définitivement ") + titre + QStringLiteral(" ?"),
                   Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
     return;
-  const std::string fichier(FichierDeEntree(entree));
+  const std::string fichier = VersCp1252(FichierDeTheme(entree));
   if (!NomFichierSur(fichier)) {
     signalerErreur(Erreur::NomInvalide, Action::Suppression);
     return;

@@ -36,12 +36,26 @@ TEST(Encodage, LaRegle) {
       {"ORV2 \xF4\x90\x80\x80", Encodage::Windows1252},          // beyond U+10FFFF
       {"ORV2 \xC3", Encodage::Windows1252},                      // cut short at the end
       {"ORV2 \xEF\xBB\xBF", Encodage::Utf8},                     // a mark elsewhere is a character
+      {"ORV2 \xC3\r\n\xA9", Encodage::Windows1252},              // a sequence cut by a line end
+      {"\xEF\xBB", Encodage::Windows1252},                       // the mark's beginning only
+      {"\xEF\xBB\xBF", Encodage::Utf8Marque},
   };
   DossierTemporaire d;
   for (const auto& c : cas) {
     EXPECT_EQ(EncodageDesOctets(c.octets), c.attendu) << c.octets;
     d.ecrire("t.txt", c.octets);
     EXPECT_EQ(EncodageDuTheme(d / "t.txt"), c.attendu) << c.octets;
+    // The theme's first reading decides it by the same rule, from the bytes it reads anyway.
+    EXPECT_EQ(LireTheme(d.chemin(), "t.txt").encodage, c.attendu) << c.octets;
+    // Given in pieces cut anywhere, the same answer.
+    for (std::size_t i = 0; i <= c.octets.size(); ++i)
+      for (std::size_t j = i; j <= c.octets.size(); ++j) {
+        DetecteurEncodage detecteur;
+        detecteur.lire(std::string_view(c.octets).substr(0, i));
+        detecteur.lire(std::string_view(c.octets).substr(i, j - i));
+        detecteur.lire(std::string_view(c.octets).substr(j));
+        EXPECT_EQ(detecteur.encodage(), c.attendu) << c.octets << " " << i << " " << j;
+      }
   }
   // A sequence across the reader's pieces, and a bad byte far into a large file.
   std::string grand(65535, 'a');
@@ -82,6 +96,19 @@ TEST(Encodage, LeCatalogueListeChaqueEncodage) {
     EXPECT_EQ(themes[static_cast<std::size_t>(k + 1)],
               EntreeTheme(cp("Recettes d’été"), "t" + std::to_string(k) + ".txt"));
   EXPECT_TRUE(EstUnTheme(d / "coche.txt"));
+  // The catalogue itself gives each title in its own encoding, with that encoding: a window can show
+  // it whole.
+  std::vector<ThemeCatalogue> catalogue = CatalogueDesThemes(d.chemin());
+  std::sort(catalogue.begin(), catalogue.end(), [](const auto& a, const auto& b) { return a.fichier < b.fichier; });
+  ASSERT_EQ(catalogue.size(), 4u);
+  EXPECT_EQ(catalogue[0].fichier, "coche.txt");
+  EXPECT_EQ(catalogue[0].titre, "Fait \xE2\x9C\x93");
+  EXPECT_EQ(catalogue[0].encodage, Encodage::Utf8Marque);
+  for (const Encodage e : LesEncodages) {
+    const ThemeCatalogue& t = catalogue[1 + static_cast<std::size_t>(e)];
+    EXPECT_EQ(t.titre, EnEncodage(cp("Recettes d’été"), e)) << NomEncodage(e);
+    EXPECT_EQ(t.encodage, e) << NomEncodage(e);
+  }
 }
 
 TEST(Encodage, ListesCommeEnWindows1252) {
@@ -95,6 +122,9 @@ TEST(Encodage, ListesCommeEnWindows1252) {
   for (const Encodage e : LesEncodages) {
     d.ecrire("u.txt", FichierEnEncodage(ThemeAccentue(), e));
     EXPECT_EQ(ListerTitres(d.chemin(), "u.txt", e), EnEncodage(titres, e)) << NomEncodage(e);
+    const ThemeLu lu = LireTheme(d.chemin(), "u.txt");
+    EXPECT_EQ(lu.encodage, e) << NomEncodage(e);
+    EXPECT_EQ(lu.titres, EnEncodage(titres, e)) << NomEncodage(e);
     EXPECT_EQ(ListerMotsCles(d.chemin(), "u.txt", e), EnEncodage(mots, e)) << NomEncodage(e);
     EXPECT_EQ(ListerAuteurs(d.chemin(), "u.txt", e), EnEncodage(auteurs, e)) << NomEncodage(e);
     const Document doc = LireDocument(d.chemin(), "u.txt", "B2");
