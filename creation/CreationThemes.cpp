@@ -122,7 +122,7 @@ void Creation::ajouterTheme() {
     return;
   }
   // A new theme is Windows-1252, the format's own, whatever the encoding of the theme shown.
-  if (!accepterCaracteres(titre, Encodage::Windows1252)) return;
+  if (!accepterPerdus(CaracteresHorsCp1252(titre))) return;
   const std::string titreOctets = VersCp1252(titre);
   const creation::NouveauTheme nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
   if (nouveau.erreur != Erreur::Aucune) {

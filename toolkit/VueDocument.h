@@ -76,6 +76,8 @@ public:
   QString deTheme(std::string_view octets) const { return DeTheme(octets, encodage_); }
   QStringList deTheme(const std::vector<std::string>& entrees) const { return DeTheme(entrees, encodage_); }
   std::string versTheme(const QString& texte) const { return VersTheme(texte, encodage_); }
+  // The characters of a text that the theme cannot hold (CaracteresPerdus).
+  QStringList caracteresPerdus(const QString& texte) const { return CaracteresPerdus(texte, encodage_); }
 
   // The theme of a list entry (`EntreeTheme`) becomes the one shown; a file no longer in the folder
   // is told to the user in a box over `fenetre`, and reads as an empty theme.
