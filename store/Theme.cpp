@@ -6,16 +6,21 @@
 #include "store/Fichiers.h"
 #include "store/Texte.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace orv {
 
 ThemeLu LireTheme(const fs::path& dossier, std::string_view fichier) {
   Attente attente;
   ThemeLu lu;
-  // The titles wait for the encoding, which the end of the file may still change: a title entry is
-  // cut by characters in UTF-8.
-  std::vector<std::pair<std::string, std::string>> titres; // title, identifier
+  // Until the bytes decide, the entries are made as for UTF-8, which the end of the file may still
+  // refute; a title of ASCII alone has the same entry in both encodings, the others are kept to be
+  // made again then.
+  struct Provisoire {
+    std::size_t index;
+    std::string titre, identifiant;
+  };
+  std::vector<Provisoire> provisoires;
   DetecteurEncodage detecteur;
   LecteurLignes lecteur(dossier / fichier);
   std::string id;
@@ -24,14 +29,20 @@ ThemeLu LireTheme(const fs::path& dossier, std::string_view fichier) {
     // Every line end is ASCII, as this one: it ends a sequence the same way.
     detecteur.lire(ligne);
     detecteur.lire("\n");
-    if (ligne.starts_with(TagId))
+    if (ligne.starts_with(TagId)) {
       id.assign(ligne.substr(TagId.size()));
-    else if (ligne.starts_with(TagTitre))
-      titres.emplace_back(ligne.substr(TagTitre.size()), id);
+    } else if (ligne.starts_with(TagTitre)) {
+      const std::string_view titre = ligne.substr(TagTitre.size());
+      const bool decide = detecteur.decide();
+      lu.titres.push_back(EntreeTitre(titre, id, decide ? detecteur.encodage() : Encodage::Utf8));
+      if (!decide && std::any_of(titre.begin(), titre.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        provisoires.push_back({lu.titres.size() - 1, std::string(titre), id});
+    }
   }
-  lu.encodage = detecteur.encodage();
-  lu.titres.reserve(titres.size());
-  for (const auto& [titre, identifiant] : titres) lu.titres.push_back(EntreeTitre(titre, identifiant, lu.encodage));
+  // A file that cannot be read to its end reads as Windows-1252, as it always was.
+  lu.encodage = lecteur.erreur() ? Encodage::Windows1252 : detecteur.encodage();
+  if (!EnUtf8(lu.encodage))
+    for (const Provisoire& p : provisoires) lu.titres[p.index] = EntreeTitre(p.titre, p.identifiant, lu.encodage);
   return lu;
 }
 

@@ -66,6 +66,27 @@ TEST(Encodage, LaRegle) {
   EXPECT_EQ(EncodageDuTheme(d / "absent.txt"), Encodage::Windows1252);
 }
 
+// The first reading lists the titles before the end of the file has decided the encoding: a title
+// listed as UTF-8 is listed again when a later byte makes the theme Windows-1252.
+TEST(Encodage, LaPremiereLectureDonneLesTitresDeSonEncodage) {
+  const std::string titreLong = "\xC3\xA9" + std::string(80, 'x'); // "é" then more than the column
+  const std::string debut = "ORV2 T\r\n-----\r\n" + Enregistrement("A", titreLong) + Enregistrement("B", "Ascii");
+  const struct { const char* nom; std::string octets; Encodage attendu; } cas[] = {
+      {"UTF-8 jusqu'au bout", debut, Encodage::Utf8},
+      {"un octet Windows-1252 après les titres", debut + Enregistrement("C", "\xE9t\xE9"), Encodage::Windows1252},
+      {"une séquence coupée à la fin", debut + "\xC3", Encodage::Windows1252},
+      {"marque", std::string(MarqueUtf8) + debut, Encodage::Utf8Marque},
+      {"Windows-1252 d'emblée", "ORV2 \xE9\r\n-----\r\n" + Enregistrement("A", titreLong), Encodage::Windows1252},
+  };
+  DossierTemporaire d;
+  for (const auto& c : cas) {
+    d.ecrire("t.txt", c.octets);
+    const ThemeLu lu = LireTheme(d.chemin(), "t.txt");
+    EXPECT_EQ(lu.encodage, c.attendu) << c.nom;
+    EXPECT_EQ(lu.titres, ListerTitres(d.chemin(), "t.txt", c.attendu)) << c.nom;
+  }
+}
+
 TEST(Encodage, FormeCp1252SansConfusion) {
   // Characters of the code page become their byte; others an escape that no typed text holds.
   EXPECT_EQ(FormeCp1252(Cp1252VersUtf8(cp("Œuf d’été à 5 €")), Encodage::Utf8), cp("Œuf d’été à 5 €"));
