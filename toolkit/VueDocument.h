@@ -112,7 +112,7 @@ public:
   QString entreeTitre(const QString& titre, const QString& identifiant) const;
   // The entry the title list has for a stored document.
   QString entreeTitre(const Fiche& fiche) const;
-  // True while the view itself fills the boxes (vider, afficherChamps, relister): their changes
+  // True while the view itself fills the boxes (vider, montrer, relister): their changes
   // are the program's, not an edit the window must react to at once.
   bool remplit() const { return remplissage_; }
 
