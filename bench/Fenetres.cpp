@@ -155,8 +155,12 @@ std::string MarquageTexteLong(const Contexte& ctx) {
   }
   texte.resize(65000, '.');
   const std::string titre = "Le chat du march\xE9"; // Windows-1252
-  const std::string document =
-      "[ID]X\r\n[TITRE]" + titre + "\r\n[TEXTE]" + texte + "\r\n[AUTEUR]Anne\r\n[MOTS_CLES]chat\r\n";
+  Fiche document;
+  document[Champ::Id] = "X";
+  document[Champ::Titre] = titre;
+  document[Champ::Texte] = texte;
+  document[Champ::Auteur] = "Anne";
+  document[Champ::MotsCles] = "chat";
   Controle<ui::ZoneTexte>(fenetre, "Saisie_1")->definirTexte(ui::ValeurAffichee(titre));
   Controle<ui::ZoneTexteMulti>(fenetre, "Saisie_2")->definirTexte(ui::ValeurAffichee(texte));
   QCoreApplication::processEvents();

@@ -212,9 +212,10 @@ std::string EnregistrementEdition(const Contexte& ctx) {
   const std::size_t i = ctx.jeu.nbDocuments / 2;
   const std::string id(ctx.jeu.identifiants[i]);
   const auto doc = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
-  const auto modifie = RemplacerChamp(TagTitre, doc.texte, "Titre revu");
-  const std::string texte = modifie.substr(0, modifie.size() - FinLigne.size());
-  if (const auto e = ErreurStore(creation::EnregistrerDocument(ctx.dossier, ctx.jeu.fichier, doc.ligne, id, texte));
+  Fiche fiche = FicheDuTexte(doc.texte);
+  fiche[Champ::Titre] = "Titre revu";
+  const std::string texte = TexteDeLaFiche(fiche);
+  if (const auto e = ErreurStore(creation::EnregistrerDocument(ctx.dossier, ctx.jeu.fichier, doc.ligne, fiche));
       !e.empty())
     return e;
   if (ListerTitres(ctx.dossier, ctx.jeu.fichier).size() != ctx.jeu.nbDocuments) return "nombre de titres changé";

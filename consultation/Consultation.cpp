@@ -206,10 +206,10 @@ void Consultation::ViderCriteres() {
 void Consultation::MajPosition() { vue_.majPosition(); }
 
 void Consultation::AfficherDocument() {
-  const Document doc = vue_.lireDocumentChoisi();
-  if (doc.texte.empty()) return; // no longer in the file: the boxes keep what they show
-  vue_.afficherChamps(doc.texte);
-  marquage_->marquer(doc.texte, vue_.encodage());
+  const FicheLue lu = vue_.lireFicheChoisie();
+  if (!lu.trouve) return; // no longer in the file: the boxes keep what they show
+  vue_.montrer(lu.fiche);
+  marquage_->marquer(lu.fiche, vue_.encodage());
 }
 
 int Consultation::PremiereCaseLibre() const {
@@ -339,8 +339,9 @@ void Consultation::signalerEchecExport(std::string_view fichier, Erreur e) {
 }
 
 void Consultation::imprimerCourant() {
-  const Erreur e = consultation::EcrireDocumentUnique(dossier(), vue_.versTheme(vue_.texte(1)), vue_.versTheme(vue_.texte(2)),
-                                                      vue_.versTheme(vue_.texte(3)), vue_.encodage());
+  const Erreur e = consultation::EcrireDocumentUnique(dossier(), vue_.versTheme(vue_.texte(Champ::Titre)),
+                                                      vue_.versTheme(vue_.texte(Champ::Texte)),
+                                                      vue_.versTheme(vue_.texte(Champ::Auteur)), vue_.encodage());
   if (e != Erreur::Aucune) {
     signalerEchecExport(FichierDocumentUnique, e);
     return;

@@ -94,14 +94,14 @@ void Marquage::oublier() {
   effacer(true);
 }
 
-void Marquage::marquer(std::string_view texteDocument, Encodage encodage) {
+void Marquage::marquer(const Fiche& fiche, Encodage encodage) {
   // The boxes were just filled: the text box's document holds no format of a mark any more.
   effacer(false);
   if (chaine_.empty()) return;
   std::array<std::vector<consultation::Plage>, 5> plages;
   for (const Lien& l : chaine_) {
     const int boite = std::clamp(l.champ, 0, 3) + 1; // title, text, author, keywords: boxes 1 to 4
-    const std::string valeur = ExtraireChamp(TagsChamps[boite], texteDocument);
+    const std::string& valeur = fiche.valeurs[static_cast<std::size_t>(boite)];
     const auto trouvees = consultation::Correspondances(valeur, l.champ, l.formes, encodage);
     plages[static_cast<std::size_t>(boite)].insert(plages[static_cast<std::size_t>(boite)].end(), trouvees.begin(),
                                                    trouvees.end());
@@ -109,7 +109,7 @@ void Marquage::marquer(std::string_view texteDocument, Encodage encodage) {
   for (int boite = 1; boite <= 4; ++boite) {
     auto& p = plages[static_cast<std::size_t>(boite)];
     if (p.empty()) continue;
-    const std::string valeur = ExtraireChamp(TagsChamps[boite], texteDocument);
+    const std::string& valeur = fiche.valeurs[static_cast<std::size_t>(boite)];
     marques_[static_cast<std::size_t>(boite)] =
         EnPositions(valeur, consultation::Joindre(std::move(p)), encodage, boite == BoiteTexte);
     marque_ = true;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "store/Encodage.h"
+#include "store/Theme.h"
 
 #include <QObject>
 #include <QString>
@@ -43,8 +44,8 @@ public:
   // The chain is over: no mark any more.
   void oublier();
   bool enVigueur() const { return !chaine_.empty(); }
-  // The boxes now show this record (stored text, in the theme's encoding): its places marked.
-  void marquer(std::string_view texteDocument, Encodage encodage);
+  // The boxes now show this record (its stored values, in the theme's encoding): its places marked.
+  void marquer(const Fiche& fiche, Encodage encodage);
   // F3 (Shift+F3 with `arriere`): the text box's view and caret to the next (previous) marked
   // place, after the last the first; nothing when the text holds none.
   void suivante(bool arriere);

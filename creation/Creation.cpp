@@ -24,17 +24,6 @@ namespace {
 
 constexpr int LongueurMaxTexte = 65000;
 
-// The characters of a text that the theme's encoding cannot hold, each once, in their order (none
-// in a UTF-8 theme).
-QStringList CaracteresNonRepresentables(const QString& texte, Encodage encodage) {
-  QStringList r;
-  for (const char32_t c : texte.toUcs4()) {
-    const QString car = QString::fromUcs4(&c, 1);
-    if (!Representable(car, encodage) && !r.contains(car)) r.append(car);
-  }
-  return r;
-}
-
 } // namespace
 
 Creation::Creation(const QString& dossier, QWidget* parent) : QDialog(parent), vue_(dossier) {
@@ -224,8 +213,7 @@ void Creation::signalerErreur(Erreur erreur, Action action) {
   ui::SignalerErreur(this, erreur, action, fichierOctets());
 }
 
-bool Creation::accepterCaracteres(const QString& texte, Encodage encodage) {
-  const QStringList perdus = CaracteresNonRepresentables(texte, encodage);
+bool Creation::accepterPerdus(const QStringList& perdus) {
   if (perdus.isEmpty()) return true;
   return ui::Message(this,
                      QStringLiteral("Ces caractères ne peuvent pas être enregistrés dans un fichier de thème : %1\n"

@@ -126,15 +126,14 @@ private:
   void signalerErreur(Erreur erreur, ui::Action action = ui::Action::Modification);
   // Before a text is written: true when the theme files can hold it, or when the user accepts that
   // the characters they cannot hold become "?".
-  bool accepterCaracteres(const QString& texte) { return accepterCaracteres(texte, vue_.encodage()); }
-  // The same for a text stored in the given encoding (a new theme's title: Windows-1252).
-  bool accepterCaracteres(const QString& texte, Encodage encodage);
+  bool accepterCaracteres(const QString& texte) { return accepterPerdus(vue_.caracteresPerdus(texte)); }
+  // The same given the characters that would be lost (a new theme's title: those Windows-1252 lacks).
+  bool accepterPerdus(const QStringList& perdus);
   // The five document boxes' texts, one after the other.
   QString textesBoites() const;
   QString identifiantLibre() const;
   // The controls of the mode: Save and Cancel, and the browsing frame.
   void appliquerMode();
-  std::string composerOctets() const;
 
   ui::VueDocument vue_;
   std::int64_t ligneDocument_ = 0;

@@ -20,14 +20,7 @@ const QString CreezUnTheme = QStringLiteral(
 
 } // namespace
 
-std::string Creation::composerOctets() const {
-  std::array<std::string, 5> valeurs;
-  const std::array<QString, 5> textes = vue_.textes();
-  for (std::size_t i = 0; i < 5; ++i) valeurs[i] = vue_.versTheme(textes[i]);
-  return creation::ComposerDocument(valeurs);
-}
-
-QString Creation::ComposerDocument() const { return vue_.deTheme(composerOctets()); }
+QString Creation::ComposerDocument() const { return vue_.texteDuDocument(vue_.fiche()); }
 
 bool Creation::IdentifiantPresent(const QString& identifiant) const {
   for (const QString& entree : Liste_titres->modele()->items())
@@ -61,9 +54,9 @@ void Creation::nouveauDocument() {
   }
   ViderEdition();
   const QString identifiant = identifiantLibre();
-  vue_.definir(0, identifiant);
-  vue_.definir(1, titre);
-  const QString entree = vue_.deTheme(EntreeTitre(vue_.versTheme(titre), vue_.versTheme(identifiant), vue_.encodage()));
+  vue_.definir(Champ::Id, identifiant);
+  vue_.definir(Champ::Titre, titre);
+  const QString entree = vue_.entreeTitre(titre, identifiant);
   Liste_titres->ajouter(entree);
   Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
   enEdition_ = true;
@@ -78,20 +71,19 @@ bool Creation::enregistrerDocument() {
     return false;
   }
   // A blank title would be a blank line of the title list.
-  if (vue_.texte(1).trimmed().isEmpty()) {
+  if (vue_.texte(Champ::Titre).trimmed().isEmpty()) {
     ui::Message(this, QStringLiteral("Le titre du document ne peut pas être vide"), Boutons::Ok, Icone::Information,
                 windowTitle());
     return false;
   }
   if (!accepterCaracteres(textesBoites())) return false;
   enEdition_ = false;
-  const QString identifiant = vue_.texte(0);
+  const QString identifiant = vue_.texte(Champ::Id);
   // Nobody else changed the file since this window listed it: after the save, only this document's
   // entry of the title list changes.
   const bool seulAEcrire = EmpreinteDe(dossier() / fichierOctets()) == empreinte_;
-  const std::string octets = composerOctets();
-  const Erreur e =
-      creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(identifiant), octets);
+  const Fiche fiche = vue_.fiche();
+  const Erreur e = creation::EnregistrerDocument(dossier(), fichierOctets(), ligneDocument_, fiche);
   if (!ChangementFait(e)) {
     // The theme is as it was; the document stays in the boxes, still being edited.
     enEdition_ = true;
@@ -101,8 +93,7 @@ bool Creation::enregistrerDocument() {
   SignalerAvis(this);
   if (seulAEcrire && e == Erreur::Aucune) {
     // The entry ListerTitres would give, where the list keeps it sorted.
-    const QString entree =
-        vue_.deTheme(EntreeTitre(ExtraireChamp(TagTitre, octets), vue_.versTheme(identifiant), vue_.encodage()));
+    const QString entree = vue_.entreeTitre(fiche);
     const int ancienne = vue_.indexIdentifiant(identifiant);
     if (ancienne >= 0) Liste_titres->retirer(ancienne);
     Liste_titres->ajouter(entree);
@@ -145,7 +136,7 @@ void Creation::supprimerDocument() {
   Erreur e = Erreur::Aucune;
   {
     Attente attente;
-    if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(vue_.texte(0)));
+    if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(vue_.texte(Champ::Id)));
     noterTheme();
   }
   // A record that is no longer in the file is deleted already.
@@ -185,7 +176,7 @@ void Creation::collerInterne() {
   // converted, and only a character this theme cannot hold asks.
   if (!accepterCaracteres(presse)) return;
   const creation::Collage collage =
-      creation::CollerDocument(dossier(), fichierOctets(), vue_.versTheme(presse),
+      creation::CollerDocument(dossier(), fichierOctets(), vue_.ficheDuTexte(presse),
                                [this](std::string_view id) { return IdentifiantPresent(vue_.deTheme(id)); });
   if (!ChangementFait(collage.erreur)) {
     // The clipboard keeps the document: the paste can be tried again.

@@ -54,8 +54,8 @@ void Creation::trier() {
   if (e != Erreur::Aucune) signalerErreur(e);
   if (ligneDocument_ > 0) {
     // The displayed record moved: find its line again.
-    const Document doc = LireDocument(dossier(), fichierOctets(), vue_.versTheme(vue_.texte(0)));
-    ligneDocument_ = doc.trouve ? doc.ligne : 0;
+    const FicheLue lu = vue_.lireFiche(vue_.texte(Champ::Id));
+    ligneDocument_ = lu.trouve ? lu.ligne : 0;
   }
   ui::Message(this, QStringLiteral("Terminé"), Boutons::Ok, Icone::Information, windowTitle());
 }

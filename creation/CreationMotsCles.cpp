@@ -77,11 +77,11 @@ void Creation::supprimerMotCleListe() {
 void Creation::ajouterMotCleDocument() {
   const int i = Liste_MotsCles->index();
   if (i >= 0)
-    vue_.definir(4, vue_.deTheme(creation::AjouterMotCleAuDocument(vue_.versTheme(vue_.texte(4)),
-                                                                   vue_.versTheme(Liste_MotsCles->texte(i)))));
+    vue_.definir(Champ::MotsCles, vue_.deTheme(creation::AjouterMotCleAuDocument(
+                                      vue_.versTheme(vue_.texte(Champ::MotsCles)), vue_.versTheme(Liste_MotsCles->texte(i)))));
   Liste_MotsCles->definirIndex(-1);
 }
 
-void Creation::supprimerMotsClesDocument() { vue_.definir(4, QString()); }
+void Creation::supprimerMotsClesDocument() { vue_.definir(Champ::MotsCles, QString()); }
 
 } // namespace orv

@@ -40,14 +40,13 @@ void Creation::clicTheme() {
     return;
   }
   // A document typed while no theme was open becomes a new document of the theme chosen now.
-  std::array<QString, 5> garde = vue_.textes();
+  std::array<QString, NombreChamps> garde = vue_.textes();
   ChoisirTheme();
   if (!themeCourant()) return;
-  QString identifiant = garde[0];
+  QString& identifiant = garde[Indice(Champ::Id)];
   if (identifiant.isEmpty() || IdentifiantPresent(identifiant)) identifiant = identifiantLibre();
-  garde[0] = identifiant;
-  for (int k = 0; k < 5; ++k) vue_.definir(k, garde[static_cast<std::size_t>(k)]);
-  const QString entree = vue_.deTheme(EntreeTitre(vue_.versTheme(garde[1]), vue_.versTheme(identifiant), vue_.encodage()));
+  vue_.definirTextes(garde);
+  const QString entree = vue_.entreeTitre(garde[Indice(Champ::Titre)], identifiant);
   Liste_titres->ajouter(entree);
   Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
   enEdition_ = true;
@@ -59,11 +58,11 @@ void Creation::MajPosition() { vue_.majPosition(); }
 
 void Creation::AfficherDocument() {
   if (Liste_titres->nombre() == 0 || Liste_titres->index() < 0) return;
-  const Document doc = vue_.lireDocumentChoisi();
+  const FicheLue lu = vue_.lireFicheChoisie();
   // A record that is not in the file (a new document not saved yet) is not stored: nothing to
   // remove when it is saved or deleted.
-  ligneDocument_ = doc.trouve ? doc.ligne : 0;
-  if (doc.trouve) vue_.afficherChamps(doc.texte);
+  ligneDocument_ = lu.trouve ? lu.ligne : 0;
+  if (lu.trouve) vue_.montrer(lu.fiche);
   enEdition_ = false;
 }
 
@@ -123,7 +122,7 @@ void Creation::ajouterTheme() {
     return;
   }
   // A new theme is Windows-1252, the format's own, whatever the encoding of the theme shown.
-  if (!accepterCaracteres(titre, Encodage::Windows1252)) return;
+  if (!accepterPerdus(CaracteresHorsCp1252(titre))) return;
   const std::string titreOctets = VersCp1252(titre);
   const creation::NouveauTheme nouveau = creation::CreerNouveauTheme(dossier(), titreOctets);
   if (nouveau.erreur != Erreur::Aucune) {
@@ -138,12 +137,12 @@ void Creation::ajouterTheme() {
 void Creation::supprimerTheme() {
   const int choisi = Liste_themes->index();
   if (choisi < 0) return;
-  const std::string entree = VersCp1252(Liste_themes->texte(choisi));
-  const QString titre = DeCp1252(TitreDeEntree(entree));
+  const QString entree = Liste_themes->texte(choisi);
+  const QString titre = TitreDeTheme(entree);
   if (ui::Message(this, QStringLiteral("Voulez-vous supprimer définitivement ") + titre + QStringLiteral(" ?"),
                   Boutons::OkAnnuler, Icone::Question, windowTitle()) != Reponse::Ok)
     return;
-  const std::string fichier(FichierDeEntree(entree));
+  const std::string fichier = VersCp1252(FichierDeTheme(entree));
   if (!NomFichierSur(fichier)) {
     signalerErreur(Erreur::NomInvalide, Action::Suppression);
     return;

@@ -4,35 +4,10 @@
 
 namespace orv::creation {
 
-std::string EnValeur(std::string_view texte) {
-  std::string v;
-  v.reserve(texte.size());
-  for (std::size_t i = 0; i < texte.size(); ++i) {
-    const char c = texte[i];
-    if (c == '\r') {
-      if (i + 1 < texte.size() && texte[i + 1] == '\n') ++i;
-      v.push_back('|');
-    } else if (c == '\n') {
-      v.push_back('|');
-    } else {
-      v.push_back(c);
-    }
-  }
-  return v;
-}
-
-std::string ComposerDocument(const std::array<std::string, 5>& valeurs) {
-  std::string t;
-  std::size_t taille = 0;
-  for (const auto& v : valeurs) taille += v.size() + 16;
-  t.reserve(taille);
-  for (std::size_t i = 0; i < 5; ++i) {
-    if (i > 0) t.append(FinLigne);
-    t.append(TagsChamps[i]);
-    t.append(EnValeur(valeurs[i]));
-  }
-  const std::string_view net = SansBlancs(t);
-  return std::string(net);
+std::string ComposerDocument(const std::array<std::string, NombreChamps>& valeurs) {
+  Fiche fiche;
+  for (std::size_t i = 0; i < NombreChamps; ++i) fiche.valeurs[i] = EnValeur(valeurs[i]);
+  return TexteDeLaFiche(fiche);
 }
 
 std::string AjouterMotCleAuDocument(std::string_view valeur, std::string_view motCle) {
@@ -99,25 +74,23 @@ NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre) 
   return r;
 }
 
-Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
-                           std::string_view identifiant, std::string_view texteDocument) {
-  if (ligne > 0) return RemplacerDocument(dossier, fichier, ligne, identifiant, texteDocument);
-  return AjouterDocument(dossier, fichier, texteDocument);
+Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne, const Fiche& fiche) {
+  const std::string texte = TexteDeLaFiche(fiche);
+  if (ligne > 0) return RemplacerDocument(dossier, fichier, ligne, fiche[Champ::Id], texte);
+  return AjouterDocument(dossier, fichier, texte);
 }
 
-Collage CollerDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument,
+Collage CollerDocument(const fs::path& dossier, std::string_view fichier, Fiche fiche,
                        const std::function<bool(std::string_view)>& pris) {
   Collage r;
-  r.valeur = ExtraireChamp(TagId, texteDocument);
+  r.valeur = fiche[Champ::Id];
   const std::unordered_set<std::string> duTheme = IdentifiantsDuTheme(dossier, fichier);
   const auto occupe = [&](std::string_view id) { return (pris && pris(id)) || duTheme.count(std::string(id)) > 0; };
-  std::string texte(texteDocument);
   if (occupe(r.valeur)) {
     r.valeur = IdentifiantLibre(occupe);
-    texte = RemplacerChamp(TagId, texteDocument, r.valeur);
-    if (texte.size() >= 2 && texte.compare(texte.size() - 2, 2, FinLigne) == 0) texte.resize(texte.size() - 2);
+    fiche[Champ::Id] = r.valeur;
   }
-  r.erreur = AjouterDocument(dossier, fichier, texte);
+  r.erreur = AjouterDocument(dossier, fichier, TexteDeLaFiche(fiche));
   return r;
 }
 

@@ -3,7 +3,7 @@
 // that save, paste and create.  The window calls these and nothing else touches the theme files,
 // so the benchmark and the tests can run exactly what the window runs.
 //
-// Everything works on Windows-1252 bytes, as the store does.
+// Documents come as fiches (Theme.h), their values in the theme's own encoding.
 #pragma once
 
 #include "store/Procedures.h"
@@ -17,13 +17,11 @@
 
 namespace orv::creation {
 
-// A box's text as a field value: every line break (CR LF, and a lone CR or LF as well, which the
-// theme file would otherwise take for the end of the line) becomes "|".
-std::string EnValeur(std::string_view texte);
+// A box's text as a field value (the store's EnValeur).
+using orv::EnValeur;
 
-// The TexteDocument of the five boxes (values in the order of the tags): each tag followed by its
-// value, joined by CR LF, blanks removed at both ends of the whole.
-std::string ComposerDocument(const std::array<std::string, 5>& valeurs);
+// The TexteDocument of the five boxes (values in the order of the fields): their fiche's text.
+std::string ComposerDocument(const std::array<std::string, NombreChamps>& valeurs);
 
 // The document's keyword value with one more keyword at its end, unless it holds it already
 // (whole keywords between "/", letter case significant).
@@ -49,17 +47,16 @@ using NouveauTheme = Resultat<std::string>;
 NouveauTheme CreerNouveauTheme(const fs::path& dossier, std::string_view titre);
 
 // Saves the displayed document: the stored record (found from `ligne` and checked against the
-// identifier by the store) is left out and the new one appended, in one rewrite; with `ligne` 0
-// the record is appended.
-Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne,
-                           std::string_view identifiant, std::string_view texteDocument);
+// fiche's identifier by the store) is left out and the new one appended, in one rewrite; with
+// `ligne` 0 the record is appended.
+Erreur EnregistrerDocument(const fs::path& dossier, std::string_view fichier, std::int64_t ligne, const Fiche& fiche);
 
 // The identifier the pasted record carries.
 using Collage = Resultat<std::string>;
 
 // Appends the clipboard's record to the theme.  Its identifier is kept unless `pris` (the title
 // list) or the theme file already holds it; then a new identifier that neither holds replaces it.
-Collage CollerDocument(const fs::path& dossier, std::string_view fichier, std::string_view texteDocument,
+Collage CollerDocument(const fs::path& dossier, std::string_view fichier, Fiche fiche,
                        const std::function<bool(std::string_view)>& pris);
 
 } // namespace orv::creation

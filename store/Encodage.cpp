@@ -22,50 +22,6 @@ namespace orv {
 
 namespace {
 
-// UTF-8 checked piece by piece (a sequence may straddle two reads): well-formed sequences only,
-// no overlong form, no surrogate, nothing beyond U+10FFFF.
-struct Verificateur {
-  int reste = 0;
-  unsigned char min = 0x80, max = 0xBF;
-  bool multi = false, valide = true;
-
-  void lire(const unsigned char* p, std::size_t n) {
-    std::size_t i = 0;
-    while (i < n && valide) {
-      if (reste == 0) {
-        // Plain ASCII eight bytes at a time: most of a French text.
-        while (i + 8 <= n) {
-          std::uint64_t w;
-          std::memcpy(&w, p + i, 8);
-          if (w & 0x8080808080808080ULL) break;
-          i += 8;
-        }
-        if (i >= n) break;
-        const unsigned char b = p[i++];
-        if (b < 0x80) continue;
-        multi = true;
-        min = 0x80;
-        max = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) reste = 1;
-        else if (b == 0xE0) reste = 2, min = 0xA0;
-        else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) reste = 2;
-        else if (b == 0xED) reste = 2, max = 0x9F;
-        else if (b == 0xF0) reste = 3, min = 0x90;
-        else if (b >= 0xF1 && b <= 0xF3) reste = 3;
-        else if (b == 0xF4) reste = 3, max = 0x8F;
-        else valide = false;
-      } else {
-        const unsigned char b = p[i++];
-        if (b < min || b > max) valide = false;
-        min = 0x80;
-        max = 0xBF;
-        --reste;
-      }
-    }
-  }
-  Encodage encodage() const { return valide && reste == 0 && multi ? Encodage::Utf8 : Encodage::Windows1252; }
-};
-
 // The character at s[i], i moved past it; false (i moved by one byte) where the bytes are not a
 // well-formed sequence.
 bool Decoder(std::string_view s, std::size_t& i, char32_t& c) {
@@ -313,33 +269,77 @@ void Transcoder(std::string_view s, std::string& r, bool echapper) {
 
 } // namespace
 
+void DetecteurEncodage::lire(std::string_view octets) {
+  const auto* p = reinterpret_cast<const unsigned char*>(octets.data());
+  const std::size_t n = octets.size();
+  std::size_t i = 0;
+  // The first three bytes of the file tell a byte-order mark, whatever the pieces.
+  for (; lus_ < MarqueUtf8.size() && i < n; ++lus_, ++i)
+    marque_ = marque_ && p[i] == static_cast<unsigned char>(MarqueUtf8[lus_]);
+  i = 0;
+  // UTF-8 checked piece by piece (a sequence may straddle two pieces): well-formed sequences only,
+  // no overlong form, no surrogate, nothing beyond U+10FFFF.
+  while (i < n && valide_) {
+    if (reste_ == 0) {
+      // Plain ASCII eight bytes at a time: most of a French text.
+      while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+        i += 8;
+      }
+      if (i >= n) break;
+      const unsigned char b = p[i++];
+      if (b < 0x80) continue;
+      multi_ = true;
+      min_ = 0x80;
+      max_ = 0xBF;
+      if (b >= 0xC2 && b <= 0xDF) reste_ = 1;
+      else if (b == 0xE0) reste_ = 2, min_ = 0xA0;
+      else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) reste_ = 2;
+      else if (b == 0xED) reste_ = 2, max_ = 0x9F;
+      else if (b == 0xF0) reste_ = 3, min_ = 0x90;
+      else if (b >= 0xF1 && b <= 0xF3) reste_ = 3;
+      else if (b == 0xF4) reste_ = 3, max_ = 0x8F;
+      else valide_ = false;
+    } else {
+      const unsigned char b = p[i++];
+      if (b < min_ || b > max_) valide_ = false;
+      min_ = 0x80;
+      max_ = 0xBF;
+      --reste_;
+    }
+  }
+}
+
+bool DetecteurEncodage::decide() const { return (marque_ && lus_ >= MarqueUtf8.size()) || !valide_; }
+
+Encodage DetecteurEncodage::encodage() const {
+  if (marque_ && lus_ >= MarqueUtf8.size()) return Encodage::Utf8Marque;
+  return valide_ && reste_ == 0 && multi_ ? Encodage::Utf8 : Encodage::Windows1252;
+}
+
 Encodage EncodageDesOctets(std::string_view octets) {
-  if (octets.starts_with(MarqueUtf8)) return Encodage::Utf8Marque;
-  Verificateur v;
-  v.lire(reinterpret_cast<const unsigned char*>(octets.data()), octets.size());
-  return v.encodage();
+  DetecteurEncodage d;
+  d.lire(octets);
+  return d.encodage();
 }
 
 Encodage EncodageDuTheme(const std::filesystem::path& chemin) {
   const Descripteur fd(interne::OuvrirTheme(chemin));
   if (!fd.ouvert()) return Encodage::Windows1252;
-  Verificateur v;
-  unsigned char tampon[1 << 16];
-  bool premier = true;
+  DetecteurEncodage d;
+  char tampon[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, tampon, sizeof tampon);
     if (n < 0 && errno == EINTR) continue;
+    // A failure here reads as Windows-1252: the theme is then shown as it always was.
     if (n < 0) return Encodage::Windows1252;
     if (n == 0) break;
-    // A failure here reads as Windows-1252: the theme is then shown as it always was.
-    if (premier && static_cast<std::size_t>(n) >= MarqueUtf8.size() &&
-        std::memcmp(tampon, MarqueUtf8.data(), MarqueUtf8.size()) == 0)
-      return Encodage::Utf8Marque;
-    premier = false;
-    v.lire(tampon, static_cast<std::size_t>(n));
-    if (!v.valide) return Encodage::Windows1252;
+    d.lire(std::string_view(tampon, static_cast<std::size_t>(n)));
+    if (d.decide()) break;
   }
-  return v.encodage();
+  return d.encodage();
 }
 
 std::string_view SansMarque(std::string_view ligne) {

@@ -27,6 +27,22 @@ inline constexpr std::string_view MarqueUtf8 = "\xEF\xBB\xBF";
 // The rule on a theme's whole content: a byte-order mark, or valid UTF-8 with at least one
 // multi-byte sequence, make it UTF-8; anything else is Windows-1252.
 [[nodiscard]] Encodage EncodageDesOctets(std::string_view octets);
+// The same rule on a file read piece by piece, by a reader that reads it anyway: every byte of the
+// file in order to lire, then encodage().  decide() tells that further bytes change nothing.
+class DetecteurEncodage {
+public:
+  void lire(std::string_view octets);
+  [[nodiscard]] bool decide() const;
+  [[nodiscard]] Encodage encodage() const;
+
+private:
+  std::size_t lus_ = 0; // bytes seen of the first three
+  bool marque_ = true;  // the first bytes seen are those of the byte-order mark
+  int reste_ = 0;       // continuation bytes still due
+  unsigned char min_ = 0x80, max_ = 0xBF;
+  bool multi_ = false, valide_ = true;
+};
+
 // The rule on the theme file, read whole; a file that cannot be read is Windows-1252.
 [[nodiscard]] Encodage EncodageDuTheme(const std::filesystem::path& chemin);
 

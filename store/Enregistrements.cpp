@@ -8,7 +8,7 @@ LecteurEnregistrements::LecteurEnregistrements(const fs::path& chemin, Acces acc
 
 void LecteurEnregistrements::terminer(std::uint64_t fin) {
   piece_.fin = fin;
-  if (piece_.enregistrement()) piece_.entier = piece_.entier && piece_.lignes == 6 && piece_.separateur;
+  if (piece_.enregistrement()) piece_.entier = piece_.entier && piece_.lignes == static_cast<std::int64_t>(LignesParEnregistrement) && piece_.separateur;
   termine_ = true;
 }
 
@@ -36,10 +36,11 @@ bool LecteurEnregistrements::lire(std::string_view& ligne) {
     debut_ = true;
   }
   // A record is whole when its lines come in the order of the format.
-  static constexpr std::string_view suite[] = {TagTitre, TagTexte, TagAuteur, TagMotsCles};
   const std::int64_t k = piece_.lignes++;
   piece_.crlf = piece_.crlf && l.finCrLf();
-  if (piece_.enregistrement() && k >= 1 && k <= 4 && !ligne.starts_with(suite[k - 1])) piece_.entier = false;
+  if (piece_.enregistrement() && k >= 1 && k < static_cast<std::int64_t>(NombreChamps) &&
+      !ligne.starts_with(Champs[static_cast<std::size_t>(k)].tag))
+    piece_.entier = false;
   if (ligne == Separateur && (piece_.genre != Piece::Genre::EnTete || n == 2)) {
     piece_.separateur = true;
     terminer(l.positionSuivante());

@@ -1,5 +1,6 @@
 // Reading theme files: the catalogue, the listings and the records.
 #include "store/Interne.h"
+#include "store/Theme.h"
 #include "store/Projection.h"
 
 #include <algorithm>
@@ -309,8 +310,8 @@ bool EstUnTheme(const fs::path& chemin) {
   return PremiereLigne(chemin, ligne) && EnTetePasse(ligne);
 }
 
-std::vector<std::string> ListerThemes(const fs::path& dossier) {
-  std::vector<std::string> themes;
+std::vector<ThemeCatalogue> CatalogueDesThemes(const fs::path& dossier) {
+  std::vector<ThemeCatalogue> themes;
   std::error_code ec;
   fs::directory_iterator it(dossier, ec);
   if (ec) return themes;
@@ -323,13 +324,19 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
     if (!it->is_regular_file(ec2)) continue;
     if (!PremiereLigne(it->path(), ligne)) continue;
     if (!EnTetePasse(ligne)) continue;
-    const std::string_view titre = SansMarque(ligne).substr(EnTeteTheme.size());
+    const std::string_view titre = SansBlancs(SansMarque(ligne).substr(EnTeteTheme.size()));
     // Only a title outside ASCII can read differently in the two encodings: only then is the
     // whole file read to decide the theme's.
     const bool ascii = std::all_of(titre.begin(), titre.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const Encodage e = ascii ? Encodage::Windows1252 : EncodageDuTheme(it->path());
-    themes.push_back(EntreeTheme(Cp1252OuQuestion(titre, e), nom));
+    themes.push_back({std::string(titre), ascii ? Encodage::Windows1252 : EncodageDuTheme(it->path()), nom});
   }
+  return themes;
+}
+
+std::vector<std::string> ListerThemes(const fs::path& dossier) {
+  std::vector<std::string> themes;
+  for (const ThemeCatalogue& t : CatalogueDesThemes(dossier))
+    themes.push_back(EntreeTheme(Cp1252OuQuestion(t.titre, t.encodage), t.fichier));
   return themes;
 }
 

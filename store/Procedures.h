@@ -1,7 +1,9 @@
 // The theme store: theme files, their records and the list entries that point back into them.
 //
-// Everything here works on Windows-1252 bytes held in std::string: one byte is one character,
-// and positions count characters.  Nothing here knows about widgets; the folder of the themes
+// Everything here works on a theme's own bytes held in std::string: Windows-1252, the format's
+// own, or UTF-8 for a theme a text editor saved so (Encodage.h), decided once when the theme is
+// first read (Theme.h).  The record's shape is the table of the fields (Format.h); the windows
+// exchange documents with the store as fiches (Theme.h).  Nothing here knows about widgets; the folder of the themes
 // is always passed in, never kept.  One header per concern; this one brings them all.
 #pragma once
 
@@ -15,4 +17,5 @@
 #include "store/Format.h"
 #include "store/Maintenance.h"
 #include "store/Texte.h"
+#include "store/Theme.h"
 #include "store/Verrous.h"

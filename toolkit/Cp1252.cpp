@@ -56,6 +56,17 @@ std::string VersTheme(const QString& texte, Encodage encodage) {
 
 bool Representable(const QString& texte, Encodage encodage) { return EnUtf8(encodage) || RepresentableCp1252(texte); }
 
+QStringList CaracteresPerdus(const QString& texte, Encodage encodage) {
+  QStringList r;
+  for (const char32_t c : texte.toUcs4()) {
+    const QString car = QString::fromUcs4(&c, 1);
+    if (!Representable(car, encodage) && !r.contains(car)) r.append(car);
+  }
+  return r;
+}
+
+QStringList CaracteresHorsCp1252(const QString& texte) { return CaracteresPerdus(texte, Encodage::Windows1252); }
+
 QStringList DeCp1252(const std::vector<std::string>& entrees) {
   QStringList items;
   items.reserve(static_cast<qsizetype>(entrees.size()));

@@ -33,5 +33,9 @@ QStringList DeTheme(const std::vector<std::string>& entrees, Encodage encodage);
 std::string VersTheme(const QString& texte, Encodage encodage);
 // True when the theme's encoding holds every character of the text (always in UTF-8).
 bool Representable(const QString& texte, Encodage encodage);
+// The characters of a text that the encoding cannot hold, each once, in their order (none in
+// UTF-8); those that Windows-1252 cannot hold (a new theme's title: new themes are Windows-1252).
+QStringList CaracteresPerdus(const QString& texte, Encodage encodage);
+QStringList CaracteresHorsCp1252(const QString& texte);
 
 } // namespace orv::ui

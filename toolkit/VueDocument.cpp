@@ -25,7 +25,27 @@ QString TitreDeTitre(const QString& entree) {
   return (blanc < 0 ? entree : entree.left(blanc)).trimmed();
 }
 
-QString TitreDeTheme(const QString& entree) { return DeCp1252(TitreDeEntree(VersCp1252(entree))); }
+namespace {
+// Where the title column of a theme entry ends: after ColonneTitre characters, a character beyond
+// the 16-bit plane counting once, as in the store's entries.
+qsizetype FinColonneTitre(const QString& entree) {
+  qsizetype i = 0;
+  for (std::size_t n = 0; n < ColonneTitre && i < entree.size(); ++n)
+    i += entree[i].isHighSurrogate() && i + 1 < entree.size() && entree[i + 1].isLowSurrogate() ? 2 : 1;
+  return i;
+}
+} // namespace
+
+QString TitreDeTheme(const QString& entree) { return entree.left(FinColonneTitre(entree)).trimmed(); }
+
+QString FichierDeTheme(const QString& entree) { return entree.mid(FinColonneTitre(entree) + 1); }
+
+QString EntreeThemeAffichee(const ThemeCatalogue& theme) {
+  QString titre = DeTheme(theme.titre, theme.encodage);
+  titre.truncate(FinColonneTitre(titre));
+  const qsizetype caracteres = static_cast<qsizetype>(titre.toUcs4().size());
+  return titre + QString(static_cast<qsizetype>(ColonneTitre) - caracteres, u' ') + u'|' + DeCp1252(theme.fichier);
+}
 
 QString MessageThemeIntrouvable(const QString& fichier) {
   return QStringLiteral("Le fichier de ce thème (« %1 ») est introuvable : il a peut-être été supprimé ou déplacé par "
@@ -39,10 +59,11 @@ VueDocument::VueDocument(const QString& dossier) : chemin_(dossier) {
 }
 
 void VueDocument::relier(QWidget* fenetre) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < static_cast<int>(NombreChamps); ++i) {
+    const DescriptionChamp& champ = Champs[static_cast<std::size_t>(i)];
     QWidget* boite = Controle_(fenetre, NomIndexe("Saisie", i));
-    boite->setProperty("Tag", QString::fromLatin1(TagsChamps[i].data(), static_cast<qsizetype>(TagsChamps[i].size())));
-    if (i == 2) {
+    boite->setProperty("Tag", QString::fromLatin1(champ.tag.data(), static_cast<qsizetype>(champ.tag.size())));
+    if (champ.multiLigne) {
       texte_ = static_cast<ZoneTexteMulti*>(boite);
       connect(texte_, &ZoneTexteMulti::change, this, &VueDocument::saisieChangee);
     } else {
@@ -69,16 +90,20 @@ std::filesystem::path VueDocument::dossier() const {
 std::string VueDocument::fichierOctets() const { return VersCp1252(fichier_); }
 
 void VueDocument::prendreTheme(const QString& entree, QWidget* fenetre) {
-  fichier_ = DeCp1252(FichierDeEntree(VersCp1252(entree)));
-  // Decided here, once: every reading and writing of the window then uses it.
-  encodage_ = EncodageDuTheme(dossier() / fichierOctets());
+  fichier_ = FichierDeTheme(entree);
+  // Decided by the first reading of the theme, its titles' (listerTitres): every reading and
+  // writing of the window then uses it.
+  encodage_ = Encodage::Windows1252;
+  aDecider_ = true;
   if (!FichierExiste(dossier() / fichierOctets()))
     Message(fenetre, MessageThemeIntrouvable(fichier_), Boutons::Ok, Icone::Exclamation, fenetre->windowTitle());
 }
 
 void VueDocument::listerThemes(ListeTriee& themes) const {
   themes.modele()->definirLecture(TitreDeTheme);
-  themes.ajouterTous(DeCp1252(ListerThemes(dossier())));
+  QStringList entrees;
+  for (const ThemeCatalogue& theme : CatalogueDesThemes(dossier())) entrees.append(EntreeThemeAffichee(theme));
+  themes.ajouterTous(entrees);
 }
 
 void VueDocument::chargerThemes(ListeTriee& themes) const {
@@ -86,45 +111,78 @@ void VueDocument::chargerThemes(ListeTriee& themes) const {
   if (themes.nombre() > 0) themes.definirIndex(0);
 }
 
-QString VueDocument::texte(int i) const {
-  return i == 2 ? texte_->texte() : lignes_[static_cast<std::size_t>(i)]->texte();
+QString VueDocument::texte(Champ champ) const {
+  return Champs[Indice(champ)].multiLigne ? texte_->texte() : lignes_[Indice(champ)]->texte();
 }
 
-std::array<QString, 5> VueDocument::textes() const {
-  std::array<QString, 5> t;
-  for (int i = 0; i < 5; ++i) t[static_cast<std::size_t>(i)] = texte(i);
+std::array<QString, NombreChamps> VueDocument::textes() const {
+  std::array<QString, NombreChamps> t;
+  for (const DescriptionChamp& c : Champs) t[Indice(c.champ)] = texte(c.champ);
   return t;
 }
 
-void VueDocument::definir(int i, const QString& texte) {
-  if (i == 2)
+void VueDocument::definir(Champ champ, const QString& texte) {
+  if (Champs[Indice(champ)].multiLigne)
     texte_->definirTexte(texte);
   else
-    lignes_[static_cast<std::size_t>(i)]->definirTexte(texte);
+    lignes_[Indice(champ)]->definirTexte(texte);
+}
+
+void VueDocument::definirTextes(const std::array<QString, NombreChamps>& textes) {
+  for (const DescriptionChamp& c : Champs) definir(c.champ, textes[Indice(c.champ)]);
 }
 
 void VueDocument::vider() {
   const QScopedValueRollback remplissage(remplissage_, true);
-  for (int i = 0; i < 5; ++i) definir(i, QString());
+  for (const DescriptionChamp& c : Champs) definir(c.champ, QString());
 }
 
-void VueDocument::afficherChamps(std::string_view texteDocument) {
+void VueDocument::montrer(const Fiche& fiche) {
   const QScopedValueRollback remplissage(remplissage_, true);
-  for (int i = 0; i < 5; ++i) {
-    definir(i, QString());
-    definir(i, ValeurAffichee(ExtraireChamp(TagsChamps[i], texteDocument), encodage_));
+  for (const DescriptionChamp& c : Champs) {
+    definir(c.champ, QString());
+    definir(c.champ, ValeurAffichee(fiche[c.champ], encodage_));
   }
+}
+
+Fiche VueDocument::fiche() const {
+  Fiche f;
+  for (const DescriptionChamp& c : Champs) f[c.champ] = EnValeur(versTheme(texte(c.champ)));
+  return f;
+}
+
+QString VueDocument::texteDuDocument(const Fiche& fiche) const { return deTheme(TexteDeLaFiche(fiche)); }
+
+Fiche VueDocument::ficheDuTexte(const QString& texte) const { return FicheDuTexte(versTheme(texte)); }
+
+QString VueDocument::entreeTitre(const QString& titre, const QString& identifiant) const {
+  return deTheme(EntreeTitre(versTheme(titre), versTheme(identifiant), encodage_));
+}
+
+QString VueDocument::entreeTitre(const Fiche& fiche) const {
+  return deTheme(EntreeTitre(fiche[Champ::Titre], fiche[Champ::Id], encodage_));
 }
 
 void VueDocument::listerTitres() {
   titres_->vider();
-  titres_->ajouterTous(deTheme(ListerTitres(dossier(), fichierOctets(), encodage_)));
+  if (aDecider_) {
+    ThemeLu lu = LireTheme(dossier(), fichierOctets());
+    encodage_ = lu.encodage;
+    aDecider_ = false;
+    titres_->ajouterTous(deTheme(lu.titres));
+  } else {
+    titres_->ajouterTous(deTheme(ListerTitres(dossier(), fichierOctets(), encodage_)));
+  }
 }
 
-Document VueDocument::lireDocumentChoisi() const {
+FicheLue VueDocument::lireFicheChoisie() const {
   const int i = titres_->index();
   if (titres_->nombre() == 0 || i < 0) return {};
-  return LireDocument(dossier(), fichierOctets(), versTheme(IdentifiantDeTitre(titres_->texte(i))));
+  return lireFiche(IdentifiantDeTitre(titres_->texte(i)));
+}
+
+FicheLue VueDocument::lireFiche(const QString& identifiant) const {
+  return LireFiche(dossier(), fichierOctets(), versTheme(identifiant));
 }
 
 int VueDocument::indexIdentifiant(const QString& identifiant) const {
@@ -142,10 +200,10 @@ bool VueDocument::choisirIdentifiant(const QString& identifiant) {
 }
 
 bool VueDocument::relister() {
-  const QString affiche = texte(0);
+  const QString affiche = texte(Champ::Id);
   // Another program changed the file: an editor may have saved it in the other encoding.  Read
   // again, it is decided again, so that nothing is written into it in the former one.
-  encodage_ = EncodageDuTheme(dossier() / fichierOctets());
+  aDecider_ = true;
   listerTitres();
   if (titres_->nombre() == 0) {
     vider();

@@ -1,7 +1,11 @@
 // The document view that both windows hold: the theme file they show (folder and file name), the
 // title list `Liste_titres` with its scroll bar `Defilement_titres` and position label
-// `Etiq_Position` kept in step, and the five document boxes `Saisie_0` to `Saisie_4` (box 2 the
-// multi-line text, the others single-line), which carry the five field tags in this order.
+// `Etiq_Position` kept in step, and the five document boxes `Saisie_0` to `Saisie_4`, one per field
+// of the store's table (Format.h), which gives each its tag and says which one holds several lines.
+//
+// The view is where the window meets the store's documents: it shows a fiche in the boxes and gives
+// the boxes as a fiche, converting with the encoding the store decided when it read the theme; the
+// window itself builds no record text and converts no document.
 //
 // Browsing rules live here once: a click on a title (by the user or by code) sets the position
 // and asks the window to display the title's record (afficher()); moving the scroll bar selects
@@ -37,6 +41,11 @@ QString IdentifiantDeTitre(const QString& entree);
 // identifier of a title entry (TitreDeTitre) or the file name of a theme entry (TitreDeTheme).
 QString TitreDeTitre(const QString& entree);
 QString TitreDeTheme(const QString& entree);
+// The file name of a theme entry: everything after the title column and its "|".
+QString FichierDeTheme(const QString& entree);
+// The theme entry of a theme of the catalogue, its title decoded in the theme's own encoding: the
+// title cut to the title column, blanks up to it, "|", the file name.
+QString EntreeThemeAffichee(const ThemeCatalogue& theme);
 
 // Told when the file of the theme chosen is no longer in the folder (another program deleted or
 // moved it): the theme shows empty, and the user knows why.
@@ -60,12 +69,15 @@ public:
   std::string fichierOctets() const;
   QString cheminTheme() const { return chemin_ + fichier_; }
   bool themeOuvert() const { return !fichier_.isEmpty(); }
-  // The theme's encoding, decided when it was taken (prendreTheme), and the conversions of its
-  // text: every reader and writer of the window goes through these.
+  // The theme's encoding, decided when its titles were first listed after prendreTheme (or relister),
+  // from that same read, and the conversions of its text: every reader and writer of the window
+  // goes through these.
   Encodage encodage() const { return encodage_; }
   QString deTheme(std::string_view octets) const { return DeTheme(octets, encodage_); }
   QStringList deTheme(const std::vector<std::string>& entrees) const { return DeTheme(entrees, encodage_); }
   std::string versTheme(const QString& texte) const { return VersTheme(texte, encodage_); }
+  // The characters of a text that the theme cannot hold (CaracteresPerdus).
+  QStringList caracteresPerdus(const QString& texte) const { return CaracteresPerdus(texte, encodage_); }
 
   // The theme of a list entry (`EntreeTheme`) becomes the one shown; a file no longer in the folder
   // is told to the user in a box over `fenetre`, and reads as an empty theme.
@@ -74,6 +86,7 @@ public:
   void fermerTheme() {
     fichier_.clear();
     encodage_ = Encodage::Windows1252;
+    aDecider_ = false;
   }
   // Fills the theme list from the folder and selects its first entry, which raises its click.
   // Both fill the list with entries read by their title (TitreDeTheme).
@@ -81,21 +94,34 @@ public:
   // Fills the theme list from the folder, without selecting.
   void listerThemes(ListeTriee& themes) const;
 
-  // The boxes: text of box i (as code set it, CR LF for line breaks), setting and emptying.
-  QString texte(int i) const;
-  std::array<QString, 5> textes() const;
-  void definir(int i, const QString& texte);
+  // The boxes: text of a field's box (as code set it, CR LF for line breaks), setting and emptying.
+  QString texte(Champ champ) const;
+  std::array<QString, NombreChamps> textes() const;
+  void definir(Champ champ, const QString& texte);
+  void definirTextes(const std::array<QString, NombreChamps>& textes);
   void vider();
-  // Each box in turn emptied, then set to its field of a stored record.
-  void afficherChamps(std::string_view texteDocument);
-  // True while the view itself fills the boxes (vider, afficherChamps, relister): their changes
+  // Each box in turn emptied, then set to its field of a stored document.
+  void montrer(const Fiche& fiche);
+  // The boxes as a document of the theme: each text in the theme's encoding, line breaks as "|".
+  Fiche fiche() const;
+  // A document as the internal clipboard holds it (its TexteDocument, as text), and back: a text
+  // copied from a theme of the other encoding comes into this one's.
+  QString texteDuDocument(const Fiche& fiche) const;
+  Fiche ficheDuTexte(const QString& texte) const;
+  // The title list's entry for a title and identifier typed in the boxes.
+  QString entreeTitre(const QString& titre, const QString& identifiant) const;
+  // The entry the title list has for a stored document.
+  QString entreeTitre(const Fiche& fiche) const;
+  // True while the view itself fills the boxes (vider, montrer, relister): their changes
   // are the program's, not an edit the window must react to at once.
   bool remplit() const { return remplissage_; }
 
   // The titles: emptied and listed again from the theme file.
   void listerTitres();
-  // The record of the selected title, read from the theme file (not found when none is selected).
-  Document lireDocumentChoisi() const;
+  // The document of the selected title, read from the theme file (not found when none is selected),
+  // and that of an identifier.
+  FicheLue lireFicheChoisie() const;
+  FicheLue lireFiche(const QString& identifiant) const;
   // The index of the title of this identifier, -1 when the list has none.
   int indexIdentifiant(const QString& identifiant) const;
   // Selects the title of this identifier; false when the list has none.
@@ -106,7 +132,8 @@ public:
   void sansTitre();
   // The titles listed again after another program changed the file: the displayed document stays
   // selected when it is still there, else the first title is; with no title left the five boxes
-  // are emptied.  Answers whether titles remain.  The theme's encoding is decided again first.
+  // are emptied.  Answers whether titles remain.  The theme's encoding is decided again by that
+  // reading.
   bool relister();
   // The scroll bar and the label after the selected title (`MajPosition`).
   void majPosition();
@@ -126,8 +153,9 @@ private:
   QString chemin_;
   QString fichier_;
   Encodage encodage_ = Encodage::Windows1252;
-  std::array<ZoneTexte*, 5> lignes_{}; // boxes 0, 1, 3 and 4
-  ZoneTexteMulti* texte_ = nullptr;    // box 2
+  bool aDecider_ = false; // the next listing of the titles decides the encoding
+  std::array<ZoneTexte*, NombreChamps> lignes_{}; // the single-line boxes
+  ZoneTexteMulti* texte_ = nullptr;               // the multi-line box
   ListeDeroulante* titres_ = nullptr;
   Defilement* defilement_ = nullptr;
   QLabel* position_ = nullptr;

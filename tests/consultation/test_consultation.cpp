@@ -25,6 +25,8 @@ private slots:
   void chargementSansTheme();
   void chargementThemeVide();
   void chargementPremierTheme();
+  void chargementThemeUtf8_data();
+  void chargementThemeUtf8();
   void criteresAuChangementDeTheme();
   void titresEtDefilementEnPhase();
   void themePlusCourtAfficheLePremier();
@@ -137,6 +139,33 @@ void TestConsultation::chargementPremierTheme() {
   QVERIFY(!f.c<QWidget>("Saisie_Critere_4")->isVisible());
   QCOMPARE(f.w->size(), QSize(934, 638));
   QCOMPARE(f.titres()->geometry(), QRect(260, 160, 661, 25));
+}
+
+void TestConsultation::chargementThemeUtf8_data() {
+  QTest::addColumn<orv::Encodage>("encodage");
+  QTest::newRow("Windows-1252") << orv::Encodage::Windows1252;
+  QTest::newRow("UTF-8") << orv::Encodage::Utf8;
+  QTest::newRow("UTF-8 avec marque") << orv::Encodage::Utf8Marque;
+}
+
+// A theme in each encoding shows as written: its title in the theme list, its titles, every box of
+// its document (line breaks included), its keywords and authors; in UTF-8 a character that
+// Windows-1252 lacks as well.
+void TestConsultation::chargementThemeUtf8() {
+  QFETCH(orv::Encodage, encodage);
+  const QString coche = orv::EnUtf8(encodage) ? QStringLiteral(" ✓") : QString();
+  Dossier d{{"u.txt", Theme("Recettes d’été" + coche,
+                            {{"B0EC0001", "Crème brûlée" + coche, "Œufs,|sucre" + coche, "Hélène" + coche, "été/dessert" + coche}},
+                            encodage)}};
+  Fenetre f(d.path());
+  QCOMPARE(TitreDeTheme(f.items(f.liste("Liste_themes")).value(0)), "Recettes d’été" + coche);
+  QCOMPARE(f.titresAffiches(), QStringList{"Crème brûlée" + coche});
+  QCOMPARE(f.saisie(1), "Crème brûlée" + coche);
+  QCOMPARE(f.saisie(2), "Œufs,\r\nsucre" + coche);
+  QCOMPARE(f.saisie(3), "Hélène" + coche);
+  QCOMPARE(f.saisie(4), "été/dessert" + coche);
+  QCOMPARE(f.items(f.liste("Liste_MotsCles")), (QStringList{"dessert" + coche, "été"}));
+  QCOMPARE(f.items(f.liste("Liste_Auteurs")), QStringList{"Hélène" + coche});
 }
 
 void TestConsultation::criteresAuChangementDeTheme() {

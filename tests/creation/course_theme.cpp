@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
   std::string note;
   if (operation == "fenetre") {
     const Document d = LireDocument(dossier, fichier, marque);
-    e = creation::EnregistrerDocument(dossier, fichier, d.trouve ? d.ligne : 0, marque,
-                                      Enregistrement(marque, "revu " + marque));
+    e = creation::EnregistrerDocument(dossier, fichier, d.trouve ? d.ligne : 0,
+                                      FicheDuTexte(Enregistrement(marque, "revu " + marque)));
     ::usleep(static_cast<useconds_t>(1000 * (std::atoi(marque.c_str() + 1) % 20)));
     if (e == Erreur::Aucune && (!fs::exists(dossier / "t.old") || !fs::exists(dossier / "Temp.dat")))
       note = " sauvegarde-perdue";
@@ -120,15 +120,15 @@ int main(int argc, char** argv) {
   } else if (operation == "ajouter") {
     e = AjouterDocument(dossier, fichier, Enregistrement(marque, "ajout " + marque));
   } else if (operation == "coller") {
-    e = creation::CollerDocument(dossier, fichier, Enregistrement(marque, "collage " + marque), {}).erreur;
+    e = creation::CollerDocument(dossier, fichier, FicheDuTexte(Enregistrement(marque, "collage " + marque)), {}).erreur;
   } else if (operation == "retirer") {
     const Document d = LireDocument(dossier, fichier, marque);
     e = RetirerDocument(dossier, fichier, d.trouve ? d.ligne : 0, marque);
     if (e == Erreur::Aucune && !d.trouve) e = Erreur::DocumentIntrouvable;
   } else if (operation == "enregistrer") {
     const Document d = LireDocument(dossier, fichier, marque);
-    e = creation::EnregistrerDocument(dossier, fichier, d.trouve ? d.ligne : 0, marque,
-                                      Enregistrement(marque, "revu " + marque));
+    e = creation::EnregistrerDocument(dossier, fichier, d.trouve ? d.ligne : 0,
+                                      FicheDuTexte(Enregistrement(marque, "revu " + marque)));
   } else if (operation == "motcle") {
     e = RemplacerMotCle(dossier, fichier, "k" + marque, "n" + marque);
   } else if (operation == "trier") {

@@ -28,6 +28,8 @@ private slots:
   void collerEntreEncodages();
   void nouveauThemeEnWindows1252();
   void themeReecritAilleursEnUtf8();
+  void titreDeThemeEnUtf8_data();
+  void titreDeThemeEnUtf8();
 };
 
 void TestCreationEncodage::themeUtf8Affiche_data() {
@@ -138,6 +140,36 @@ void TestCreationEncodage::themeReecritAilleursEnUtf8() {
   f.cliquer("Btn_DocumentEnregistrer");
   QCOMPARE(Textes(), QStringList{});
   QCOMPARE(Lire(Chemin(d, "b.txt")), Theme("Beta", {{"Z1", "Lion d’été", "", "Zoé ✓", ""}}, Encodage::Utf8));
+}
+
+void TestCreationEncodage::titreDeThemeEnUtf8_data() {
+  QTest::addColumn<QString>("titre");
+  QTest::addColumn<QString>("affiche");
+  QTest::newRow("hors Windows-1252") << QStringLiteral("Coches ✓ 中文") << QStringLiteral("Coches ✓ 中文");
+  QTest::newRow("au-delà du plan de base") << QStringLiteral("Fleurs 🌸 d’été") << QStringLiteral("Fleurs 🌸 d’été");
+  const QString long80 = QStringLiteral("✓ ") + QString(78, u'é');
+  QTest::newRow("plus long que la colonne") << long80 << long80.left(75);
+}
+
+// The theme list shows a UTF-8 theme's title as written, characters Windows-1252 lacks included;
+// the theme chosen there is that one, and its deletion names it so.
+void TestCreationEncodage::titreDeThemeEnUtf8() {
+  QFETCH(QString, titre);
+  QFETCH(QString, affiche);
+  Dossier d{{"u.txt", Theme(titre, RecettesDEte(), Encodage::Utf8)},
+            {"b.txt", Theme("Beta", {{"Z1", "Lion", "", "", ""}})}};
+  Fenetre f(d.path());
+  const QStringList themes = f.items(f.themes());
+  QCOMPARE(themes.size(), 2);
+  const int u = TitreDeTheme(themes[0]) == QStringLiteral("Beta") ? 1 : 0;
+  QCOMPARE(TitreDeTheme(themes[u]), affiche);
+  QCOMPARE(FichierDeTheme(themes[u]), QStringLiteral("u.txt"));
+  f.themes()->definirIndex(u);
+  QCOMPARE(f.titresAffiches(), (QStringList{"Crème brûlée", "Soupe d’été"}));
+  reponses = {Reponse::Annuler};
+  f.cliquer("Btn_ThemeSupprimer");
+  QCOMPARE(Textes(), QStringList{QStringLiteral("Voulez-vous supprimer définitivement ") + affiche + QStringLiteral(" ?")});
+  QVERIFY(QFile::exists(Chemin(d, "u.txt")));
 }
 
 QTEST_MAIN(TestCreationEncodage)

@@ -49,7 +49,7 @@ TEST(ComposerDocument, UneValeurQuiContientUneEtiquetteSeRelitTelleQuelle) {
   const std::array<std::string, 5> valeurs = {"B0EC0001", "Le [TEXTE] du titre [AUTEUR]", "Voir [AUTEUR]x et [MOTS_CLES]y",
                                               "[TITRE]moi", "a/[ID]b"};
   const std::string texte = ComposerDocument(valeurs);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(ExtraireChamp(TagsChamps[i], texte), valeurs[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ExtraireChamp(Champs[static_cast<std::size_t>(i)].tag, texte), valeurs[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST(Affichage, LesSautsDeLigneDeviennentDesBarres) {
@@ -154,13 +154,13 @@ TEST(Enregistrement, NouveauAjouteEtStockeRemplaceLeBonEnregistrement) {
   Dossier d;
   Ecrire(d.chemin() / "t.txt", EnTete + Enr("A", "Un") + Enr("B", "Deux") + Enr("C", "Trois"));
   const std::string nouveau = "[ID]N\r\n[TITRE]Neuf\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
-  ASSERT_EQ(EnregistrerDocument(d.chemin(), "t.txt", 0, "N", nouveau), Erreur::Aucune);
+  ASSERT_EQ(EnregistrerDocument(d.chemin(), "t.txt", 0, FicheDuTexte(nouveau)), Erreur::Aucune);
   EXPECT_EQ(Lire(d.chemin() / "t.txt"), EnTete + Enr("A", "Un") + Enr("B", "Deux") + Enr("C", "Trois") + Enr("N", "Neuf"));
 
   // B's record is at line 9; an edit moves it to the end and keeps the previous version as backup.
   const std::string avant = Lire(d.chemin() / "t.txt");
   const std::string b2 = "[ID]B\r\n[TITRE]Deux bis\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
-  ASSERT_EQ(EnregistrerDocument(d.chemin(), "t.txt", 9, "B", b2), Erreur::Aucune);
+  ASSERT_EQ(EnregistrerDocument(d.chemin(), "t.txt", 9, FicheDuTexte(b2)), Erreur::Aucune);
   EXPECT_EQ(Lire(d.chemin() / "t.txt"), EnTete + Enr("A", "Un") + Enr("C", "Trois") + Enr("N", "Neuf") + Enr("B", "Deux bis"));
   EXPECT_EQ(Lire(d.chemin() / "t.old"), avant);
 }
@@ -170,7 +170,7 @@ TEST(Enregistrement, UneLigneQuiNeDesigneplusLeDocumentNeRetireQueLeDocumentLuiM
   // The window read C at line 15; another record was put before it since.
   Ecrire(d.chemin() / "t.txt", EnTete + Enr("A", "Un") + Enr("X", "Intrus") + Enr("B", "Deux") + Enr("C", "Trois"));
   const std::string c2 = "[ID]C\r\n[TITRE]Trois bis\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
-  ASSERT_EQ(EnregistrerDocument(d.chemin(), "t.txt", 15, "C", c2), Erreur::Aucune);
+  ASSERT_EQ(EnregistrerDocument(d.chemin(), "t.txt", 15, FicheDuTexte(c2)), Erreur::Aucune);
   EXPECT_EQ(Lire(d.chemin() / "t.txt"), EnTete + Enr("A", "Un") + Enr("X", "Intrus") + Enr("B", "Deux") + Enr("C", "Trois bis"));
 }
 
@@ -183,7 +183,7 @@ TEST(Enregistrement, UnEchecLaisseLeThemeTelQuel) {
   for (int pas = 1; pas <= 4; ++pas) {
     Ecrire(d.chemin() / "t.txt", contenu);
     essai::EchouerAuPas(pas);
-    const Erreur e = EnregistrerDocument(d.chemin(), "t.txt", 9, "B", b2);
+    const Erreur e = EnregistrerDocument(d.chemin(), "t.txt", 9, FicheDuTexte(b2));
     essai::EchouerAuPas(0);
     if (e == Erreur::SansSauvegarde) {
       // The step of the backup: the save is done, and says that it has no backup.
@@ -195,7 +195,7 @@ TEST(Enregistrement, UnEchecLaisseLeThemeTelQuel) {
     EXPECT_EQ(Lire(d.chemin() / "t.txt"), contenu) << pas;
   }
   EXPECT_EQ(echecs, 3);
-  EXPECT_EQ(EnregistrerDocument(d.chemin() / "absent", "t.txt", 0, "B", b2), Erreur::LectureImpossible);
+  EXPECT_EQ(EnregistrerDocument(d.chemin() / "absent", "t.txt", 0, FicheDuTexte(b2)), Erreur::LectureImpossible);
 }
 
 TEST(Collage, IdentifiantGardeSiLibreSinonRemplace) {
@@ -204,13 +204,13 @@ TEST(Collage, IdentifiantGardeSiLibreSinonRemplace) {
   const std::string presse = "[ID]B\r\n[TITRE]Deux\r\n[TEXTE]x|y\r\n[AUTEUR]moi\r\n[MOTS_CLES]m";
   const auto rien = [](std::string_view) { return false; };
 
-  Collage c = CollerDocument(d.chemin(), "t.txt", presse, rien);
+  Collage c = CollerDocument(d.chemin(), "t.txt", FicheDuTexte(presse), rien);
   ASSERT_EQ(c.erreur, Erreur::Aucune);
   EXPECT_EQ(c.valeur, "B");
   EXPECT_EQ(Lire(d.chemin() / "t.txt"), EnTete + Enr("A", "Un") + Enr("B", "Deux", "x|y", "moi", "m"));
 
   // Pasted again: the file holds B now.
-  c = CollerDocument(d.chemin(), "t.txt", presse, rien);
+  c = CollerDocument(d.chemin(), "t.txt", FicheDuTexte(presse), rien);
   ASSERT_EQ(c.erreur, Erreur::Aucune);
   EXPECT_NE(c.valeur, "B");
   EXPECT_EQ(c.valeur.size(), 8u);
@@ -219,7 +219,7 @@ TEST(Collage, IdentifiantGardeSiLibreSinonRemplace) {
 
   // The title list holds it (a new document not saved yet): replaced as well.
   const std::string presseZ = "[ID]Z\r\n[TITRE]Z\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]";
-  c = CollerDocument(d.chemin(), "t.txt", presseZ, [](std::string_view id) { return id == "Z"; });
+  c = CollerDocument(d.chemin(), "t.txt", FicheDuTexte(presseZ), [](std::string_view id) { return id == "Z"; });
   EXPECT_NE(c.valeur, "Z");
 }
 
@@ -228,7 +228,7 @@ TEST(Collage, UnEchecLaisseLeThemeTelQuel) {
   const std::string contenu = EnTete + Enr("A", "Un");
   Ecrire(d.chemin() / "t.txt", contenu);
   essai::EchouerAuPas(2);
-  const Collage c = CollerDocument(d.chemin(), "t.txt", "[ID]B\r\n[TITRE]Deux\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]",
+  const Collage c = CollerDocument(d.chemin(), "t.txt", FicheDuTexte("[ID]B\r\n[TITRE]Deux\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]"),
                                    [](std::string_view) { return false; });
   essai::EchouerAuPas(0);
   EXPECT_NE(c.erreur, Erreur::Aucune);

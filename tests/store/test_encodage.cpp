@@ -36,12 +36,26 @@ TEST(Encodage, LaRegle) {
       {"ORV2 \xF4\x90\x80\x80", Encodage::Windows1252},          // beyond U+10FFFF
       {"ORV2 \xC3", Encodage::Windows1252},                      // cut short at the end
       {"ORV2 \xEF\xBB\xBF", Encodage::Utf8},                     // a mark elsewhere is a character
+      {"ORV2 \xC3\r\n\xA9", Encodage::Windows1252},              // a sequence cut by a line end
+      {"\xEF\xBB", Encodage::Windows1252},                       // the mark's beginning only
+      {"\xEF\xBB\xBF", Encodage::Utf8Marque},
   };
   DossierTemporaire d;
   for (const auto& c : cas) {
     EXPECT_EQ(EncodageDesOctets(c.octets), c.attendu) << c.octets;
     d.ecrire("t.txt", c.octets);
     EXPECT_EQ(EncodageDuTheme(d / "t.txt"), c.attendu) << c.octets;
+    // The theme's first reading decides it by the same rule, from the bytes it reads anyway.
+    EXPECT_EQ(LireTheme(d.chemin(), "t.txt").encodage, c.attendu) << c.octets;
+    // Given in pieces cut anywhere, the same answer.
+    for (std::size_t i = 0; i <= c.octets.size(); ++i)
+      for (std::size_t j = i; j <= c.octets.size(); ++j) {
+        DetecteurEncodage detecteur;
+        detecteur.lire(std::string_view(c.octets).substr(0, i));
+        detecteur.lire(std::string_view(c.octets).substr(i, j - i));
+        detecteur.lire(std::string_view(c.octets).substr(j));
+        EXPECT_EQ(detecteur.encodage(), c.attendu) << c.octets << " " << i << " " << j;
+      }
   }
   // A sequence across the reader's pieces, and a bad byte far into a large file.
   std::string grand(65535, 'a');
@@ -50,6 +64,27 @@ TEST(Encodage, LaRegle) {
   d.ecrire("t.txt", grand + "\xC3\xA9" + grand + "\xE9");
   EXPECT_EQ(EncodageDuTheme(d / "t.txt"), Encodage::Windows1252);
   EXPECT_EQ(EncodageDuTheme(d / "absent.txt"), Encodage::Windows1252);
+}
+
+// The first reading lists the titles before the end of the file has decided the encoding: a title
+// listed as UTF-8 is listed again when a later byte makes the theme Windows-1252.
+TEST(Encodage, LaPremiereLectureDonneLesTitresDeSonEncodage) {
+  const std::string titreLong = "\xC3\xA9" + std::string(80, 'x'); // "é" then more than the column
+  const std::string debut = "ORV2 T\r\n-----\r\n" + Enregistrement("A", titreLong) + Enregistrement("B", "Ascii");
+  const struct { const char* nom; std::string octets; Encodage attendu; } cas[] = {
+      {"UTF-8 jusqu'au bout", debut, Encodage::Utf8},
+      {"un octet Windows-1252 après les titres", debut + Enregistrement("C", "\xE9t\xE9"), Encodage::Windows1252},
+      {"une séquence coupée à la fin", debut + "\xC3", Encodage::Windows1252},
+      {"marque", std::string(MarqueUtf8) + debut, Encodage::Utf8Marque},
+      {"Windows-1252 d'emblée", "ORV2 \xE9\r\n-----\r\n" + Enregistrement("A", titreLong), Encodage::Windows1252},
+  };
+  DossierTemporaire d;
+  for (const auto& c : cas) {
+    d.ecrire("t.txt", c.octets);
+    const ThemeLu lu = LireTheme(d.chemin(), "t.txt");
+    EXPECT_EQ(lu.encodage, c.attendu) << c.nom;
+    EXPECT_EQ(lu.titres, ListerTitres(d.chemin(), "t.txt", c.attendu)) << c.nom;
+  }
 }
 
 TEST(Encodage, FormeCp1252SansConfusion) {
@@ -82,6 +117,19 @@ TEST(Encodage, LeCatalogueListeChaqueEncodage) {
     EXPECT_EQ(themes[static_cast<std::size_t>(k + 1)],
               EntreeTheme(cp("Recettes d’été"), "t" + std::to_string(k) + ".txt"));
   EXPECT_TRUE(EstUnTheme(d / "coche.txt"));
+  // The catalogue itself gives each title in its own encoding, with that encoding: a window can show
+  // it whole.
+  std::vector<ThemeCatalogue> catalogue = CatalogueDesThemes(d.chemin());
+  std::sort(catalogue.begin(), catalogue.end(), [](const auto& a, const auto& b) { return a.fichier < b.fichier; });
+  ASSERT_EQ(catalogue.size(), 4u);
+  EXPECT_EQ(catalogue[0].fichier, "coche.txt");
+  EXPECT_EQ(catalogue[0].titre, "Fait \xE2\x9C\x93");
+  EXPECT_EQ(catalogue[0].encodage, Encodage::Utf8Marque);
+  for (const Encodage e : LesEncodages) {
+    const ThemeCatalogue& t = catalogue[1 + static_cast<std::size_t>(e)];
+    EXPECT_EQ(t.titre, EnEncodage(cp("Recettes d’été"), e)) << NomEncodage(e);
+    EXPECT_EQ(t.encodage, e) << NomEncodage(e);
+  }
 }
 
 TEST(Encodage, ListesCommeEnWindows1252) {
@@ -95,6 +143,9 @@ TEST(Encodage, ListesCommeEnWindows1252) {
   for (const Encodage e : LesEncodages) {
     d.ecrire("u.txt", FichierEnEncodage(ThemeAccentue(), e));
     EXPECT_EQ(ListerTitres(d.chemin(), "u.txt", e), EnEncodage(titres, e)) << NomEncodage(e);
+    const ThemeLu lu = LireTheme(d.chemin(), "u.txt");
+    EXPECT_EQ(lu.encodage, e) << NomEncodage(e);
+    EXPECT_EQ(lu.titres, EnEncodage(titres, e)) << NomEncodage(e);
     EXPECT_EQ(ListerMotsCles(d.chemin(), "u.txt", e), EnEncodage(mots, e)) << NomEncodage(e);
     EXPECT_EQ(ListerAuteurs(d.chemin(), "u.txt", e), EnEncodage(auteurs, e)) << NomEncodage(e);
     const Document doc = LireDocument(d.chemin(), "u.txt", "B2");

@@ -23,13 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)orv::ListerAuteurs(d, "t.txt");
   std::vector<std::string> ids;
   for (const auto& t : titres) ids.emplace_back(orv::IdentifiantDeEntree(t));
+  // The first reading of a theme decides its encoding by the rule on the whole file, and lists the
+  // titles the listing gives in that encoding.
+  {
+    const orv::ThemeLu lu = orv::LireTheme(d, "t.txt");
+    if (lu.encodage != orv::EncodageDesOctets(octets)) std::abort();
+    if (lu.titres != orv::ListerTitres(d, "t.txt", lu.encodage)) std::abort();
+    (void)orv::CatalogueDesThemes(d);
+  }
 
   // Records and fields.
   const std::string id = ids.empty() ? std::string() : ids.back();
   const auto doc = orv::LireDocument(d, "t.txt", id);
-  for (auto tag : orv::TagsChamps) {
-    (void)orv::NormaliserTexte(orv::ExtraireChamp(tag, doc.texte));
-    (void)orv::RemplacerChamp(tag, octets.substr(0, 4096), "x");
+  for (const auto& champ : orv::Champs) {
+    (void)orv::NormaliserTexte(orv::ExtraireChamp(champ.tag, doc.texte));
+    (void)orv::RemplacerChamp(champ.tag, octets.substr(0, 4096), "x");
   }
   (void)orv::ExtraireChamp(octets.substr(0, 16), octets.substr(0, 4096));
   (void)orv::NomFichierTheme(octets.substr(0, 256));
