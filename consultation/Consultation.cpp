@@ -216,8 +216,9 @@ int Consultation::PremiereCaseLibre() const {
 
 void Consultation::MemoriserSelection() {
   selection_.vider();
+  std::vector<char> tampon;
   for (int i = 0; i < Liste_titres->nombre(); ++i)
-    selection_.ajouter(FormeCp1252(vue_.versTheme(IdentifiantDeTitre(Liste_titres->texte(i))), vue_.encodage()));
+    selection_.ajouter(FormeCp1252(Liste_titres->modele()->identifiant(i, vue_.encodage()), vue_.encodage(), tampon));
 }
 
 void Consultation::clicMotCle() {
@@ -349,7 +350,7 @@ void Consultation::imprimerSelectionnes() {
   std::vector<std::string> identifiants;
   const int nombre = Liste_titres->nombre();
   identifiants.reserve(static_cast<std::size_t>(nombre));
-  for (int i = 0; i < nombre; ++i) identifiants.emplace_back(IdentifiantDeEntree(vue_.versTheme(Liste_titres->texte(i))));
+  for (int i = 0; i < nombre; ++i) identifiants.push_back(Liste_titres->modele()->identifiant(i, vue_.encodage()));
   const std::string fichier = fichierOctets();
   Erreur e;
   {

@@ -30,9 +30,7 @@ std::string Creation::composerOctets() const {
 QString Creation::ComposerDocument() const { return vue_.deTheme(composerOctets()); }
 
 bool Creation::IdentifiantPresent(const QString& identifiant) const {
-  for (const QString& entree : Liste_titres->modele()->items())
-    if (IdentifiantDeTitre(entree) == identifiant) return true;
-  return false;
+  return Liste_titres->modele()->indexIdentifiant(identifiant) >= 0;
 }
 
 QString Creation::textesBoites() const {
@@ -64,8 +62,7 @@ void Creation::nouveauDocument() {
   vue_.definir(0, identifiant);
   vue_.definir(1, titre);
   const QString entree = vue_.deTheme(EntreeTitre(vue_.versTheme(titre), vue_.versTheme(identifiant), vue_.encodage()));
-  Liste_titres->ajouter(entree);
-  Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
+  Liste_titres->definirIndex(Liste_titres->ajouter(entree));
   enEdition_ = true;
   ligneDocument_ = 0;
   appliquerMode();

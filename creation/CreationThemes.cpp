@@ -48,8 +48,7 @@ void Creation::clicTheme() {
   garde[0] = identifiant;
   for (int k = 0; k < 5; ++k) vue_.definir(k, garde[static_cast<std::size_t>(k)]);
   const QString entree = vue_.deTheme(EntreeTitre(vue_.versTheme(garde[1]), vue_.versTheme(identifiant), vue_.encodage()));
-  Liste_titres->ajouter(entree);
-  Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
+  Liste_titres->definirIndex(Liste_titres->ajouter(entree));
   enEdition_ = true;
   ligneDocument_ = 0;
   appliquerMode();
@@ -131,8 +130,7 @@ void Creation::ajouterTheme() {
     return;
   }
   const QString entree = DeCp1252(EntreeTheme(creation::TitrePourEnTete(titreOctets), nouveau.valeur));
-  Liste_themes->ajouter(entree);
-  Liste_themes->definirIndex(static_cast<int>(Liste_themes->modele()->items().indexOf(entree)));
+  Liste_themes->definirIndex(Liste_themes->ajouter(entree));
 }
 
 void Creation::supprimerTheme() {

@@ -317,18 +317,50 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
 // Listings of one theme
 // ---------------------------------------------------------------------------------------------
 
-std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
-  Attente attente;
-  std::vector<std::string> titres;
-  LecteurLignes lecteur(dossier / fichier);
+namespace {
+// Calls f(title, identifier, place of the title in the file) for every "[TITRE]" line: the title
+// cut to what an entry shows, the identifier of the last "[ID]" line read before it.
+template <class F> void PourChaqueTitre(const fs::path& chemin, Encodage encodage, F&& f) {
+  LecteurLignes lecteur(chemin);
   std::string id;
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
     if (ligne.starts_with(TagId))
       id.assign(ligne.substr(TagId.size()));
     else if (ligne.starts_with(TagTitre))
-      titres.push_back(EntreeTitre(ligne.substr(TagTitre.size()), id, encodage));
+      f(CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage), std::string_view(id),
+        lecteur.position() + TagTitre.size());
   }
+}
+} // namespace
+
+std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
+  Attente attente;
+  std::vector<std::string> titres;
+  PourChaqueTitre(dossier / fichier, encodage, [&](std::string_view titre, std::string_view id, std::uint64_t) {
+    titres.push_back(EntreeTitre(titre, id, encodage));
+  });
+  return titres;
+}
+
+std::string TitresCompacts::entree(std::size_t i, std::string_view titre, Encodage encodage) const {
+  return EntreeTitre(titre, identifiant(i), encodage);
+}
+
+void TitresCompacts::ajouter(std::string_view identifiant, std::uint64_t position, std::size_t longueur) {
+  identifiants_.append(identifiant);
+  fins_.push_back(identifiants_.size());
+  places_.push_back(position << BitsLongueur | std::min<std::uint64_t>(longueur, (1u << BitsLongueur) - 1));
+}
+
+TitresCompacts ListerTitresCompacts(const fs::path& dossier, std::string_view fichier, Encodage encodage,
+                                    const std::function<void(std::string_view, std::string_view)>& voir) {
+  Attente attente;
+  TitresCompacts titres;
+  PourChaqueTitre(dossier / fichier, encodage, [&](std::string_view titre, std::string_view id, std::uint64_t position) {
+    titres.ajouter(id, position, titre.size());
+    if (voir) voir(titre, id);
+  });
   return titres;
 }
 

@@ -117,8 +117,7 @@ void VueDocument::afficherChamps(std::string_view texteDocument) {
 }
 
 void VueDocument::listerTitres() {
-  titres_->vider();
-  titres_->ajouterTous(deTheme(ListerTitres(dossier(), fichierOctets(), encodage_)));
+  titres_->listerTitres(dossier(), fichierOctets(), encodage_);
 }
 
 Document VueDocument::lireDocumentChoisi() const {
@@ -128,10 +127,7 @@ Document VueDocument::lireDocumentChoisi() const {
 }
 
 int VueDocument::indexIdentifiant(const QString& identifiant) const {
-  const QStringList& items = titres_->modele()->items();
-  for (qsizetype i = 0; i < items.size(); ++i)
-    if (IdentifiantDeTitre(items[i]) == identifiant) return static_cast<int>(i);
-  return -1;
+  return titres_->modele()->indexIdentifiant(identifiant);
 }
 
 bool VueDocument::choisirIdentifiant(const QString& identifiant) {
