@@ -190,8 +190,10 @@ void Consultation::themeChange() {
 }
 
 void Consultation::listerMotsClesEtAuteurs() {
-  Liste_MotsCles->ajouterTous(vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())));
-  Liste_Auteurs->ajouterTous(vue_.deTheme(ListerAuteurs(dossier(), fichierOctets(), vue_.encodage())));
+  // One pass over the theme for both lists.
+  const MotsClesEtAuteurs listes = ListerMotsClesEtAuteurs(dossier(), fichierOctets(), vue_.encodage());
+  Liste_MotsCles->ajouterTous(vue_.deTheme(listes.motsCles));
+  Liste_Auteurs->ajouterTous(vue_.deTheme(listes.auteurs));
 }
 
 void Consultation::ViderDocument() { vue_.vider(); }

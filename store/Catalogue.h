@@ -71,6 +71,13 @@ private:
 [[nodiscard]] std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier,
                                                      Encodage encodage = Encodage::Windows1252);
 
+// Both lists above in one pass over the theme, for a window that shows both.
+struct MotsClesEtAuteurs {
+  std::vector<std::string> motsCles, auteurs;
+};
+[[nodiscard]] MotsClesEtAuteurs ListerMotsClesEtAuteurs(const fs::path& dossier, std::string_view fichier,
+                                                        Encodage encodage = Encodage::Windows1252);
+
 struct Document {
   std::string texte;      // TexteDocument: five lines joined by CR LF, or empty
   std::int64_t ligne = 0; // 1-based line of its "[ID]" line; when not found, the file's line count

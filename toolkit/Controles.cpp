@@ -175,6 +175,10 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
 
 namespace {
 
+// Bytes of a theme file per title, at the fewest for a record (its "[ID]", "[TITRE]" and separator
+// lines); a damaged file of bare title lines can hold more titles, the vector then grows.
+constexpr std::uintmax_t TailleMinimaleFiche = 24;
+
 const ClesFrancaises& Cles() {
   static const ClesFrancaises cles;
   return cles;
@@ -191,6 +195,11 @@ void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_
   auto titres = std::unique_ptr<Titres>(new Titres{{}, LecteurPlages(dossier / fichier), encodage});
   const ClesFrancaises& cles = Cles();
   std::vector<ElementTri> elements;
+  // Room for as many titles as the file could hold: a vector that grows by doubling would hold
+  // both copies at its last doubling; room never written takes no memory.
+  std::error_code ec;
+  const std::uintmax_t taille = std::filesystem::file_size(dossier / fichier, ec);
+  if (!ec) elements.reserve(static_cast<std::size_t>(taille / TailleMinimaleFiche));
   std::vector<std::uint32_t> inconnues; // entries holding a character the table does not know
   std::uint32_t e = 0;
   titres->compacts = ListerTitresCompacts(dossier, fichier, encodage, [&](std::string_view titre, std::string_view id) {
