@@ -326,9 +326,11 @@ template <class F> void PourChaqueTitre(const fs::path& chemin, Encodage encodag
   std::string id;
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (ligne.starts_with(TagId))
+    // Only lines that begin with "[" are compared with the tags.
+    if (ligne.size() < 2 || ligne[0] != '[') continue;
+    if (ligne[1] == 'I' && ligne.starts_with(TagId))
       id.assign(ligne.substr(TagId.size()));
-    else if (ligne.starts_with(TagTitre))
+    else if (ligne[1] == 'T' && ligne.starts_with(TagTitre))
       f(CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage), std::string_view(id),
         lecteur.position() + TagTitre.size());
   }

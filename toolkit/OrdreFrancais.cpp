@@ -156,11 +156,20 @@ bool ClesFrancaises::cle(std::string_view titre, std::size_t blancs, std::string
   cle.fill(0);
   const std::size_t debut = profondeur * rangsParCle(), fin = debut + rangsParCle();
   std::size_t n = 0; // ranks seen
+  // Where the next rank of the key goes: its word, and its shift in the word.
+  std::size_t mot = 0;
+  const unsigned premierDecalage = bits_ * static_cast<unsigned>(rangsParMot_ - 1);
+  unsigned decalage = premierDecalage;
   auto ranger = [&](const std::uint16_t* r) {
     for (int k = 0; k < 3 && r[k] != 0; ++k, ++n) {
       if (n < debut || n >= fin) continue;
-      const std::size_t place = n - debut, mot = place / rangsParMot_;
-      cle[mot] |= static_cast<std::uint64_t>(r[k]) << (bits_ * (rangsParMot_ - 1 - place % rangsParMot_));
+      cle[mot] |= static_cast<std::uint64_t>(r[k]) << decalage;
+      if (decalage == 0) {
+        ++mot;
+        decalage = premierDecalage;
+      } else {
+        decalage -= bits_;
+      }
     }
     return n <= fin; // one rank past the key tells that the entry goes on
   };
