@@ -96,12 +96,66 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
   }
 }
 
+namespace {
+
+// Bytes of a theme file per title, at the fewest for a record (its "[ID]", "[TITRE]" and separator
+// lines); a damaged file of bare title lines can hold more titles, the vector then grows.
+constexpr std::uintmax_t TailleMinimaleFiche = 24;
+
+const ClesFrancaises& Cles() {
+  static const ClesFrancaises cles;
+  return cles;
+}
+
+std::size_t BlancsDuTitre(std::string_view titre, Encodage encodage) {
+  return ColonneTitre - NombreCaracteres(titre, encodage);
+}
+
+} // namespace
+
+QModelIndexList ModeleTrie::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                  Qt::MatchFlags flags) const {
+  const QString debut = value.toString();
+  const bool parDebut = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !(flags & Qt::MatchCaseSensitive) &&
+                        !(flags & Qt::MatchRecursive) && role == Qt::DisplayRole && hits == 1;
+  // The entries' characters are known to the table as far as their first key reaches.
+  std::size_t rangs = 0;
+  for (QChar c : debut)
+    if (const std::uint16_t* r = ordre_.rangs(c.unicode()); r != nullptr)
+      for (int k = 0; k < 3 && r[k] != 0; ++k) ++rangs;
+  if (!parDebut || !titres_ || !toutConnu_ || debut.isEmpty() || !ordre_.connu(debut) || rangs > Cles().rangsParCle() ||
+      start.row() < 0 || start.row() >= nombre())
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  // The items whose letters begin as the text's are together in the list's order.
+  auto borne = [&](bool apres) {
+    int bas = 0, haut = nombre();
+    while (bas < haut) {
+      const int milieu = bas + (haut - bas) / 2;
+      const int c = ordre_.comparerDebut(texte(milieu), debut);
+      if (c < 0 || (apres && c == 0))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return bas;
+  };
+  const int bas = borne(false), haut = borne(true);
+  auto chercher = [&](int de, int a) -> QModelIndexList {
+    for (int i = de; i < a; ++i)
+      if (texte(i).startsWith(debut, Qt::CaseInsensitive)) return {index(i)};
+    return {};
+  };
+  if (QModelIndexList r = chercher(std::max(bas, start.row()), haut); !r.isEmpty() || !(flags & Qt::MatchWrap)) return r;
+  return chercher(bas, std::min(haut, start.row()));
+}
+
 void ModeleTrie::vider() {
   if (rangees_.empty() && !titres_ && textes_.empty()) return;
   beginResetModel();
   rangees_.clear();
   textes_.clear();
   titres_.reset();
+  toutConnu_ = true;
   memoire_.fill({});
   endResetModel();
 }
@@ -124,6 +178,7 @@ int ModeleTrie::ajouter(const QString& texte) {
       bas = milieu + 1;
   }
   textes_.push_back(texte);
+  toutConnu_ = toutConnu_ && ordre_.connu(texte);
   beginInsertRows(QModelIndex(), bas, bas);
   rangees_.insert(rangees_.begin() + bas, nombreTitres() + static_cast<std::uint32_t>(textes_.size() - 1));
   endInsertRows();
@@ -166,6 +221,7 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
     if (ordre[p] == suivre) nouveau = static_cast<int>(p);
   }
   beginResetModel();
+  toutConnu_ = std::all_of(tries.cbegin(), tries.cend(), [this](const QString& t) { return ordre_.connu(t); });
   textes_ = std::move(tries);
   rangees_.resize(textes_.size());
   std::iota(rangees_.begin(), rangees_.end(), 0u);
@@ -173,22 +229,6 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
   return nouveau;
 }
 
-namespace {
-
-// Bytes of a theme file per title, at the fewest for a record (its "[ID]", "[TITRE]" and separator
-// lines); a damaged file of bare title lines can hold more titles, the vector then grows.
-constexpr std::uintmax_t TailleMinimaleFiche = 24;
-
-const ClesFrancaises& Cles() {
-  static const ClesFrancaises cles;
-  return cles;
-}
-
-std::size_t BlancsDuTitre(std::string_view titre, Encodage encodage) {
-  return ColonneTitre - NombreCaracteres(titre, encodage);
-}
-
-} // namespace
 
 void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage) {
   // The file is opened before it is listed: the places listed are read back from this one.
@@ -213,6 +253,7 @@ void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_
   textes_.clear();
   memoire_.fill({});
   titres_ = std::move(titres);
+  toutConnu_ = inconnues.empty();
   rangees_ = trierTitres(std::move(elements), std::move(inconnues));
   endResetModel();
 }

@@ -53,6 +53,11 @@ public:
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // The search by typing (the first item from `start` on that begins with the text typed, letter
+  // case ignored) looks only among the items whose letters begin as the text's: a list of a million
+  // titles read from the file answers at once.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
   int nombre() const { return static_cast<int>(rangees_.size()); }
   QString texte(int i) const;
@@ -112,6 +117,7 @@ private:
   std::unique_ptr<Titres> titres_; // entries 0 .. nombreTitres() - 1
   std::vector<QString> textes_;    // entries nombreTitres() and on
   std::vector<std::uint32_t> rangees_; // the entry of each row
+  bool toutConnu_ = true;              // every entry's characters are in the table
   // The texts of the entries last made, by entry: a view asks the same rows again at each paint.
   static constexpr std::size_t TailleMemoire = 64;
   mutable std::array<std::pair<std::uint32_t, QString>, TailleMemoire> memoire_;

@@ -118,6 +118,28 @@ int OrdreFrancais::comparer(QStringView a, QStringView b) const {
   return collateur_.compare(a, b);
 }
 
+int OrdreFrancais::comparerDebut(QStringView texte, QStringView debut) const {
+  qsizetype i = 0, j = 0;
+  int ki = 0, kj = 0;
+  auto suivant = [this](QStringView t, qsizetype& n, int& k) -> std::uint16_t {
+    while (n < t.size()) {
+      // A character outside the table (which the callers keep out) sorts last.
+      if (t[n].unicode() >= Limite || !table_[t[n].unicode()].connu) return 0xFFFF;
+      const auto& r = table_[t[n].unicode()].rangs;
+      if (k < 3 && r[static_cast<std::size_t>(k)] != 0) return r[static_cast<std::size_t>(k++)];
+      ++n;
+      k = 0;
+    }
+    return 0;
+  };
+  for (;;) {
+    const std::uint16_t y = suivant(debut, j, kj);
+    if (y == 0) return 0;
+    const std::uint16_t x = suivant(texte, i, ki);
+    if (x != y) return x < y ? -1 : 1;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys of title entries
 // ---------------------------------------------------------------------------------------------

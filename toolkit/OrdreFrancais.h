@@ -33,6 +33,10 @@ public:
   // differ, else asks the collator.
   int comparer(QStringView a, QStringView b) const;
 
+  // Negative, zero or positive as the text's first primary ranks, as many as `debut` has, sort
+  // before, with or after those of `debut`: zero for every text that begins with `debut`, letter
+  // case ignored.  Both must be connu().
+  int comparerDebut(QStringView texte, QStringView debut) const;
   // The primary ranks of one character (up to three, 0 ending them, the first never 0), or nullptr
   // for a character outside the table.
   const std::uint16_t* rangs(char32_t c) const {

@@ -130,6 +130,14 @@ void TestListeTitres::commeLaListeDeChaines() {
     QCOMPARE(m.indexIdentifiant(id), premier);
   }
   QCOMPARE(m.indexIdentifiant(QStringLiteral("absent")), -1);
+
+  // The search by typing finds what a look at every item from the start row on finds.
+  const auto flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap);
+  for (const QString debut : {"e", "É", "Ch", "Chronique n°1", "xx", "A", "œ", "OE", "-", "zzz", "é", "paris", " "})
+    for (const int depart : {0, m.nombre() / 3, m.nombre() - 1}) {
+      const QModelIndex de = m.index(depart);
+      QCOMPARE(m.match(de, Qt::DisplayRole, debut, 1, flags), m.QAbstractListModel::match(de, Qt::DisplayRole, debut, 1, flags));
+    }
 }
 
 // The list reads its titles from the file it listed, even once another content took its name; an
