@@ -467,6 +467,8 @@ void ListeChoix::listerTitres(const std::filesystem::path& dossier, std::string_
   {
     const QScopedValueRollback<bool> enCode(enCode_, true);
     montrer(-1);
+    // Empty while the theme is read (pending events run then), as the list of an emptied theme.
+    modele_->vider();
     modele_->listerTitres(dossier, fichier, encodage);
     montrer(-1);
   }
