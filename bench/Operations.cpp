@@ -27,16 +27,21 @@ std::string ErreurStore(Erreur e) {
 
 // --- Readers ----------------------------------------------------------------------------------
 
+// The title list as the windows' lists take it: identifiers, and the titles' places in the file.
 std::string ListerTitresComplet(const Contexte& ctx) {
-  const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+  const auto titres = ListerTitresCompacts(ctx.dossier, ctx.jeu.fichier);
   if (titres.size() != ctx.jeu.nbDocuments) {
     return Nombre(titres.size()) + " titres au lieu de " + Nombre(ctx.jeu.nbDocuments);
   }
   if (ctx.verifier) {
+    const auto entrees = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+    LecteurPlages fichier(ctx.dossier / ctx.jeu.fichier);
+    std::string titre;
     for (std::size_t i = 0; i < titres.size(); ++i) {
-      if (IdentifiantDeEntree(titres[i]) != ctx.jeu.identifiants[i] || titres[i].size() != ColonneTitre + 8) {
-        return "entrée de titre inattendue : " + titres[i];
-      }
+      if (!fichier.lire(titres.position(i), titres.position(i) + titres.longueur(i), titre)) return "titre illisible";
+      const std::string entree = titres.entree(i, titre, Encodage::Windows1252);
+      if (titres.identifiant(i) != ctx.jeu.identifiants[i] || entree != entrees[i] || entree.size() != ColonneTitre + 8)
+        return "entrée de titre inattendue : " + entree;
     }
   }
   return {};
@@ -194,15 +199,15 @@ std::string ExportTout(const Contexte& ctx) {
   return {};
 }
 
-// What the editing window reads when it opens on the theme: the catalogue, the titles, the
-// keywords, then the first document.
+// What the editing window reads when it opens on the theme: the catalogue, the titles (as its
+// list takes them), the keywords, then a document.  The titles' sort is the window's, measured in
+// its own row.
 std::string OuvertureEdition(const Contexte& ctx) {
   if (ListerThemes(ctx.dossier).empty()) return "aucun thème";
-  auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+  const auto titres = ListerTitresCompacts(ctx.dossier, ctx.jeu.fichier);
   (void)ListerMotsCles(ctx.dossier, ctx.jeu.fichier);
-  std::sort(titres.begin(), titres.end());
-  if (titres.empty() || !LireDocument(ctx.dossier, ctx.jeu.fichier, IdentifiantDeEntree(titres.front())).trouve)
-    return "premier document introuvable";
+  if (titres.empty() || !LireDocument(ctx.dossier, ctx.jeu.fichier, titres.identifiant(titres.size() / 2)).trouve)
+    return "document introuvable";
   return {};
 }
 

@@ -193,8 +193,10 @@ void Consultation::themeChange() {
 }
 
 void Consultation::listerMotsClesEtAuteurs() {
-  Liste_MotsCles->ajouterTous(vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())));
-  Liste_Auteurs->ajouterTous(vue_.deTheme(ListerAuteurs(dossier(), fichierOctets(), vue_.encodage())));
+  // One pass over the theme for both lists.
+  const MotsClesEtAuteurs listes = ListerMotsClesEtAuteurs(dossier(), fichierOctets(), vue_.encodage());
+  Liste_MotsCles->ajouterTous(vue_.deTheme(listes.motsCles));
+  Liste_Auteurs->ajouterTous(vue_.deTheme(listes.auteurs));
 }
 
 void Consultation::ViderDocument() { vue_.vider(); }
@@ -220,8 +222,9 @@ int Consultation::PremiereCaseLibre() const {
 
 void Consultation::MemoriserSelection() {
   selection_.vider();
+  std::vector<char> tampon;
   for (int i = 0; i < Liste_titres->nombre(); ++i)
-    selection_.ajouter(FormeCp1252(vue_.versTheme(IdentifiantDeTitre(Liste_titres->texte(i))), vue_.encodage()));
+    selection_.ajouter(FormeCp1252(Liste_titres->modele()->identifiant(i, vue_.encodage()), vue_.encodage(), tampon));
 }
 
 void Consultation::clicMotCle() {
@@ -355,7 +358,7 @@ void Consultation::imprimerSelectionnes() {
   std::vector<std::string> identifiants;
   const int nombre = Liste_titres->nombre();
   identifiants.reserve(static_cast<std::size_t>(nombre));
-  for (int i = 0; i < nombre; ++i) identifiants.emplace_back(IdentifiantDeEntree(vue_.versTheme(Liste_titres->texte(i))));
+  for (int i = 0; i < nombre; ++i) identifiants.push_back(Liste_titres->modele()->identifiant(i, vue_.encodage()));
   const std::string fichier = fichierOctets();
   Erreur e;
   {

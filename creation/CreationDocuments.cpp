@@ -23,9 +23,7 @@ const QString CreezUnTheme = QStringLiteral(
 QString Creation::ComposerDocument() const { return vue_.texteDuDocument(vue_.fiche()); }
 
 bool Creation::IdentifiantPresent(const QString& identifiant) const {
-  for (const QString& entree : Liste_titres->modele()->items())
-    if (IdentifiantDeTitre(entree) == identifiant) return true;
-  return false;
+  return Liste_titres->modele()->indexIdentifiant(identifiant) >= 0;
 }
 
 QString Creation::textesBoites() const {
@@ -56,9 +54,7 @@ void Creation::nouveauDocument() {
   const QString identifiant = identifiantLibre();
   vue_.definir(Champ::Id, identifiant);
   vue_.definir(Champ::Titre, titre);
-  const QString entree = vue_.entreeTitre(titre, identifiant);
-  Liste_titres->ajouter(entree);
-  Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
+  Liste_titres->definirIndex(Liste_titres->ajouter(vue_.entreeTitre(titre, identifiant)));
   enEdition_ = true;
   ligneDocument_ = 0;
   appliquerMode();

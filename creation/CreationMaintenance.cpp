@@ -35,10 +35,7 @@ void Creation::trier() {
   if (ui::Message(this, QStringLiteral("Le tri est facultatif et peut prendre un peu de temps, soyez patient !"),
                   Boutons::OkAnnuler, Icone::Information, windowTitle()) != Reponse::Ok)
     return;
-  std::vector<std::string> entrees;
-  const QStringList& items = Liste_titres->modele()->items();
-  entrees.reserve(static_cast<std::size_t>(items.size()));
-  for (const QString& entree : items) entrees.push_back(vue_.versTheme(entree));
+  const std::vector<std::string> entrees = Liste_titres->modele()->entrees(vue_.encodage());
   Erreur e;
   {
     SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);

@@ -46,9 +46,7 @@ void Creation::clicTheme() {
   QString& identifiant = garde[Indice(Champ::Id)];
   if (identifiant.isEmpty() || IdentifiantPresent(identifiant)) identifiant = identifiantLibre();
   vue_.definirTextes(garde);
-  const QString entree = vue_.entreeTitre(garde[Indice(Champ::Titre)], identifiant);
-  Liste_titres->ajouter(entree);
-  Liste_titres->definirIndex(static_cast<int>(Liste_titres->modele()->items().indexOf(entree)));
+  Liste_titres->definirIndex(Liste_titres->ajouter(vue_.entreeTitre(garde[Indice(Champ::Titre)], identifiant)));
   enEdition_ = true;
   ligneDocument_ = 0;
   appliquerMode();
@@ -130,8 +128,7 @@ void Creation::ajouterTheme() {
     return;
   }
   const QString entree = DeCp1252(EntreeTheme(creation::TitrePourEnTete(titreOctets), nouveau.valeur));
-  Liste_themes->ajouter(entree);
-  Liste_themes->definirIndex(static_cast<int>(Liste_themes->modele()->items().indexOf(entree)));
+  Liste_themes->definirIndex(Liste_themes->ajouter(entree));
 }
 
 void Creation::supprimerTheme() {

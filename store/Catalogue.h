@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,41 @@ namespace fs = std::filesystem;
 [[nodiscard]] std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier,
                                                     Encodage encodage = Encodage::Windows1252);
 
+// The title list of a theme as a list of a million entries can hold it: for every "[TITRE]" line,
+// in file order, the identifier that goes with it and where the entry's title lies in the file
+// (its first byte and its length, already cut to the characters an entry shows).  The titles stay
+// in the file, read back for the few entries a window shows: a million titles held as strings
+// took more memory than the rest of the program.  The identifiers share one block of bytes.
+class TitresCompacts {
+public:
+  [[nodiscard]] std::size_t size() const { return places_.size(); }
+  [[nodiscard]] bool empty() const { return places_.empty(); }
+  // As the file holds it (the whole rest of the "[ID]" line, blanks included).
+  [[nodiscard]] std::string_view identifiant(std::size_t i) const {
+    const std::size_t debut = i == 0 ? 0 : fins_[i - 1];
+    return std::string_view(identifiants_).substr(debut, fins_[i] - debut);
+  }
+  [[nodiscard]] std::uint64_t position(std::size_t i) const { return places_[i] >> BitsLongueur; }
+  [[nodiscard]] std::size_t longueur(std::size_t i) const { return places_[i] & ((1u << BitsLongueur) - 1); }
+  // The EntreeTitre of entry i, its title read into `titre` (the caller reads it from the file).
+  [[nodiscard]] std::string entree(std::size_t i, std::string_view titre, Encodage encodage) const;
+  void ajouter(std::string_view identifiant, std::uint64_t position, std::size_t longueur);
+
+private:
+  // A title's length in bytes fits in 24 bits (74 characters of at most 4 bytes), its place in 40.
+  static constexpr unsigned BitsLongueur = 24;
+  std::string identifiants_;
+  std::vector<std::uint64_t> fins_;   // end of identifier i in identifiants_
+  std::vector<std::uint64_t> places_; // position << BitsLongueur | length
+};
+
+// The same listing, compact.  `voir`, when given, sees each entry's title (cut as the entry holds
+// it) and identifier while they are read, in file order: a list computes what it sorts by there,
+// without reading the file a second time.
+[[nodiscard]] TitresCompacts ListerTitresCompacts(
+    const fs::path& dossier, std::string_view fichier, Encodage encodage = Encodage::Windows1252,
+    const std::function<void(std::string_view titre, std::string_view identifiant)>& voir = {});
+
 // The distinct keywords of the theme in first-seen order, as a sorted list without
 // duplicates (letter case ignored) would receive them; empty pieces are always added.  In the
 // theme's encoding; letter case compared on the Windows-1252 form (FormeCp1252).
@@ -34,6 +70,13 @@ namespace fs = std::filesystem;
 // The distinct non-blank authors of the theme, first-seen order, letter case ignored.
 [[nodiscard]] std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier,
                                                      Encodage encodage = Encodage::Windows1252);
+
+// Both lists above in one pass over the theme, for a window that shows both.
+struct MotsClesEtAuteurs {
+  std::vector<std::string> motsCles, auteurs;
+};
+[[nodiscard]] MotsClesEtAuteurs ListerMotsClesEtAuteurs(const fs::path& dossier, std::string_view fichier,
+                                                        Encodage encodage = Encodage::Windows1252);
 
 struct Document {
   std::string texte;      // TexteDocument: five lines joined by CR LF, or empty

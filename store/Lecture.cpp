@@ -4,6 +4,7 @@
 #include "store/Projection.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -344,32 +345,76 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
 // Listings of one theme
 // ---------------------------------------------------------------------------------------------
 
-std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
-  Attente attente;
-  std::vector<std::string> titres;
-  LecteurLignes lecteur(dossier / fichier);
+namespace {
+// Calls f(title, identifier, place of the title in the file) for every "[TITRE]" line: the title
+// cut to what an entry shows, the identifier of the last "[ID]" line read before it.
+template <class F> void PourChaqueTitre(const fs::path& chemin, Encodage encodage, F&& f) {
+  LecteurLignes lecteur(chemin);
   std::string id;
   std::string_view ligne;
   while (lecteur.lire(ligne)) {
-    if (ligne.starts_with(TagId))
+    // Only lines that begin with "[" are compared with the tags.
+    if (ligne.size() < 2 || ligne[0] != '[') continue;
+    if (ligne[1] == 'I' && ligne.starts_with(TagId))
       id.assign(ligne.substr(TagId.size()));
-    else if (ligne.starts_with(TagTitre))
-      titres.push_back(EntreeTitre(ligne.substr(TagTitre.size()), id, encodage));
+    else if (ligne[1] == 'T' && ligne.starts_with(TagTitre))
+      f(CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage), std::string_view(id),
+        lecteur.position() + TagTitre.size());
   }
+}
+} // namespace
+
+std::vector<std::string> ListerTitres(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
+  Attente attente;
+  std::vector<std::string> titres;
+  PourChaqueTitre(dossier / fichier, encodage, [&](std::string_view titre, std::string_view id, std::uint64_t) {
+    titres.push_back(EntreeTitre(titre, id, encodage));
+  });
+  return titres;
+}
+
+std::string TitresCompacts::entree(std::size_t i, std::string_view titre, Encodage encodage) const {
+  return EntreeTitre(titre, identifiant(i), encodage);
+}
+
+void TitresCompacts::ajouter(std::string_view identifiant, std::uint64_t position, std::size_t longueur) {
+  identifiants_.append(identifiant);
+  fins_.push_back(identifiants_.size());
+  places_.push_back(position << BitsLongueur | std::min<std::uint64_t>(longueur, (1u << BitsLongueur) - 1));
+}
+
+TitresCompacts ListerTitresCompacts(const fs::path& dossier, std::string_view fichier, Encodage encodage,
+                                    const std::function<void(std::string_view, std::string_view)>& voir) {
+  Attente attente;
+  TitresCompacts titres;
+  PourChaqueTitre(dossier / fichier, encodage, [&](std::string_view titre, std::string_view id, std::uint64_t position) {
+    titres.ajouter(id, position, titre.size());
+    if (voir) voir(titre, id);
+  });
   return titres;
 }
 
 namespace {
 // The items a sorted list would hold after adding each text unless ChercherExact finds it there:
 // distinct when letter case is ignored, in the order first seen; an empty text is never found, so
-// every empty one goes in.
+// every empty one goes in.  A theme repeats a few hundred keywords and authors over a million
+// records: a text met again in the same bytes is known from a small memory of recent texts,
+// without its folded form.
 class ListeSansDoublons {
 public:
   explicit ListeSansDoublons(Encodage encodage) : encodage_(encodage) {}
   void ajouter(std::string_view texte) {
     if (!texte.empty()) {
-      FormeCp1252(texte, encodage_, cle_);
-      for (char& c : cle_) c = MinusculeCp1252(c);
+      std::string& recent = recents_[Place(texte)];
+      if (recent == texte) return;
+      recent.assign(texte);
+      if (EnUtf8(encodage_)) {
+        FormeCp1252(texte, encodage_, cle_);
+        for (char& c : cle_) c = Minuscule(c);
+      } else {
+        cle_.resize(texte.size());
+        for (std::size_t i = 0; i < texte.size(); ++i) cle_[i] = Minuscule(texte[i]);
+      }
       if (!vus_.insert(cle_).second) return;
     }
     items_.emplace_back(texte);
@@ -377,44 +422,77 @@ public:
   std::vector<std::string> items() { return std::move(items_); }
 
 private:
+  static std::size_t Place(std::string_view t) {
+    const auto o = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(t[i])); };
+    return (t.size() * 31 + o(0) * 7 + o(t.size() / 2) * 3 + o(t.size() - 1)) % TailleRecents;
+  }
+  static char Minuscule(char c) {
+    static const auto table = [] {
+      std::array<char, 256> t{};
+      for (int o = 0; o < 256; ++o) t[static_cast<std::size_t>(o)] = MinusculeCp1252(static_cast<char>(o));
+      return t;
+    }();
+    return table[static_cast<unsigned char>(c)];
+  }
+  static constexpr std::size_t TailleRecents = 512;
   std::vector<std::string> items_;
   std::unordered_set<std::string> vus_;
+  std::array<std::string, TailleRecents> recents_;
   std::string cle_;
   Encodage encodage_;
 };
-} // namespace
 
-namespace {
-// Calls f(value) for the value of every line of the theme that begins with the tag.
-template <class F> void PourChaqueValeur(const fs::path& chemin, std::string_view tag, F&& f) {
+// The keywords of a "[MOTS_CLES]" value: split at every "/"; an empty value gives no piece, "a/"
+// gives a and an empty one.
+void AjouterMotsCles(ListeSansDoublons& mots, std::string_view reste) {
+  if (reste.empty()) return;
+  for (auto p = reste.find('/'); p != std::string_view::npos; p = reste.find('/')) {
+    mots.ajouter(reste.substr(0, p));
+    reste.remove_prefix(p + 1);
+  }
+  mots.ajouter(reste);
+}
+
+void AjouterAuteur(ListeSansDoublons& auteurs, std::string_view auteur) {
+  if (!SansBlancs(auteur).empty()) auteurs.ajouter(auteur);
+}
+
+// Calls motCle(value) and auteur(value) for the value of every keyword and author line, in one
+// pass.  Only lines that begin with "[" are compared with the tags.
+template <class M, class A> void PourChaqueMotCleEtAuteur(const fs::path& chemin, M&& motCle, A&& auteur) {
   LecteurLignes lecteur(chemin);
   std::string_view ligne;
-  while (lecteur.lire(ligne))
-    if (ligne.starts_with(tag)) f(ligne.substr(tag.size()));
+  while (lecteur.lire(ligne)) {
+    if (ligne.size() < 2 || ligne[0] != '[') continue;
+    if (ligne[1] == 'M' && ligne.starts_with(TagMotsCles))
+      motCle(ligne.substr(TagMotsCles.size()));
+    else if (ligne[1] == 'A' && ligne.starts_with(TagAuteur))
+      auteur(ligne.substr(TagAuteur.size()));
+  }
 }
 } // namespace
 
 std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
   ListeSansDoublons mots(encodage);
-  PourChaqueValeur(dossier / fichier, TagMotsCles, [&](std::string_view reste) {
-    if (reste.empty()) return; // an empty value gives no piece; "a/" gives a and an empty one
-    for (auto p = reste.find('/'); p != std::string_view::npos; p = reste.find('/')) {
-      mots.ajouter(reste.substr(0, p));
-      reste.remove_prefix(p + 1);
-    }
-    mots.ajouter(reste);
-  });
+  PourChaqueMotCleEtAuteur(dossier / fichier, [&](std::string_view v) { AjouterMotsCles(mots, v); }, [](std::string_view) {});
   return mots.items();
 }
 
 std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
   ListeSansDoublons auteurs(encodage);
-  PourChaqueValeur(dossier / fichier, TagAuteur, [&](std::string_view auteur) {
-    if (!SansBlancs(auteur).empty()) auteurs.ajouter(auteur);
-  });
+  PourChaqueMotCleEtAuteur(dossier / fichier, [](std::string_view) {}, [&](std::string_view v) { AjouterAuteur(auteurs, v); });
   return auteurs.items();
+}
+
+MotsClesEtAuteurs ListerMotsClesEtAuteurs(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
+  Attente attente;
+  ListeSansDoublons mots(encodage), auteurs(encodage);
+  PourChaqueMotCleEtAuteur(
+      dossier / fichier, [&](std::string_view v) { AjouterMotsCles(mots, v); },
+      [&](std::string_view v) { AjouterAuteur(auteurs, v); });
+  return {mots.items(), auteurs.items()};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "toolkit/Controles.h"
 
+#include "toolkit/Cp1252.h"
 #include "toolkit/Mesures.h"
+#include "store/Procedures.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -29,22 +31,63 @@ namespace orv::ui {
 // ModeleTrie
 // ---------------------------------------------------------------------------------------------
 
+// The titles of the theme file: what the store listed, and the file as it was listed (a rewrite
+// puts a new file in its place; this one stays readable until the list is filled again).
+struct ModeleTrie::Titres {
+  TitresCompacts compacts;
+  mutable LecteurPlages fichier;
+  Encodage encodage;
+};
+
 ModeleTrie::ModeleTrie(QObject* parent)
     : QAbstractListModel(parent), collator_(CollateurFrancais()), ordre_(OrdreFrancais::Instance()) {}
+
+ModeleTrie::~ModeleTrie() = default;
 
 int ModeleTrie::comparer(const QString& a, const QString& b) const {
   return ordre_.connu(a) && ordre_.connu(b) ? ordre_.comparer(a, b) : collator_.compare(a, b);
 }
 
-int ModeleTrie::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
+std::uint32_t ModeleTrie::nombreTitres() const {
+  return titres_ ? static_cast<std::uint32_t>(titres_->compacts.size()) : 0;
 }
 
+void ModeleTrie::lireTitre(std::uint32_t e, std::string& titre) const {
+  const TitresCompacts& c = titres_->compacts;
+  const std::uint64_t debut = c.position(e);
+  // A file cut short by another program meanwhile: the entry shows without its title until the
+  // window lists the theme again.
+  if (!titres_->fichier.lire(debut, debut + c.longueur(e), titre)) titre.clear();
+}
+
+QString ModeleTrie::texteEntree(std::uint32_t e) const {
+  const std::uint32_t n = nombreTitres();
+  if (e >= n) return textes_[e - n];
+  auto& place = memoire_[e % TailleMemoire];
+  if (place.first != e + 1) {
+    std::string titre;
+    lireTitre(e, titre);
+    place = {e + 1, DeTheme(titres_->compacts.entree(e, titre, titres_->encodage), titres_->encodage)};
+  }
+  return place.second;
+}
+
+QString ModeleTrie::texte(int i) const { return texteEntree(rangees_[static_cast<std::size_t>(i)]); }
+
+QStringList ModeleTrie::items() const {
+  QStringList l;
+  l.reserve(nombre());
+  for (int i = 0; i < nombre(); ++i) l.append(texte(i));
+  return l;
+}
+
+int ModeleTrie::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nombre(); }
+
 QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() < 0 || index.row() >= items_.size()) return {};
+  if (!index.isValid() || index.row() < 0 || index.row() >= nombre()) return {};
   switch (role) {
   case Qt::DisplayRole:
-  case Qt::EditRole: return items_[index.row()];
+  case Qt::EditRole: return texte(index.row());
   case Qt::AccessibleTextRole: return lecture(index.row());
   case Qt::SizeHintRole:
     if (hauteurLigne_ > 0) return QSize(1, hauteurLigne_);
@@ -53,38 +96,106 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
   }
 }
 
+namespace {
+
+// Bytes of a theme file per title, at the fewest for a record (its "[ID]", "[TITRE]" and separator
+// lines); a damaged file of bare title lines can hold more titles, the vector then grows.
+constexpr std::uintmax_t TailleMinimaleFiche = 24;
+
+const ClesFrancaises& Cles() {
+  static const ClesFrancaises cles;
+  return cles;
+}
+
+std::size_t BlancsDuTitre(std::string_view titre, Encodage encodage) {
+  return ColonneTitre - NombreCaracteres(titre, encodage);
+}
+
+} // namespace
+
+QModelIndexList ModeleTrie::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                  Qt::MatchFlags flags) const {
+  const QString debut = value.toString();
+  const bool parDebut = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !(flags & Qt::MatchCaseSensitive) &&
+                        !(flags & Qt::MatchRecursive) && role == Qt::DisplayRole && hits == 1;
+  // The entries' characters are known to the table as far as their first key reaches.
+  std::size_t rangs = 0;
+  for (QChar c : debut)
+    if (const std::uint16_t* r = ordre_.rangs(c.unicode()); r != nullptr)
+      for (int k = 0; k < 3 && r[k] != 0; ++k) ++rangs;
+  if (!parDebut || !titres_ || !toutConnu_ || debut.isEmpty() || !ordre_.connu(debut) || rangs > Cles().rangsParCle() ||
+      start.row() < 0 || start.row() >= nombre())
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  // The items whose letters begin as the text's are together in the list's order.
+  auto borne = [&](bool apres) {
+    int bas = 0, haut = nombre();
+    while (bas < haut) {
+      const int milieu = bas + (haut - bas) / 2;
+      const int c = ordre_.comparerDebut(texte(milieu), debut);
+      if (c < 0 || (apres && c == 0))
+        bas = milieu + 1;
+      else
+        haut = milieu;
+    }
+    return bas;
+  };
+  const int bas = borne(false), haut = borne(true);
+  auto chercher = [&](int de, int a) -> QModelIndexList {
+    for (int i = de; i < a; ++i)
+      if (texte(i).startsWith(debut, Qt::CaseInsensitive)) return {index(i)};
+    return {};
+  };
+  if (QModelIndexList r = chercher(std::max(bas, start.row()), haut); !r.isEmpty() || !(flags & Qt::MatchWrap)) return r;
+  return chercher(bas, std::min(haut, start.row()));
+}
+
 void ModeleTrie::vider() {
-  if (items_.isEmpty()) return;
+  if (rangees_.empty() && !titres_ && textes_.empty()) return;
   beginResetModel();
-  items_.clear();
+  rangees_.clear();
+  textes_.clear();
+  titres_.reset();
+  toutConnu_ = true;
+  memoire_.fill({});
   endResetModel();
 }
 
 void ModeleTrie::retirer(int i) {
   if (i < 0 || i >= nombre()) return;
   beginRemoveRows(QModelIndex(), i, i);
-  items_.removeAt(i);
+  rangees_.erase(rangees_.begin() + i);
   endRemoveRows();
 }
 
 int ModeleTrie::ajouter(const QString& texte) {
   // After every item that sorts before or equal.
-  const auto place = std::upper_bound(items_.cbegin(), items_.cend(), texte,
-                                      [this](const QString& a, const QString& b) { return comparer(a, b) < 0; });
-  const int i = static_cast<int>(place - items_.cbegin());
-  beginInsertRows(QModelIndex(), i, i);
-  items_.insert(i, texte);
+  int bas = 0, haut = nombre();
+  while (bas < haut) {
+    const int milieu = bas + (haut - bas) / 2;
+    if (comparer(texte, this->texte(milieu)) < 0)
+      haut = milieu;
+    else
+      bas = milieu + 1;
+  }
+  textes_.push_back(texte);
+  toutConnu_ = toutConnu_ && ordre_.connu(texte);
+  beginInsertRows(QModelIndex(), bas, bas);
+  rangees_.insert(rangees_.begin() + bas, nombreTitres() + static_cast<std::uint32_t>(textes_.size() - 1));
   endInsertRows();
-  return i;
+  return bas;
 }
 
 int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
   if (textes.isEmpty()) return suivre;
-  if (textes.size() == 1) {
-    const int i = ajouter(textes.front());
-    return (suivre >= 0 && i <= suivre) ? suivre + 1 : suivre;
+  if (textes.size() == 1 || nombreTitres() > 0) {
+    // One at a time: a few entries beside the titles of a file (the document just saved).
+    for (const QString& t : textes) {
+      const int i = ajouter(t);
+      if (suivre >= 0 && i <= suivre) ++suivre;
+    }
+    return suivre;
   }
-  QStringList tous = items_;
+  QStringList tous = items();
   tous.append(textes);
   std::vector<int> ordre(static_cast<std::size_t>(tous.size()));
   std::iota(ordre.begin(), ordre.end(), 0);
@@ -102,25 +213,193 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
       return cles[static_cast<std::size_t>(a)].compare(cles[static_cast<std::size_t>(b)]) < 0;
     });
   }
-  QStringList tries;
-  tries.reserve(tous.size());
+  std::vector<QString> tries;
+  tries.reserve(static_cast<std::size_t>(tous.size()));
   int nouveau = -1;
   for (std::size_t p = 0; p < ordre.size(); ++p) {
-    tries.append(tous[ordre[p]]);
+    tries.push_back(tous[ordre[p]]);
     if (ordre[p] == suivre) nouveau = static_cast<int>(p);
   }
   beginResetModel();
-  items_ = std::move(tries);
+  toutConnu_ = std::all_of(tries.cbegin(), tries.cend(), [this](const QString& t) { return ordre_.connu(t); });
+  textes_ = std::move(tries);
+  rangees_.resize(textes_.size());
+  std::iota(rangees_.begin(), rangees_.end(), 0u);
   endResetModel();
   return nouveau;
 }
 
+
+void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage) {
+  // The file is opened before it is listed: the places listed are read back from this one.
+  auto titres = std::unique_ptr<Titres>(new Titres{{}, LecteurPlages(dossier / fichier), encodage});
+  const ClesFrancaises& cles = Cles();
+  std::vector<ElementTri> elements;
+  // Room for as many titles as the file could hold: a vector that grows by doubling would hold
+  // both copies at its last doubling; room never written takes no memory.
+  std::error_code ec;
+  const std::uintmax_t taille = std::filesystem::file_size(dossier / fichier, ec);
+  if (!ec) elements.reserve(static_cast<std::size_t>(taille / TailleMinimaleFiche));
+  std::vector<std::uint32_t> inconnues; // entries holding a character the table does not know
+  std::uint32_t e = 0;
+  titres->compacts = ListerTitresCompacts(dossier, fichier, encodage, [&](std::string_view titre, std::string_view id) {
+    ElementTri el{{}, e++, false};
+    if (cles.cle(titre, BlancsDuTitre(titre, encodage), id, encodage, 0, el.cle, el.fini))
+      elements.push_back(el);
+    else
+      inconnues.push_back(el.entree);
+  });
+  beginResetModel();
+  textes_.clear();
+  memoire_.fill({});
+  titres_ = std::move(titres);
+  toutConnu_ = inconnues.empty();
+  rangees_ = trierTitres(std::move(elements), std::move(inconnues));
+  endResetModel();
+}
+
+std::vector<std::uint32_t> ModeleTrie::trierTitres(std::vector<ElementTri>&& elements,
+                                                   std::vector<std::uint32_t>&& inconnues) const {
+  const ClesFrancaises& cles = Cles();
+  const Encodage encodage = titres_->encodage;
+  auto AvantParCle = [](const ElementTri& a, const ElementTri& b) {
+    return a.cle != b.cle ? a.cle < b.cle : a.entree < b.entree;
+  };
+  // The entries of equal keys, in the collator's order (they are in the order of their entries).
+  auto parCollateur = [&](auto debut, auto fin) {
+    std::vector<std::pair<QString, ElementTri>> textes;
+    for (auto it = debut; it != fin; ++it) textes.emplace_back(texteEntree(it->entree), *it);
+    std::stable_sort(textes.begin(), textes.end(),
+                     [&](const auto& a, const auto& b) { return collator_.compare(a.first, b.first) < 0; });
+    for (auto& t : textes) *debut++ = t.second;
+  };
+  // Runs of equal keys are sorted on the next stretch of their ranks, down to their end.
+  struct Serie {
+    std::size_t debut, fin, profondeur;
+  };
+  std::vector<Serie> series;
+  auto chercherSeries = [&](std::size_t debut, std::size_t fin, std::size_t profondeur) {
+    for (std::size_t i = debut; i < fin;) {
+      std::size_t j = i + 1;
+      while (j < fin && elements[j].cle == elements[i].cle) ++j;
+      if (j - i > 1) series.push_back({i, j, profondeur});
+      i = j;
+    }
+  };
+  std::sort(elements.begin(), elements.end(), AvantParCle);
+  chercherSeries(0, elements.size(), 0);
+  std::string titre;
+  while (!series.empty()) {
+    const Serie s = series.back();
+    series.pop_back();
+    const auto debut = elements.begin() + static_cast<std::ptrdiff_t>(s.debut);
+    const auto fin = elements.begin() + static_cast<std::ptrdiff_t>(s.fin);
+    if (std::all_of(debut, fin, [](const ElementTri& el) { return el.fini; })) {
+      parCollateur(debut, fin);
+      continue;
+    }
+    bool connues = true;
+    for (auto it = debut; it != fin && connues; ++it) {
+      lireTitre(it->entree, titre);
+      connues = cles.cle(titre, BlancsDuTitre(titre, encodage), titres_->compacts.identifiant(it->entree), encodage,
+                         s.profondeur + 1, it->cle, it->fini);
+    }
+    if (!connues) {
+      // Further on, a character the table does not know.
+      std::sort(debut, fin, [](const ElementTri& a, const ElementTri& b) { return a.entree < b.entree; });
+      parCollateur(debut, fin);
+      continue;
+    }
+    std::sort(debut, fin, AvantParCle);
+    chercherSeries(s.debut, s.fin, s.profondeur + 1);
+  }
+  std::vector<std::uint32_t> ordre;
+  ordre.reserve(elements.size() + inconnues.size());
+  for (const ElementTri& el : elements) ordre.push_back(el.entree);
+  elements = {};
+  if (inconnues.empty()) return ordre;
+
+  // The entries the table cannot place: sorted by the collator, then each put after the entries
+  // that sort before it or equal to it and come earlier in the file.
+  std::vector<std::pair<QString, std::uint32_t>> autres;
+  for (std::uint32_t x : inconnues) autres.emplace_back(texteEntree(x), x);
+  std::stable_sort(autres.begin(), autres.end(),
+                   [&](const auto& a, const auto& b) { return collator_.compare(a.first, b.first) < 0; });
+  std::vector<std::uint32_t> tout;
+  tout.reserve(ordre.size() + autres.size());
+  std::size_t pris = 0;
+  for (const auto& [texteAutre, x] : autres) {
+    std::size_t bas = pris, haut = ordre.size();
+    while (bas < haut) {
+      const std::size_t milieu = bas + (haut - bas) / 2;
+      const int c = collator_.compare(texteAutre, texteEntree(ordre[milieu]));
+      if (c < 0 || (c == 0 && x < ordre[milieu]))
+        haut = milieu;
+      else
+        bas = milieu + 1;
+    }
+    tout.insert(tout.end(), ordre.begin() + static_cast<std::ptrdiff_t>(pris), ordre.begin() + static_cast<std::ptrdiff_t>(bas));
+    tout.push_back(x);
+    pris = bas;
+  }
+  tout.insert(tout.end(), ordre.begin() + static_cast<std::ptrdiff_t>(pris), ordre.end());
+  return tout;
+}
+
 int ModeleTrie::chercherExact(const QString& texte) const {
   if (texte.isEmpty()) return -1;
-  for (qsizetype i = 0; i < items_.size(); ++i)
-    if (items_[i].size() == texte.size() && items_[i].compare(texte, Qt::CaseInsensitive) == 0)
-      return static_cast<int>(i);
+  for (int i = 0; i < nombre(); ++i) {
+    const QString t = this->texte(i);
+    if (t.size() == texte.size() && t.compare(texte, Qt::CaseInsensitive) == 0) return i;
+  }
   return -1;
+}
+
+std::string ModeleTrie::identifiant(int i, Encodage encodage) const {
+  const std::uint32_t e = rangees_[static_cast<std::size_t>(i)];
+  if (e < nombreTitres()) {
+    // The text after the entry's last blank: the identifier, or its end after a blank it holds.
+    const std::string_view id = IdentifiantDeEntree(titres_->compacts.identifiant(e));
+    if (encodage == titres_->encodage) return std::string(id);
+    return VersTheme(DeTheme(id, titres_->encodage), encodage);
+  }
+  const QString& t = textes_[e - nombreTitres()];
+  return VersTheme(t.mid(t.lastIndexOf(u' ') + 1), encodage);
+}
+
+int ModeleTrie::indexIdentifiant(const QString& identifiant) const {
+  // The file's identifiers are compared as bytes: the same bytes are the same text.
+  std::string octets;
+  bool dansLeFichier = false;
+  if (titres_) {
+    octets = VersTheme(identifiant, titres_->encodage);
+    dansLeFichier = DeTheme(octets, titres_->encodage) == identifiant;
+  }
+  for (int i = 0; i < nombre(); ++i) {
+    const std::uint32_t e = rangees_[static_cast<std::size_t>(i)];
+    if (e < nombreTitres()) {
+      if (dansLeFichier && IdentifiantDeEntree(titres_->compacts.identifiant(e)) == octets) return i;
+    } else {
+      const QString& t = textes_[e - nombreTitres()];
+      if (QStringView(t).mid(t.lastIndexOf(u' ') + 1) == identifiant) return i;
+    }
+  }
+  return -1;
+}
+
+std::vector<std::string> ModeleTrie::entrees(Encodage encodage) const {
+  std::vector<std::string> r;
+  r.reserve(rangees_.size());
+  std::string titre;
+  for (const std::uint32_t e : rangees_) {
+    if (e < nombreTitres() && encodage == titres_->encodage) {
+      lireTitre(e, titre);
+      r.push_back(titres_->compacts.entree(e, titre, encodage));
+    } else {
+      r.push_back(VersTheme(texteEntree(e), encodage));
+    }
+  }
+  return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,6 +445,31 @@ void ListeChoix::retirer(int i) {
     const QScopedValueRollback<bool> enCode(enCode_, true);
     montrer(-1);
     modele_->retirer(i);
+    montrer(-1);
+  }
+  connu_ = -1;
+}
+
+int ListeChoix::ajouter(const QString& texte) {
+  const int avant = index();
+  int i;
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    i = modele_->ajouter(texte);
+    const int apres = avant >= 0 && i <= avant ? avant + 1 : avant;
+    if (index() != apres) montrer(apres);
+  }
+  connu_ = index();
+  return i;
+}
+
+void ListeChoix::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage) {
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    montrer(-1);
+    // Empty while the theme is read (pending events run then), as the list of an emptied theme.
+    modele_->vider();
+    modele_->listerTitres(dossier, fichier, encodage);
     montrer(-1);
   }
   connu_ = -1;

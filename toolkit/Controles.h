@@ -29,22 +29,40 @@
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orv::ui {
 
 // Sorted item storage shared by the list box and the drop-down list.
+//
+// A list of a theme's titles may hold a million entries: it holds them as the store lists them
+// (TitresCompacts: the identifiers, and where each title lies in the theme file), keeps the file
+// open as it was listed, and makes the text of an entry only when it is asked for (the few rows a
+// view shows, what a screen reader reads).  Other items are held as texts.
 class ModeleTrie : public QAbstractListModel {
   Q_OBJECT
 public:
   explicit ModeleTrie(QObject* parent = nullptr);
+  ~ModeleTrie() override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  // The search by typing (the first item from `start` on that begins with the text typed, letter
+  // case ignored) looks only among the items whose letters begin as the text's: a list of a million
+  // titles read from the file answers at once.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
-  int nombre() const { return static_cast<int>(items_.size()); }
-  const QString& texte(int i) const { return items_[i]; }
-  const QStringList& items() const { return items_; }
+  int nombre() const { return static_cast<int>(rangees_.size()); }
+  QString texte(int i) const;
+  // Every item in order (for a short list).
+  QStringList items() const;
 
   void vider();
   void retirer(int i);
@@ -54,9 +72,19 @@ public:
   // they would have had if added one by one.
   // Answers the new index of the item that was at `suivre` (-1 for none).
   int ajouterTous(const QStringList& textes, int suivre = -1);
+  // Fills the list, empty, with the entries of the theme's titles (the EntreeTitre of each
+  // "[TITRE]" line, as ListerTitres gives them), in the order ajouterTous gives them.
+  void listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage);
   int chercherExact(const QString& texte) const;
   // Negative, zero or positive as a sorts before, with or after b (CollateurFrancais()).
   int comparer(const QString& a, const QString& b) const;
+
+  // The identifier of the title entry of row i (the text after its last blank) in `encodage`.
+  std::string identifiant(int i, Encodage encodage) const;
+  // The first row whose title entry has this identifier, -1 when none.
+  int indexIdentifiant(const QString& identifiant) const;
+  // Every entry in order, in `encodage` (the titles read from the file in one pass).
+  std::vector<std::string> entrees(Encodage encodage) const;
 
   // Height of every row (all rows are alike, so none has to be measured).
   void definirHauteurLigne(int pixels) { hauteurLigne_ = pixels; }
@@ -64,13 +92,35 @@ public:
   // list is too narrow for it: the item itself unless told, for an entry that carries a file name
   // or an identifier after its title.
   void definirLecture(std::function<QString(const QString&)> lecture) { lecture_ = std::move(lecture); }
-  QString lecture(int i) const { return lecture_ ? lecture_(items_[i]) : items_[i]; }
+  QString lecture(int i) const { return lecture_ ? lecture_(texte(i)) : texte(i); }
 
 private:
+  struct Titres;
+  // The text of entry e (not row): a title of the file, or a text held.
+  QString texteEntree(std::uint32_t e) const;
+  // The title of entry e as the file holds it (cut as the entry shows it), into `titre`.
+  void lireTitre(std::uint32_t e, std::string& titre) const;
+  std::uint32_t nombreTitres() const;
+  // Sorts the title entries (fill): by their keys, then the collator where keys cannot decide.
+  // One title entry being sorted: its key at the depth reached, and whether its ranks end within
+  // that key.
+  struct ElementTri {
+    ClesFrancaises::Cle cle;
+    std::uint32_t entree;
+    bool fini;
+  };
+  std::vector<std::uint32_t> trierTitres(std::vector<ElementTri>&& elements, std::vector<std::uint32_t>&& inconnues) const;
+
   std::function<QString(const QString&)> lecture_;
   QCollator collator_;
   const OrdreFrancais& ordre_; // the collator's order, fast for the characters of a theme
-  QStringList items_;
+  std::unique_ptr<Titres> titres_; // entries 0 .. nombreTitres() - 1
+  std::vector<QString> textes_;    // entries nombreTitres() and on
+  std::vector<std::uint32_t> rangees_; // the entry of each row
+  bool toutConnu_ = true;              // every entry's characters are in the table
+  // The texts of the entries last made, by entry: a view asks the same rows again at each paint.
+  static constexpr std::size_t TailleMemoire = 64;
+  mutable std::array<std::pair<std::uint32_t, QString>, TailleMemoire> memoire_;
   int hauteurLigne_ = 0;
 };
 
@@ -90,8 +140,11 @@ public:
   // Removes one item; the list is left without a selection and raises nothing.
   void retirer(int i);
   // Added items keep the selected item selected, and a list without selection keeps none.
-  void ajouter(const QString& texte) { ajouterTous(QStringList{texte}); }
+  // ajouter answers the item's index.
+  int ajouter(const QString& texte);
   void ajouterTous(const QStringList& textes);
+  // Empties the list, then fills it with the theme's title entries (ModeleTrie::listerTitres).
+  void listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage);
   // What an item's tooltip shows when the list is too narrow for it: what a screen reader reads of
   // it (ModeleTrie::definirLecture), the title alone for a list of entries.
   QString bulle(int i) const { return modele_->lecture(i); }

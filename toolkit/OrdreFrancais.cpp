@@ -1,6 +1,9 @@
 #include "toolkit/OrdreFrancais.h"
 
+#include "store/Texte.h"
+
 #include <QLocale>
+#include <bit>
 #include <algorithm>
 #include <vector>
 
@@ -78,6 +81,7 @@ OrdreFrancais::OrdreFrancais() : collateur_(CollateurFrancais()) {
                          table_[static_cast<char16_t>(l.seconde)].rangs[0], 0};
     table_[l.c].connu = true;
   }
+  rangMaximal_ = rang;
 }
 
 bool OrdreFrancais::connu(QStringView texte) const {
@@ -112,6 +116,107 @@ int OrdreFrancais::comparer(QStringView a, QStringView b) const {
   }
   // The same letters: the accents, the ligatures and the rest decide, as the collator says.
   return collateur_.compare(a, b);
+}
+
+int OrdreFrancais::comparerDebut(QStringView texte, QStringView debut) const {
+  qsizetype i = 0, j = 0;
+  int ki = 0, kj = 0;
+  auto suivant = [this](QStringView t, qsizetype& n, int& k) -> std::uint16_t {
+    while (n < t.size()) {
+      // A character outside the table (which the callers keep out) sorts last.
+      if (t[n].unicode() >= Limite || !table_[t[n].unicode()].connu) return 0xFFFF;
+      const auto& r = table_[t[n].unicode()].rangs;
+      if (k < 3 && r[static_cast<std::size_t>(k)] != 0) return r[static_cast<std::size_t>(k++)];
+      ++n;
+      k = 0;
+    }
+    return 0;
+  };
+  for (;;) {
+    const std::uint16_t y = suivant(debut, j, kj);
+    if (y == 0) return 0;
+    const std::uint16_t x = suivant(texte, i, ki);
+    if (x != y) return x < y ? -1 : 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys of title entries
+// ---------------------------------------------------------------------------------------------
+
+ClesFrancaises::ClesFrancaises() : ordre_(OrdreFrancais::Instance()) {
+  bits_ = static_cast<unsigned>(std::bit_width(static_cast<unsigned>(ordre_.rangMaximal())));
+  rangsParMot_ = 64 / bits_;
+  for (unsigned o = 0; o < 256; ++o) cp1252_[o] = ordre_.rangs(orv::CaractereCp1252(static_cast<unsigned char>(o)));
+}
+
+namespace {
+
+// The characters of UTF-8 bytes, one at a time; a byte that does not begin a valid sequence gives
+// a character outside every table (the collator then decides, on the text the list shows).
+char32_t CaractereUtf8(std::string_view s, std::size_t& i) {
+  constexpr char32_t Invalide = 0x110000;
+  const auto o = static_cast<unsigned char>(s[i++]);
+  if (o < 0x80) return o;
+  const std::size_t n = o >= 0xC2 && o < 0xE0 ? 1 : o >= 0xE0 && o < 0xF0 ? 2 : o >= 0xF0 && o < 0xF5 ? 3 : 0;
+  if (n == 0 || i + n > s.size()) return Invalide;
+  char32_t c = o & (0x3F >> n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto suite = static_cast<unsigned char>(s[i + k]);
+    if ((suite & 0xC0) != 0x80) return Invalide;
+    c = c << 6 | (suite & 0x3F);
+  }
+  i += n;
+  // An overlong form is not valid UTF-8 either.
+  return (n == 2 && c < 0x800) || (n == 3 && c < 0x10000) ? Invalide : c;
+}
+
+} // namespace
+
+bool ClesFrancaises::cle(std::string_view titre, std::size_t blancs, std::string_view identifiant,
+                         orv::Encodage encodage, std::size_t profondeur, Cle& cle, bool& fini) const {
+  cle.fill(0);
+  const std::size_t debut = profondeur * rangsParCle(), fin = debut + rangsParCle();
+  std::size_t n = 0; // ranks seen
+  // Where the next rank of the key goes: its word, and its shift in the word.
+  std::size_t mot = 0;
+  const unsigned premierDecalage = bits_ * static_cast<unsigned>(rangsParMot_ - 1);
+  unsigned decalage = premierDecalage;
+  auto ranger = [&](const std::uint16_t* r) {
+    for (int k = 0; k < 3 && r[k] != 0; ++k, ++n) {
+      if (n < debut || n >= fin) continue;
+      cle[mot] |= static_cast<std::uint64_t>(r[k]) << decalage;
+      if (decalage == 0) {
+        ++mot;
+        decalage = premierDecalage;
+      } else {
+        decalage -= bits_;
+      }
+    }
+    return n <= fin; // one rank past the key tells that the entry goes on
+  };
+  auto parcourir = [&](std::string_view s) {
+    if (!orv::EnUtf8(encodage)) {
+      for (char o : s) {
+        const std::uint16_t* r = cp1252_[static_cast<unsigned char>(o)];
+        if (r == nullptr) return false;
+        if (!ranger(r)) return true;
+      }
+      return true;
+    }
+    for (std::size_t i = 0; i < s.size();) {
+      const std::uint16_t* r = ordre_.rangs(CaractereUtf8(s, i));
+      if (r == nullptr) return false;
+      if (!ranger(r)) return true;
+    }
+    return true;
+  };
+  if (!parcourir(titre)) return false;
+  const std::uint16_t* blanc = ordre_.rangs(U' ');
+  for (std::size_t b = 0; b < blancs && n <= fin; ++b) ranger(blanc);
+  if (n <= fin && !parcourir(identifiant)) return false;
+  fini = n <= fin;
+  return true;
 }
 
 } // namespace orv::ui

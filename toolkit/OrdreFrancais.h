@@ -7,11 +7,14 @@
 // is compared by the collator alone.
 #pragma once
 
+#include "store/Encodage.h"
+
 #include <QCollator>
 #include <QString>
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace orv::ui {
 
@@ -30,6 +33,18 @@ public:
   // differ, else asks the collator.
   int comparer(QStringView a, QStringView b) const;
 
+  // Negative, zero or positive as the text's first primary ranks, as many as `debut` has, sort
+  // before, with or after those of `debut`: zero for every text that begins with `debut`, letter
+  // case ignored.  Both must be connu().
+  int comparerDebut(QStringView texte, QStringView debut) const;
+  // The primary ranks of one character (up to three, 0 ending them, the first never 0), or nullptr
+  // for a character outside the table.
+  const std::uint16_t* rangs(char32_t c) const {
+    return c < Limite && table_[c].connu ? table_[c].rangs.data() : nullptr;
+  }
+  // The highest rank of the table.
+  std::uint16_t rangMaximal() const { return rangMaximal_; }
+
 private:
   OrdreFrancais();
   // Up to three primary ranks per character (œ: o then e); 0 ends the list.  A character outside
@@ -40,7 +55,34 @@ private:
     bool connu = false;
   };
   std::array<Poids, Limite> table_{};
+  std::uint16_t rangMaximal_ = 0;
   QCollator collateur_;
+};
+
+// The order of comparer() on title entries made of a theme's bytes (the title, the blanks up to
+// the identifier's column, the identifier), as keys that compare as integers: a list of a million
+// titles is sorted without making a string of each.  A key holds the primary ranks of a stretch
+// of the entry, packed in a few words, the first rank in the highest bits; keys of consecutive
+// stretches (profondeur 0, 1, ...) decide in turn where the earlier ones are equal.  Two entries
+// whose ranks are all equal are in the order of comparer() on their texts.
+class ClesFrancaises {
+public:
+  static constexpr std::size_t Mots = 3;
+  using Cle = std::array<std::uint64_t, Mots>;
+  ClesFrancaises();
+  // The ranks one key holds.
+  std::size_t rangsParCle() const { return rangsParMot_ * Mots; }
+  // The key of the entry made of `titre`, `blancs` blanks and `identifiant`, all in `encodage`,
+  // from rank profondeur x rangsParCle() on.  `fini`: the entry's ranks end within this key.  False
+  // when the entry holds a character outside the table (its place is then the collator's to say).
+  bool cle(std::string_view titre, std::size_t blancs, std::string_view identifiant, orv::Encodage encodage,
+           std::size_t profondeur, Cle& cle, bool& fini) const;
+
+private:
+  const OrdreFrancais& ordre_;
+  unsigned bits_ = 8;         // per rank
+  std::size_t rangsParMot_ = 8;
+  std::array<const std::uint16_t*, 256> cp1252_{}; // the ranks of each Windows-1252 byte
 };
 
 } // namespace orv::ui

@@ -164,15 +164,14 @@ QString VueDocument::entreeTitre(const Fiche& fiche) const {
 }
 
 void VueDocument::listerTitres() {
-  titres_->vider();
+  // The theme's encoding is decided on its first listing, from all its bytes (a Windows-1252
+  // theme's first byte that UTF-8 refuses ends that pass); the list then reads the titles alone,
+  // compactly, in that encoding.
   if (aDecider_) {
-    ThemeLu lu = LireTheme(dossier(), fichierOctets());
-    encodage_ = lu.encodage;
+    encodage_ = EncodageDuTheme(dossier() / fichierOctets());
     aDecider_ = false;
-    titres_->ajouterTous(deTheme(lu.titres));
-  } else {
-    titres_->ajouterTous(deTheme(ListerTitres(dossier(), fichierOctets(), encodage_)));
   }
+  titres_->listerTitres(dossier(), fichierOctets(), encodage_);
 }
 
 FicheLue VueDocument::lireFicheChoisie() const {
@@ -186,10 +185,7 @@ FicheLue VueDocument::lireFiche(const QString& identifiant) const {
 }
 
 int VueDocument::indexIdentifiant(const QString& identifiant) const {
-  const QStringList& items = titres_->modele()->items();
-  for (qsizetype i = 0; i < items.size(); ++i)
-    if (IdentifiantDeTitre(items[i]) == identifiant) return static_cast<int>(i);
-  return -1;
+  return titres_->modele()->indexIdentifiant(identifiant);
 }
 
 bool VueDocument::choisirIdentifiant(const QString& identifiant) {

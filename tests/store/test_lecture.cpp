@@ -92,6 +92,27 @@ TEST(ListerAuteurs, NonBlancsDistincts) {
   EXPECT_EQ(orv::ListerAuteurs(d(), "t.txt"), (std::vector<std::string>{"Dupont", " Dupont", cp("Émile")}));
 }
 
+// One pass gives both lists as the two listings give them, also when values come back many times
+// in other letter cases among other lines.
+TEST(ListerMotsClesEtAuteurs, CommeLesDeuxListes) {
+  DossierTemporaire d;
+  std::string theme = lignes({"ORV2 x", "-----"});
+  for (int i = 0; i < 300; ++i)
+    theme += lignes({"[ID]" + std::to_string(i),
+                     i % 7 == 0 ? "[MOTS_CLES]Vin/VIN" : cp("[MOTS_CLES]vin/été/Été/") + std::to_string(i % 13),
+                     i % 5 == 0   ? std::string("[AUTEUR]Dupont")
+                     : i % 3 == 0 ? std::string("[AUTEUR]DUPONT")
+                                  : cp("[AUTEUR]Émile ") + std::to_string(i % 4),
+                     "[AUTRE]Zola"});
+  ecrire(d / "t.txt", theme);
+  const orv::MotsClesEtAuteurs listes = orv::ListerMotsClesEtAuteurs(d(), "t.txt");
+  EXPECT_EQ(listes.motsCles, orv::ListerMotsCles(d(), "t.txt"));
+  EXPECT_EQ(listes.auteurs, orv::ListerAuteurs(d(), "t.txt"));
+  EXPECT_EQ(listes.motsCles, (std::vector<std::string>{"Vin", cp("été"), "1", "2", "3", "4", "5", "6", "8", "9", "10",
+                                                        "11", "12", "0", "7"}));
+  EXPECT_EQ(listes.auteurs, (std::vector<std::string>{"Dupont", cp("Émile 1"), cp("Émile 2"), cp("Émile 0"), cp("Émile 3")}));
+}
+
 TEST(LireDocument, TrouveEtNumeroDeLigne) {
   DossierTemporaire d;
   ecrire(d / "t.txt", Recettes());
