@@ -27,7 +27,7 @@ rm -f "$image" "$motsCles"
 
 QT_QPA_PLATFORM=xcb
 export QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+sh "$(dirname "$0")/ecran_virtuel.sh" sh -c '
   "$1/orv2" &
   programme=$!
   resultat=0
