@@ -25,27 +25,34 @@ rm -f "$image"
 
 QT_QPA_PLATFORM=xcb
 export QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+sh "$(dirname "$0")/ecran_virtuel.sh" sh -c '
   "$1/orv2" &
   programme=$!
   resultat=0
   "$2" "$3" 30000 || resultat=1
   if [ -n "$4" ] && [ $resultat -eq 0 ]; then
     # The button lies at 12,12 (149 x 21 pixels) in the consultation window.
-    fenetre=$(xdotool search --sync --name "consultation" | head -n 1)
+    fenetre=$(xdotool search --sync --onlyvisible --name "consultation" | head -n 1)
     xdotool mousemove --window "$fenetre" 86 22 click 1
-    sleep 2
+    # The editing window shown; the grab waits for it to be drawn.
+    xdotool search --sync --onlyvisible --name "modification" >/dev/null
     "$2" "$4" 30000 || resultat=1
   fi
   if [ -n "$5" ] && [ $resultat -eq 0 ]; then
     # "Supprimer le thème" lies at 232,16 (25 x 21 pixels) in the editing window.
-    edition=$(xdotool search --sync --name "modification" | head -n 1)
+    edition=$(xdotool search --sync --onlyvisible --name "modification" | head -n 1)
     xdotool mousemove --window "$edition" 244 26 click 1
-    sleep 2
-    agrandi=$(mktemp --suffix=.png)
-    "$2" "$5" 30000 "$agrandi" || resultat=1
-    texte=$(tesseract "$agrandi" - 2>/dev/null || true)
-    rm -f "$agrandi"
+    # The question box, titled as the editing window: the screen is grabbed again until OCR reads
+    # its question, or a minute has passed, not once after a fixed pause.
+    fin=$(($(date +%s) + 60))
+    while :; do
+      agrandi=$(mktemp --suffix=.png)
+      "$2" "$5" 30000 "$agrandi" || resultat=1
+      texte=$(tesseract "$agrandi" - 2>/dev/null || true)
+      rm -f "$agrandi"
+      if printf "%s\n" "$texte" | grep -q "supprimer" || [ "$(date +%s)" -ge "$fin" ]; then break; fi
+      sleep 0.5
+    done
     printf "%s\n" "$texte" | grep -q "supprimer" || { echo "no question box on the screen"; resultat=1; }
     printf "%s\n" "$texte" | grep -q "Annuler" || { echo "the question box has no \"Annuler\" button"; resultat=1; }
     if printf "%s\n" "$texte" | grep -q "Cancel"; then

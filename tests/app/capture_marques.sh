@@ -27,12 +27,41 @@ rm -f "$image" "$motsCles"
 
 QT_QPA_PLATFORM=xcb
 export QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-  "$1/orv2" &
+sh "$(dirname "$0")/ecran_virtuel.sh" sh -c '
+  dossier=$1 capture=$2 pixels=$3 image=$4 motsCles=$5
+  # affiche IMAGE MESSAGE_MARQUES TEXTE1 MESSAGE1 TEXTE2 MESSAGE2: grabs the screen into IMAGE
+  # until the picture holds the marks (a few hundred pixels of their colour) and OCR reads both
+  # texts, or a minute has passed; then says what is missing.  The program answers the clicks at
+  # its own pace on a machine loaded by other tests: the screen is grabbed again until it shows
+  # the result, not once after a fixed pause.
+  affiche() {
+    fin=$(($(date +%s) + 60))
+    while :; do
+      manque=
+      agrandi=$(mktemp --suffix=.png)
+      "$capture" "$1" 30000 "$agrandi" || manque="no window drawn"
+      "$pixels" "$1" FFE066 300 || manque="$manque
+$2"
+      texte=$(tesseract "$agrandi" - 2>/dev/null || true)
+      rm -f "$agrandi"
+      printf "%s\n" "$texte" | grep -q "$3" || manque="$manque
+$4"
+      printf "%s\n" "$texte" | grep -q "$5" || manque="$manque
+$6"
+      [ -n "$manque" ] || return 0
+      if [ "$(date +%s)" -ge "$fin" ]; then
+        printf "%s\n" "$manque" | sed "/^\$/d"
+        return 1
+      fi
+      sleep 0.5
+    done
+  }
+  "$dossier/orv2" &
   programme=$!
   resultat=0
-  fenetre=$(xdotool search --sync --name "consultation" | head -n 1)
-  sleep 1
+  fenetre=$(xdotool search --sync --onlyvisible --name "consultation" | head -n 1)
+  # The window drawn and still: laid out, the boxes where the clicks go.
+  "$capture" "$image" 30000 >/dev/null || resultat=1
   # Criterion boxes 0 and 1 lie at 260,100 and 388,100 (89 x 23 pixels), "Selectionner" at
   # 748,100 (73 x 25 pixels).
   xdotool mousemove --window "$fenetre" 300 111 click 1
@@ -40,27 +69,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   xdotool mousemove --window "$fenetre" 430 111 click 1
   xdotool type --delay 50 "souris"
   xdotool mousemove --window "$fenetre" 784 112 click 1
-  sleep 2
-  agrandi=$(mktemp --suffix=.png)
-  "$2" "$4" 30000 "$agrandi" || resultat=1
-  # "chat" and "souris" on the marks of the text: a few hundred pixels of their colour.
-  "$3" "$4" FFE066 300 || { echo "no mark on the screen"; resultat=1; }
-  texte=$(tesseract "$agrandi" - 2>/dev/null || true)
-  rm -f "$agrandi"
-  printf "%s\n" "$texte" | grep -q "Chat OU souris" || { echo "the selection is not shown"; resultat=1; }
-  printf "%s\n" "$texte" | grep -q "chasse" || { echo "the document found is not shown"; resultat=1; }
+  # "chat" and "souris" on the marks of the text.
+  affiche "$image" "no mark on the screen" "Chat OU souris" "the selection is not shown" \
+    "chasse" "the document found is not shown" || resultat=1
   # "nuit", the fourth keyword of the list at 12,108 (149 x 365 pixels, 12 pixels a line).
   xdotool mousemove --window "$fenetre" 24 151 click 1
   xdotool mousemove --window "$fenetre" 784 112 click 1
-  sleep 2
-  agrandi=$(mktemp --suffix=.png)
-  "$2" "$5" 30000 "$agrandi" || resultat=1
   # "chat" in the text and "nuit" in the keywords.
-  "$3" "$5" FFE066 300 || { echo "no mark on the screen after the keyword"; resultat=1; }
-  texte=$(tesseract "$agrandi" - 2>/dev/null || true)
-  rm -f "$agrandi"
-  printf "%s\n" "$texte" | grep -q "ET nuit" || { echo "the second selection is not shown"; resultat=1; }
-  printf "%s\n" "$texte" | grep -q "dort" || { echo "the document A is not shown"; resultat=1; }
+  affiche "$motsCles" "no mark on the screen after the keyword" "ET nuit" "the second selection is not shown" \
+    "dort" "the document A is not shown" || resultat=1
   if ! kill -0 "$programme" 2>/dev/null; then
     echo "the program is no longer running"
     resultat=1

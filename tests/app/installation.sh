@@ -26,7 +26,7 @@ echec() {
 # capturer IMAGE PROGRAMME [ARGUMENTS...]: starts the program under a virtual X server, grabs its
 # window once drawn, and checks that the program was still running then.
 capturer() {
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  QT_QPA_PLATFORM=xcb sh "$(dirname "$0")/ecran_virtuel.sh" sh -c '
     capture=$1 image=$2
     shift 2
     "$@" &

@@ -8,7 +8,11 @@
 # the bus.  A selection made through the bus shows the word it found marked in the text, which the
 # bus reads as a background colour.
 #
-# Usage: lecteur_ecran.py PROGRAMME DOSSIER_EXEMPLE (run under xvfb-run and dbus-run-session).
+# The registry of the accessibility bus is started and answering before the program starts: the
+# program registers with it once, as it starts, and stays off the bus when no registry answers then.
+#
+# Usage: lecteur_ecran.py PROGRAMME DOSSIER_EXEMPLE (run by lecteur_ecran.sh, on a virtual X server
+# and in a session bus of its own).
 import os
 import shutil
 import subprocess
@@ -19,7 +23,10 @@ import time
 import dbus
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
-ATTENTE = 30  # seconds for the program to show a window on the bus
+REGISTRE = "org.a11y.atspi.Registry"
+# Seconds, at the most, for the registry or the program to answer: generous, for a machine loaded
+# by other tests; an answer ends the wait at once.
+ATTENTE = 90
 
 
 def echec(message):
@@ -69,21 +76,38 @@ class Noeud:
             pass
 
 
-def fenetre(racine, role, nom):
-    """The top-level object of `role` named `nom`, waited for."""
+def registre(a11y):
+    """The root of the registry, once it answers: the first call starts it."""
     fin = time.monotonic() + ATTENTE
-    vus = []
+    while True:
+        racine = Noeud(a11y, REGISTRE, "/org/a11y/atspi/accessible/root")
+        try:
+            racine.enfants()
+            return racine
+        except dbus.exceptions.DBusException as e:
+            if time.monotonic() > fin:
+                echec("le registre de l'accessibilité ne répond pas : %s" % e)
+        time.sleep(0.3)
+
+
+def fenetre(racine, programme, role, nom):
+    """The top-level object of `role` named `nom`, waited for while the program runs."""
+    fin = time.monotonic() + ATTENTE
+    vus, erreur = [], None
     while time.monotonic() < fin:
+        if programme.poll() is not None:
+            echec("le programme s'est arrêté (code %d) sans montrer de %s « %s »" % (programme.returncode, role, nom))
         try:
             for app in racine.enfants():
                 for f in app.enfants():
                     vus.append((f.role(), f.nom()))
                     if f.role() == role and f.nom() == nom:
                         return f
-        except dbus.exceptions.DBusException:
-            pass
+        except dbus.exceptions.DBusException as e:
+            erreur = e
         time.sleep(0.3)
-    echec("pas de %s « %s » sur le bus (vus : %s)" % (role, nom, sorted(set(vus))))
+    echec("pas de %s « %s » sur le bus (vus : %s%s)" %
+          (role, nom, sorted(set(vus)), "" if erreur is None else " ; dernière erreur : %s" % erreur))
 
 
 def verifier(objets, attendus, quoi):
@@ -131,7 +155,7 @@ def main():
     dbus.Interface(bus_a11y, "org.freedesktop.DBus.Properties").Set("org.a11y.Status", "IsEnabled", True)
     adresse = str(dbus.Interface(bus_a11y, "org.a11y.Bus").GetAddress())
     a11y = dbus.bus.BusConnection(adresse)
-    racine = Noeud(a11y, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
+    racine = registre(a11y)
 
     dossier = tempfile.mkdtemp()
     for f in os.listdir(exemple):
@@ -140,7 +164,7 @@ def main():
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     p = subprocess.Popen([programme, "--dossier", dossier], stdin=subprocess.DEVNULL, env=env)
     try:
-        consultation = fenetre(racine, "frame", "ORV2 - Gestion de textes : consultation")
+        consultation = fenetre(racine, p, "frame", "ORV2 - Gestion de textes : consultation")
         objets = consultation.tout()
         verifier(objets, [("push button", "Créer/modifier les documents"), ("radio button", "Titre"),
                           ("radio button", "Mots clés"), ("combo box", "Documents"), ("list", "Thèmes"),
@@ -154,7 +178,7 @@ def main():
         marques_lues(consultation, objets)
         bouton = [n for n, r, nom in objets if r == "push button" and nom == "Créer/modifier les documents"][0]
         bouton.appuyer()
-        creation = fenetre(racine, "dialog", "ORV2 - Gestion de textes  : création et modification")
+        creation = fenetre(racine, p, "dialog", "ORV2 - Gestion de textes  : création et modification")
         verifier(creation.tout(), [("push button", "Retour à la consultation"), ("push button", "Supprimer le thème"),
                                    ("push button", "Ajouter le thème"), ("push button", "Stress test"),
                                    ("link", "Ouvre la documentation d'ORV2")], "création")
