@@ -135,7 +135,7 @@ private:
   // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
   // goes on beside the filling of the next buffer).  vider(false) waits for everything.
   [[nodiscard]] bool vider(bool plein = false);
-  [[nodiscard]] bool ecrireMaintenant(const std::string& octets);
+  [[nodiscard]] bool ecrireMaintenant(std::string_view octets);
   [[nodiscard]] Erreur DonnerAussiLeNom(const fs::path& chemin);
   [[nodiscard]] Erreur finirEtNommer(const fs::path& aussiSous);
   void terminer();
