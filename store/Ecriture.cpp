@@ -4,12 +4,15 @@
 // theme's folder, then takes its final name (Fichiers.cpp): a theme file is never missing or
 // partial, whatever stops the program.
 #include "store/Interne.h"
+#include "store/Projection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,8 +231,8 @@ namespace {
 // gives, complete or not.  When line `retirer` is not such a record nothing is installed, the
 // answer is DocumentIntrouvable and `ailleurs` receives the first line of the first record of that
 // identifier (0 when there is none).
-Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
-                std::string_view ajout, std::int64_t* ailleurs) {
+Erreur ReecrireLigneALigne(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+                           std::string_view identifiant, std::string_view ajout, std::int64_t* ailleurs) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   LecteurEnregistrements lecteur(cible.lecture());
@@ -261,6 +264,113 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
     nouveau.ligne(Separateur);
   }
   return InstallerContenu(dossier, fichier, cible, nouveau);
+}
+
+// Whether, in the m bytes at p, every CR is followed by a LF and every LF preceded by a CR; a loop
+// the compiler vectorises.
+bool PairesEnCrLf(const char* p, std::size_t m) {
+  unsigned char ecart = 0;
+  for (std::size_t i = 0; i + 1 < m; ++i) ecart |= static_cast<unsigned char>((p[i] == '\r') != (p[i + 1] == '\n'));
+  return ecart == 0;
+}
+
+// Where line `numero` (1-based) of [p, fin) begins, or nullptr when there is no such line.  Blocks
+// whose line ends are fewer than those left are counted at once, not line by line.
+const char* DebutDeLigne(const char* p, const char* const fin, std::int64_t numero, Projection& projection) {
+  auto reste = static_cast<std::uint64_t>(numero - 1);
+  constexpr std::size_t Bloc = 1 << 16;
+  while (reste > 0 && p < fin) {
+    const char* const bout = fin - p > static_cast<std::ptrdiff_t>(Bloc) ? p + Bloc : fin;
+    // A LF, or a CR that no LF follows (the LF of a CR LF is counted, the CR not).
+    std::uint64_t fins = 0;
+    const auto n = static_cast<std::size_t>(bout - p);
+    for (std::size_t i = 0; i + 1 < n; ++i) fins += (p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n'));
+    fins += bout[-1] == '\n' || (bout[-1] == '\r' && (bout == fin || *bout != '\n'));
+    if (fins < reste) {
+      reste -= fins;
+      p = bout;
+      projection.oublierAvant(static_cast<std::size_t>(p - projection.debut()));
+      continue;
+    }
+    for (; reste > 0; --reste) {
+      const char* q = ChercherFinDeLigne(p, fin);
+      if (q == fin) return nullptr;
+      p = ApresFinDeLigne(q, fin);
+    }
+  }
+  return reste == 0 && p < fin ? p : nullptr;
+}
+
+// Reecrire without a step per line, for a theme whose lines all end with CR LF (every theme this
+// program writes): the line `retirer` found by counting line ends block by block, the record that
+// begins there found line by line, and the bytes before and after it written as they are, in large
+// writes straight from a mapping of the theme.  Nothing when the theme is not such a file, or when
+// line `retirer` is not that record: Reecrire then goes line by line.
+std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+                                       std::string_view identifiant, std::string_view ajout) {
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  Projection projection(cible.fd, static_cast<std::size_t>(cible.st.st_size));
+  if (!projection.valide()) return std::nullopt;
+  const char* const base = projection.debut();
+  const char* const fin = base + projection.taille();
+  const char *debutRetire = fin, *finRetire = fin;
+  if (retirer > 1) {
+    const char* p = DebutDeLigne(base, fin, retirer, projection);
+    if (p == nullptr) return std::nullopt;
+    const char* q = ChercherFinDeLigne(p, fin);
+    const std::string_view ligne(p, static_cast<std::size_t>(q - p));
+    if (!ligne.starts_with(TagId) || ligne.substr(TagId.size()) != identifiant) return std::nullopt;
+    // The record goes up to its separator line, included, or up to the next "[ID]" line or the end.
+    debutRetire = p;
+    finRetire = fin;
+    while (q != fin) {
+      p = ApresFinDeLigne(q, fin);
+      q = ChercherFinDeLigne(p, fin);
+      const std::string_view suivante(p, static_cast<std::size_t>(q - p));
+      if (suivante.starts_with(TagId)) {
+        finRetire = p;
+        break;
+      }
+      if (suivante == Separateur) {
+        finRetire = q == fin ? fin : ApresFinDeLigne(q, fin);
+        break;
+      }
+    }
+  } else if (retirer == 1) {
+    return std::nullopt; // the header is never a record
+  }
+  projection.oublierTout();
+  EcrivainAtomique nouveau(cible.reel, cible.st);
+  // In blocks of a few megabytes, each checked, written and forgotten: the theme is never held
+  // whole.  A block with another line end than CR LF sends the whole rewrite line by line.
+  constexpr std::size_t Tranche = std::size_t{8} << 20;
+  for (const auto& [de, a] : {std::pair{base, debutRetire}, std::pair{finRetire, fin}}) {
+    if (de < a && (*de == '\n' || a - de < 2 || a[-1] != '\n' || a[-2] != '\r')) return std::nullopt;
+    for (const char* p = de; p < a && nouveau.ok();) {
+      const std::size_t n = std::min<std::size_t>(Tranche, static_cast<std::size_t>(a - p));
+      if (!PairesEnCrLf(p, p + n < a ? n + 1 : n)) return std::nullopt;
+      nouveau.ecrire(std::string_view(p, n));
+      p += n;
+      projection.oublierAvant(static_cast<std::size_t>(p - base));
+    }
+  }
+  if (projection.coupee()) return Erreur::LectureImpossible;
+  if (!nouveau.ok()) return Erreur::EcritureImpossible;
+  if (!ajout.empty()) {
+    EnTeteSiVide(cible, fichier, nouveau);
+    nouveau.ligne(ajout);
+    nouveau.ligne(Separateur);
+  }
+  return InstallerContenu(dossier, fichier, cible, nouveau);
+}
+
+// The theme without the record whose first line is line `retirer`, with `ajout` at the end: see
+// ReecrireLigneALigne, which ReecrireParBlocs spares most themes.
+Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
+                std::string_view ajout, std::int64_t* ailleurs) {
+  if (const auto e = ReecrireParBlocs(dossier, fichier, retirer, identifiant, ajout)) return *e;
+  return ReecrireLigneALigne(dossier, fichier, retirer, identifiant, ajout, ailleurs);
 }
 
 // The theme's present content under a temporary name of the folder: a second name for it (its
