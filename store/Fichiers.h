@@ -177,6 +177,10 @@ void EchouerAuPas(int n, std::function<void()> avant = {});
 // content replaced), "retour" (the swap undone), "fermeture" (the close of a new content once it
 // has its name), "report" (the carrying over of what another program appended meanwhile).
 void EchouerALEtape(std::string_view etape, std::function<void()> avant = {});
+// Makes every text hash alike in the indexes that find list entries and identifiers again in a
+// theme (the sort, the export), so that the checks of their pairs and the exact index behind them
+// are tried.
+void ConfondreLesTextes(bool oui);
 // Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
 void FigerHorloge(double secondesDepuisMinuit);
 } // namespace essai

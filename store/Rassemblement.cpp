@@ -7,6 +7,7 @@
 #include "store/Projection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -21,8 +22,9 @@ namespace orv::interne {
 // A case holds a text's first index and the high half of its hash, whose low half chose the case:
 // a look-up reads one case, and the text itself only when the hashes agree and the index is exact.
 namespace {
+std::atomic<bool> confondre{false};
 constexpr std::uint64_t CaseVide = ~std::uint64_t{0};
-std::uint64_t Hachage(std::string_view s) { return std::hash<std::string_view>{}(s); }
+std::uint64_t Hachage(std::string_view s) { return confondre.load(std::memory_order_relaxed) ? 0 : std::hash<std::string_view>{}(s); }
 std::uint64_t Case(std::uint64_t h, std::size_t i) { return (h >> 32) << 32 | static_cast<std::uint32_t>(i); }
 bool MemeHaut(std::uint64_t c, std::uint64_t h) { return c >> 32 == h >> 32; }
 } // namespace
@@ -165,3 +167,7 @@ bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const st
 }
 
 } // namespace orv::interne
+
+namespace orv::essai {
+void ConfondreLesTextes(bool oui) { interne::confondre = oui; }
+} // namespace orv::essai
