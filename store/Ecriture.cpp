@@ -4,7 +4,6 @@
 // theme's folder, then takes its final name (Fichiers.cpp): a theme file is never missing or
 // partial, whatever stops the program.
 #include "store/Interne.h"
-#include "store/Projection.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -274,88 +273,115 @@ bool PairesEnCrLf(const char* p, std::size_t m) {
   return ecart == 0;
 }
 
-// Where line `numero` (1-based) of [p, fin) begins, or nullptr when there is no such line.  Blocks
-// whose line ends are fewer than those left are counted at once, not line by line.
-const char* DebutDeLigne(const char* p, const char* const fin, std::int64_t numero, Projection& projection) {
-  auto reste = static_cast<std::uint64_t>(numero - 1);
-  constexpr std::size_t Bloc = 1 << 16;
-  while (reste > 0 && p < fin) {
-    const char* const bout = fin - p > static_cast<std::ptrdiff_t>(Bloc) ? p + Bloc : fin;
-    // A LF, or a CR that no LF follows (the LF of a CR LF is counted, the CR not).
-    std::uint64_t fins = 0;
-    const auto n = static_cast<std::size_t>(bout - p);
-    for (std::size_t i = 0; i + 1 < n; ++i) fins += (p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n'));
-    fins += bout[-1] == '\n' || (bout[-1] == '\r' && (bout == fin || *bout != '\n'));
-    if (fins < reste) {
-      reste -= fins;
-      p = bout;
-      projection.oublierAvant(static_cast<std::size_t>(p - projection.debut()));
-      continue;
-    }
-    for (; reste > 0; --reste) {
-      const char* q = ChercherFinDeLigne(p, fin);
-      if (q == fin) return nullptr;
-      p = ApresFinDeLigne(q, fin);
-    }
-  }
-  return reste == 0 && p < fin ? p : nullptr;
-}
-
 // Reecrire without a step per line, for a theme whose lines all end with CR LF (every theme this
-// program writes): the line `retirer` found by counting line ends block by block, the record that
-// begins there found line by line, and the bytes before and after it written as they are, in large
-// writes straight from a mapping of the theme.  Nothing when the theme is not such a file, or when
-// line `retirer` is not that record: Reecrire then goes line by line.
+// program writes): read in blocks of 4 MB, the line `retirer` found by counting the line ends of
+// each block, the record that begins there found line by line, and every other block checked and
+// written as it is.  Nothing when the theme is not such a file, when line `retirer` is not that
+// record or when the record does not fit in a block: Reecrire then goes line by line.
 std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
                                        std::string_view identifiant, std::string_view ajout) {
+  if (retirer == 1) return std::nullopt; // the header is never a record
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
-  Projection projection(cible.fd, static_cast<std::size_t>(cible.st.st_size));
-  if (!projection.valide()) return std::nullopt;
-  const char* const base = projection.debut();
-  const char* const fin = base + projection.taille();
-  const char *debutRetire = fin, *finRetire = fin;
-  if (retirer > 1) {
-    const char* p = DebutDeLigne(base, fin, retirer, projection);
-    if (p == nullptr) return std::nullopt;
-    const char* q = ChercherFinDeLigne(p, fin);
-    const std::string_view ligne(p, static_cast<std::size_t>(q - p));
-    if (!ligne.starts_with(TagId) || ligne.substr(TagId.size()) != identifiant) return std::nullopt;
-    // The record goes up to its separator line, included, or up to the next "[ID]" line or the end.
-    debutRetire = p;
-    finRetire = fin;
-    while (q != fin) {
-      p = ApresFinDeLigne(q, fin);
-      q = ChercherFinDeLigne(p, fin);
-      const std::string_view suivante(p, static_cast<std::size_t>(q - p));
-      if (suivante.starts_with(TagId)) {
-        finRetire = p;
-        break;
-      }
-      if (suivante == Separateur) {
-        finRetire = q == fin ? fin : ApresFinDeLigne(q, fin);
-        break;
-      }
+  const auto taille = static_cast<std::uint64_t>(cible.st.st_size);
+  constexpr std::size_t Tranche = std::size_t{4} << 20;
+  std::string tampon(Tranche + 1, '\0'); // a block and the byte after it
+  const char* const b = tampon.data();
+  // Bytes from `pos` on, as many as the buffer holds; false when they cannot be read.
+  const auto lire = [&](std::uint64_t pos, std::size_t& n) {
+    n = 0;
+    while (n < tampon.size() && pos + n < taille) {
+      const ssize_t r = ::pread(cible.fd, tampon.data() + n, tampon.size() - n, static_cast<off_t>(pos + n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false; // unreadable, or cut short meanwhile
+      n += static_cast<std::size_t>(r);
     }
-  } else if (retirer == 1) {
-    return std::nullopt; // the header is never a record
-  }
-  projection.oublierTout();
+    return true;
+  };
   EcrivainAtomique nouveau(cible.reel, cible.st);
-  // In blocks of a few megabytes, each checked, written and forgotten: the theme is never held
-  // whole.  A block with another line end than CR LF sends the whole rewrite line by line.
-  constexpr std::size_t Tranche = std::size_t{8} << 20;
-  for (const auto& [de, a] : {std::pair{base, debutRetire}, std::pair{finRetire, fin}}) {
-    if (de < a && (*de == '\n' || a - de < 2 || a[-1] != '\n' || a[-2] != '\r')) return std::nullopt;
-    for (const char* p = de; p < a && nouveau.ok();) {
-      const std::size_t n = std::min<std::size_t>(Tranche, static_cast<std::size_t>(a - p));
-      if (!PairesEnCrLf(p, p + n < a ? n + 1 : n)) return std::nullopt;
-      nouveau.ecrire(std::string_view(p, n));
-      p += n;
-      projection.oublierAvant(static_cast<std::size_t>(p - base));
+  // The bytes of one of the two parts kept (before the record, after it): each block checked
+  // for CR LF with the byte after it when the part goes on, then written.
+  char dernier = '\n', avantDernier = '\r'; // of the part so far; an empty part ends well
+  bool debutDePartie = true;
+  const auto garder = [&](const char* p, std::size_t n, bool suite) {
+    if (n == 0) return true;
+    if (debutDePartie && p[0] == '\n') return false;
+    if (!debutDePartie && dernier == '\r' && p[0] != '\n') return false;
+    if (!debutDePartie && dernier != '\r' && p[0] == '\n') return false;
+    if (!PairesEnCrLf(p, suite ? n + 1 : n)) return false;
+    debutDePartie = false;
+    avantDernier = n >= 2 ? p[n - 2] : dernier;
+    dernier = p[n - 1];
+    nouveau.ecrire(std::string_view(p, n)); // a failure to write is told at the end
+    return true;
+  };
+  const auto finDePartie = [&] {
+    const bool bien = debutDePartie || (avantDernier == '\r' && dernier == '\n');
+    debutDePartie = true;
+    dernier = '\n';
+    avantDernier = '\r';
+    return bien;
+  };
+  std::uint64_t pos = 0;
+  std::size_t n = 0;
+  // 1. Up to the record, and the record found.
+  if (retirer > 1) {
+    auto reste = static_cast<std::uint64_t>(retirer - 1);
+    for (;;) {
+      if (!lire(pos, n)) return Erreur::LectureImpossible;
+      if (n == 0) return std::nullopt; // fewer lines
+      const std::size_t bloc = std::min(n, Tranche);
+      // A LF, or a CR that no LF follows (the LF of a CR LF is counted, the CR not).
+      std::uint64_t fins = 0;
+      for (std::size_t i = 0; i + 1 < bloc; ++i) fins += (b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n'));
+      fins += b[bloc - 1] == '\n' || (b[bloc - 1] == '\r' && (n == bloc || b[bloc] != '\n'));
+      if (fins < reste) {
+        reste -= fins;
+        if (!garder(b, bloc, n > bloc)) return std::nullopt;
+        if (!nouveau.ok()) return Erreur::EcritureImpossible;
+        pos += bloc;
+        continue;
+      }
+      const char* const fin = b + n;
+      const bool finDuFichier = pos + n == taille;
+      const char* p = b;
+      for (; reste > 0; --reste) p = ApresFinDeLigne(ChercherFinDeLigne(p, fin), fin);
+      const char* q = ChercherFinDeLigne(p, fin);
+      if (q == fin && !finDuFichier) return std::nullopt;
+      const std::string_view ligne(p, static_cast<std::size_t>(q - p));
+      if (p == fin || !ligne.starts_with(TagId) || ligne.substr(TagId.size()) != identifiant) return std::nullopt;
+      if (!garder(b, static_cast<std::size_t>(p - b), false) || !finDePartie()) return std::nullopt;
+      // The record goes up to its separator line, included, or up to the next "[ID]" line or the end.
+      const char* apres = fin;
+      while (q != fin) {
+        const char* r = ApresFinDeLigne(q, fin);
+        q = ChercherFinDeLigne(r, fin);
+        if (q == fin && !finDuFichier) return std::nullopt; // longer than a block
+        const std::string_view suivante(r, static_cast<std::size_t>(q - r));
+        if (suivante.starts_with(TagId)) {
+          apres = r;
+          break;
+        }
+        if (suivante == Separateur) {
+          apres = q == fin ? fin : ApresFinDeLigne(q, fin);
+          break;
+        }
+      }
+      if (apres == fin && !finDuFichier) return std::nullopt;
+      pos += static_cast<std::uint64_t>(apres - b);
+      break;
     }
   }
-  if (projection.coupee()) return Erreur::LectureImpossible;
+  // 2. The rest of the theme.
+  for (;;) {
+    if (!lire(pos, n)) return Erreur::LectureImpossible;
+    if (n == 0) break;
+    const std::size_t bloc = std::min(n, Tranche);
+    if (!garder(b, bloc, n > bloc)) return std::nullopt;
+    if (!nouveau.ok()) return Erreur::EcritureImpossible;
+    pos += bloc;
+  }
+  if (!finDePartie()) return std::nullopt;
   if (!nouveau.ok()) return Erreur::EcritureImpossible;
   if (!ajout.empty()) {
     EnTeteSiVide(cible, fichier, nouveau);
