@@ -88,18 +88,26 @@ void IndexDeTextes::vider() {
 
 namespace {
 
-// Bytes [debut, fin) of the file, by as few reads as the system allows.
-bool LirePlage(int fd, std::uint64_t debut, std::uint64_t fin, std::string& octets) {
-  octets.resize(fin - debut);
+// n bytes of the file from `debut` into `octets`, by as few reads as the system allows.
+bool LireDans(int fd, std::uint64_t debut, std::size_t n, char* octets) {
   std::size_t lu = 0;
-  while (lu < octets.size()) {
-    const ssize_t n = ::pread(fd, octets.data() + lu, octets.size() - lu, static_cast<off_t>(debut + lu));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false; // shortened meanwhile, or unreadable
-    lu += static_cast<std::size_t>(n);
+  while (lu < n) {
+    const ssize_t r = ::pread(fd, octets + lu, n - lu, static_cast<off_t>(debut + lu));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false; // shortened meanwhile, or unreadable
+    lu += static_cast<std::size_t>(r);
   }
   return true;
 }
+
+bool LirePlage(int fd, std::uint64_t debut, std::uint64_t fin, std::string& octets) {
+  octets.resize(fin - debut);
+  return LireDans(fd, debut, octets.size(), octets.data());
+}
+
+// A piece this large is read by a read of its own: its cost is in its bytes, and the pages of a
+// mapping touched here and there would each cost a fault.
+constexpr std::size_t SeuilLecture = 4096;
 
 } // namespace
 
@@ -153,7 +161,12 @@ bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const st
         const std::size_t r = places[k];
         if (r < a) continue;
         if (r >= b) break;
-        std::memcpy(fenetre.data() + decalages[r - a], base + bornes[p], taillePiece(static_cast<std::uint32_t>(p)));
+        const std::size_t taille = taillePiece(static_cast<std::uint32_t>(p));
+        if (taille >= SeuilLecture) {
+          if (!LireDans(fd, bornes[p], taille, fenetre.data() + decalages[r - a])) return false;
+          continue;
+        }
+        std::memcpy(fenetre.data() + decalages[r - a], base + bornes[p], taille);
         projection.oublierAvant(static_cast<std::size_t>(bornes[p]));
       }
     }
