@@ -274,7 +274,7 @@ bool PairesEnCrLf(const char* p, std::size_t m) {
 }
 
 // Reecrire without a step per line, for a theme whose lines all end with CR LF (every theme this
-// program writes): read in blocks of 4 MB, the line `retirer` found by counting the line ends of
+// program writes): read in blocks of 1 MB, the line `retirer` found by counting the line ends of
 // each block, the record that begins there found line by line, and every other block checked and
 // written as it is.  Nothing when the theme is not such a file, when line `retirer` is not that
 // record or when the record does not fit in a block: Reecrire then goes line by line.
@@ -284,7 +284,8 @@ std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   const auto taille = static_cast<std::uint64_t>(cible.st.st_size);
-  constexpr std::size_t Tranche = std::size_t{4} << 20;
+  // A buffer of the writer: its thread writes one while the next is read.
+  constexpr std::size_t Tranche = std::size_t{1} << 20;
   std::string tampon(Tranche + 1, '\0'); // a block and the byte after it
   const char* const b = tampon.data();
   // Bytes from `pos` on, as many as the buffer holds; false when they cannot be read.
