@@ -4,8 +4,6 @@
 // that opens them, so that "œ", "€" or a typographic apostrophe shows there as in the window.
 #include "consultation/Export.h"
 
-#include <cstdint>
-#include <unordered_map>
 
 namespace orv::consultation {
 
@@ -52,41 +50,21 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
                                 const std::vector<std::string>& identifiants, Encodage encodage) {
   if (const Erreur e = PasSurUnTheme(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
-  // Identifier -> its first record, as LireDocument finds it.
-  std::vector<const Piece*> ordre(identifiants.size(), nullptr);
-  Decoupage decoupage;
-  if (!identifiants.empty()) {
-    if (fichierTheme.empty()) return Erreur::LectureImpossible;
-    decoupage = DecouperTheme(dossier / fichierTheme);
-    if (decoupage.erreur != Erreur::Aucune) return decoupage.erreur;
-    std::unordered_map<std::string_view, const Piece*> premiers;
-    premiers.reserve(decoupage.valeur.size());
-    for (const Piece& p : decoupage.valeur)
-      if (p.enregistrement()) premiers.try_emplace(p.identifiant, &p);
-    for (std::size_t i = 0; i < identifiants.size(); ++i) {
-      const auto it = premiers.find(identifiants[i]);
-      if (it != premiers.end()) ordre[i] = it->second;
-    }
-  }
-
+  if (!identifiants.empty() && fichierTheme.empty()) return Erreur::LectureImpossible;
   EcrivainAtomique ecrivain(dossier, FichierDocumentsMultiples);
   ecrivain.sansSynchronisation();
-  if (!identifiants.empty()) {
-    LecteurPlages lecteur(dossier / fichierTheme);
-    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    std::string octets;
-    const std::string tirets(20, '-');
-    for (const Piece* p : ordre) {
-      if (!ecrivain.ok()) break;
-      if (!p) continue;
-      if (!lecteur.lire(p->debut, p->fin, octets)) return Erreur::LectureImpossible;
-      const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
-      EcrireLigne(ecrivain, titre, encodage);
-      EcrireTexte(ecrivain, texte, encodage);
-      EcrireLigne(ecrivain, auteur, encodage);
-      ecrivain.ligne(tirets);
-    }
-  }
+  const std::string tirets(20, '-');
+  const Erreur lu = DocumentsDansLOrdre(
+      dossier / fichierTheme, identifiants.size(), [&](std::size_t i) { return std::string_view(identifiants[i]); },
+      [&](std::string_view octets) {
+        if (!ecrivain.ok()) return;
+        const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
+        EcrireLigne(ecrivain, titre, encodage);
+        EcrireTexte(ecrivain, texte, encodage);
+        EcrireLigne(ecrivain, auteur, encodage);
+        ecrivain.ligne(tirets);
+      });
+  if (lu != Erreur::Aucune) return lu;
   if (!ecrivain.ok()) return Erreur::EcritureImpossible;
   return ecrivain.valider();
 }

@@ -5,11 +5,13 @@
 // partial, whatever stops the program.
 #include "store/Interne.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,8 +230,8 @@ namespace {
 // gives, complete or not.  When line `retirer` is not such a record nothing is installed, the
 // answer is DocumentIntrouvable and `ailleurs` receives the first line of the first record of that
 // identifier (0 when there is none).
-Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
-                std::string_view ajout, std::int64_t* ailleurs) {
+Erreur ReecrireLigneALigne(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+                           std::string_view identifiant, std::string_view ajout, std::int64_t* ailleurs) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   LecteurEnregistrements lecteur(cible.lecture());
@@ -261,6 +263,141 @@ Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t 
     nouveau.ligne(Separateur);
   }
   return InstallerContenu(dossier, fichier, cible, nouveau);
+}
+
+// Whether, in the m bytes at p, every CR is followed by a LF and every LF preceded by a CR; a loop
+// the compiler vectorises.
+bool PairesEnCrLf(const char* p, std::size_t m) {
+  unsigned char ecart = 0;
+  for (std::size_t i = 0; i + 1 < m; ++i) ecart |= static_cast<unsigned char>((p[i] == '\r') != (p[i + 1] == '\n'));
+  return ecart == 0;
+}
+
+// Reecrire without a step per line, for a theme whose lines all end with CR LF (every theme this
+// program writes): read in blocks of 1 MB, the line `retirer` found by counting the line ends of
+// each block, the record that begins there found line by line, and every other block checked and
+// written as it is.  Nothing when the theme is not such a file, when line `retirer` is not that
+// record or when the record does not fit in a block: Reecrire then goes line by line.
+std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+                                       std::string_view identifiant, std::string_view ajout) {
+  if (retirer == 1) return std::nullopt; // the header is never a record
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  const auto taille = static_cast<std::uint64_t>(cible.st.st_size);
+  // A buffer of the writer: its thread writes one while the next is read.
+  constexpr std::size_t Tranche = std::size_t{1} << 20;
+  std::string tampon(Tranche + 1, '\0'); // a block and the byte after it
+  const char* const b = tampon.data();
+  // Bytes from `pos` on, as many as the buffer holds; false when they cannot be read.
+  const auto lire = [&](std::uint64_t pos, std::size_t& n) {
+    n = 0;
+    while (n < tampon.size() && pos + n < taille) {
+      const ssize_t r = ::pread(cible.fd, tampon.data() + n, tampon.size() - n, static_cast<off_t>(pos + n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false; // unreadable, or cut short meanwhile
+      n += static_cast<std::size_t>(r);
+    }
+    return true;
+  };
+  EcrivainAtomique nouveau(cible.reel, cible.st);
+  // The bytes of one of the two parts kept (before the record, after it): each block checked
+  // for CR LF with the byte after it when the part goes on, then written.
+  char dernier = '\n', avantDernier = '\r'; // of the part so far; an empty part ends well
+  bool debutDePartie = true;
+  const auto garder = [&](const char* p, std::size_t n, bool suite) {
+    if (n == 0) return true;
+    if (debutDePartie && p[0] == '\n') return false;
+    if (!debutDePartie && dernier == '\r' && p[0] != '\n') return false;
+    if (!debutDePartie && dernier != '\r' && p[0] == '\n') return false;
+    if (!PairesEnCrLf(p, suite ? n + 1 : n)) return false;
+    debutDePartie = false;
+    avantDernier = n >= 2 ? p[n - 2] : dernier;
+    dernier = p[n - 1];
+    nouveau.ecrire(std::string_view(p, n)); // a failure to write is told at the end
+    return true;
+  };
+  const auto finDePartie = [&] {
+    const bool bien = debutDePartie || (avantDernier == '\r' && dernier == '\n');
+    debutDePartie = true;
+    dernier = '\n';
+    avantDernier = '\r';
+    return bien;
+  };
+  std::uint64_t pos = 0;
+  std::size_t n = 0;
+  // 1. Up to the record, and the record found.
+  if (retirer > 1) {
+    auto reste = static_cast<std::uint64_t>(retirer - 1);
+    for (;;) {
+      if (!lire(pos, n)) return Erreur::LectureImpossible;
+      if (n == 0) return std::nullopt; // fewer lines
+      const std::size_t bloc = std::min(n, Tranche);
+      // A LF, or a CR that no LF follows (the LF of a CR LF is counted, the CR not).
+      std::uint64_t fins = 0;
+      for (std::size_t i = 0; i + 1 < bloc; ++i) fins += (b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n'));
+      fins += b[bloc - 1] == '\n' || (b[bloc - 1] == '\r' && (n == bloc || b[bloc] != '\n'));
+      if (fins < reste) {
+        reste -= fins;
+        if (!garder(b, bloc, n > bloc)) return std::nullopt;
+        if (!nouveau.ok()) return Erreur::EcritureImpossible;
+        pos += bloc;
+        continue;
+      }
+      const char* const fin = b + n;
+      const bool finDuFichier = pos + n == taille;
+      const char* p = b;
+      for (; reste > 0; --reste) p = ApresFinDeLigne(ChercherFinDeLigne(p, fin), fin);
+      const char* q = ChercherFinDeLigne(p, fin);
+      if (q == fin && !finDuFichier) return std::nullopt;
+      const std::string_view ligne(p, static_cast<std::size_t>(q - p));
+      if (p == fin || !ligne.starts_with(TagId) || ligne.substr(TagId.size()) != identifiant) return std::nullopt;
+      if (!garder(b, static_cast<std::size_t>(p - b), false) || !finDePartie()) return std::nullopt;
+      // The record goes up to its separator line, included, or up to the next "[ID]" line or the end.
+      const char* apres = fin;
+      while (q != fin) {
+        const char* r = ApresFinDeLigne(q, fin);
+        q = ChercherFinDeLigne(r, fin);
+        if (q == fin && !finDuFichier) return std::nullopt; // longer than a block
+        const std::string_view suivante(r, static_cast<std::size_t>(q - r));
+        if (suivante.starts_with(TagId)) {
+          apres = r;
+          break;
+        }
+        if (suivante == Separateur) {
+          apres = q == fin ? fin : ApresFinDeLigne(q, fin);
+          break;
+        }
+      }
+      if (apres == fin && !finDuFichier) return std::nullopt;
+      pos += static_cast<std::uint64_t>(apres - b);
+      break;
+    }
+  }
+  // 2. The rest of the theme.
+  for (;;) {
+    if (!lire(pos, n)) return Erreur::LectureImpossible;
+    if (n == 0) break;
+    const std::size_t bloc = std::min(n, Tranche);
+    if (!garder(b, bloc, n > bloc)) return std::nullopt;
+    if (!nouveau.ok()) return Erreur::EcritureImpossible;
+    pos += bloc;
+  }
+  if (!finDePartie()) return std::nullopt;
+  if (!nouveau.ok()) return Erreur::EcritureImpossible;
+  if (!ajout.empty()) {
+    EnTeteSiVide(cible, fichier, nouveau);
+    nouveau.ligne(ajout);
+    nouveau.ligne(Separateur);
+  }
+  return InstallerContenu(dossier, fichier, cible, nouveau);
+}
+
+// The theme without the record whose first line is line `retirer`, with `ajout` at the end: see
+// ReecrireLigneALigne, which ReecrireParBlocs spares most themes.
+Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
+                std::string_view ajout, std::int64_t* ailleurs) {
+  if (const auto e = ReecrireParBlocs(dossier, fichier, retirer, identifiant, ajout)) return *e;
+  return ReecrireLigneALigne(dossier, fichier, retirer, identifiant, ajout, ailleurs);
 }
 
 // The theme's present content under a temporary name of the folder: a second name for it (its

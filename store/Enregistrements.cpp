@@ -71,6 +71,56 @@ Decoupage DecouperTheme(const fs::path& chemin) {
   return d;
 }
 
+Erreur DocumentsDansLOrdre(const fs::path& chemin, std::size_t nombre,
+                          const std::function<std::string_view(std::size_t)>& identifiant,
+                          const RendreDocument& rendre) {
+  using interne::IndexDeTextes;
+  constexpr std::uint32_t Aucun = IndexDeTextes::Aucun;
+  if (nombre == 0) return Erreur::Aucune;
+  const Descripteur fd(interne::OuvrirTheme(chemin));
+  if (!fd.ouvert()) return Erreur::LectureImpossible;
+  // Per identifier: the piece of its first record (found at the identifier's first place in the
+  // list, then given to every place that repeats it).
+  IndexDeTextes index(nombre, identifiant, true);
+  std::vector<std::uint32_t> pieceDe(nombre, Aucun);
+  std::vector<std::uint64_t> bornes;
+  {
+    // A whole pass over the theme, read as it was opened: through a mapping.
+    LecteurEnregistrements lecteur(fs::path("/proc/self/fd") / std::to_string(static_cast<int>(fd)), Acces::Projection);
+    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    std::string_view ligne;
+    while (lecteur.lire(ligne)) {
+      if (!lecteur.debutDePiece()) continue;
+      const Piece& p = lecteur.piece();
+      if (p.enregistrement()) {
+        const std::uint32_t i = index.chercher(p.identifiant);
+        if (i != Aucun && pieceDe[i] == Aucun) pieceDe[i] = static_cast<std::uint32_t>(bornes.size());
+      }
+      bornes.push_back(p.debut);
+    }
+    if (lecteur.erreur()) return Erreur::LectureImpossible;
+    if (bornes.empty()) return Erreur::Aucune;
+    bornes.push_back(lecteur.piece().fin);
+  }
+  std::vector<std::uint32_t> ordre;
+  {
+    // The places that repeat an identifier come after its first place, in its chain.
+    std::vector<bool> repetition(nombre, false);
+    for (std::size_t i = 0; i < nombre; ++i)
+      if (index.suivant(static_cast<std::uint32_t>(i)) != Aucun) repetition[index.suivant(static_cast<std::uint32_t>(i))] = true;
+    for (std::size_t i = 0; i < nombre; ++i) {
+      if (repetition[i]) continue;
+      for (std::uint32_t j = index.suivant(static_cast<std::uint32_t>(i)); j != Aucun; j = index.suivant(j)) pieceDe[j] = pieceDe[i];
+    }
+    index.vider();
+    for (const std::uint32_t p : pieceDe)
+      if (p != Aucun) ordre.push_back(p);
+  }
+  std::vector<std::uint32_t>().swap(pieceDe);
+  const bool lu = interne::RassemblerPieces(fd, bornes, ordre, [&](std::size_t, std::string_view octets) { rendre(octets); });
+  return lu ? Erreur::Aucune : Erreur::LectureImpossible;
+}
+
 std::string_view ChampDeLEnregistrement(std::string_view octets, std::string_view tag) {
   return ChampsDeLEnregistrement<1>(octets, {tag})[0];
 }

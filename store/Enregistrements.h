@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,17 @@ private:
 // file cannot be opened or read (no piece is given then).
 using Decoupage = Resultat<std::vector<Piece>>;
 Decoupage DecouperTheme(const fs::path& chemin);
+
+// The first record of each of `nombre` identifiers (identifiant(i), valid until the next call), as
+// LireDocument finds it, handed to `rendre` as its bytes in the order of the identifiers; an
+// identifier that no record bears is left out.  One pass over the theme finds the records, whose
+// bytes are then gathered window by window: some 30 bytes per identifier and per piece of the
+// theme, and 16 MB, whatever the size of the records.  LectureImpossible when the theme cannot be
+// read or was cut short meanwhile (`rendre` may have been called).
+using RendreDocument = std::function<void(std::string_view octets)>;
+[[nodiscard]] Erreur DocumentsDansLOrdre(const fs::path& chemin, std::size_t nombre,
+                                         const std::function<std::string_view(std::size_t)>& identifiant,
+                                         const RendreDocument& rendre);
 
 // The value of the record's first line that begins with the tag (letter case significant), up to its
 // separator line; empty when there is none.  A TexteDocument is a record's bytes as well.

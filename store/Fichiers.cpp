@@ -246,7 +246,7 @@ struct EcrivainAtomique::Fil {
   }
 };
 
-bool EcrivainAtomique::ecrireMaintenant(const std::string& octets) {
+bool EcrivainAtomique::ecrireMaintenant(std::string_view octets) {
   if (!EcrireTout(fd_, octets.data(), octets.size())) return false;
   ecrits_ += octets.size();
   // Start the write-back of what is written as it goes, so that the final flush has little
@@ -325,9 +325,9 @@ void EcrivainAtomique::ecrire(std::string_view octets) {
   if (erreur_) return;
   if (tampon_.size() + octets.size() > TailleTampon) {
     if (octets.size() > TailleTampon) {
-      // Larger than a buffer: written at once, after everything before it.
+      // Larger than a buffer: written at once, after everything before it, without a copy.
       if (!vider()) return;
-      if (!EcrireTout(fd_, octets.data(), octets.size())) erreur_ = true;
+      if (!ecrireMaintenant(octets)) erreur_ = true;
       return;
     }
     if (!vider(true)) return;

@@ -140,7 +140,7 @@ private:
   // Hands the buffer over to be written; `plein` when it is full (a large file: the writing then
   // goes on beside the filling of the next buffer).  vider(false) waits for everything.
   [[nodiscard]] bool vider(bool plein = false);
-  [[nodiscard]] bool ecrireMaintenant(const std::string& octets);
+  [[nodiscard]] bool ecrireMaintenant(std::string_view octets);
   [[nodiscard]] Erreur DonnerAussiLeNom(const fs::path& chemin);
   [[nodiscard]] Erreur finirEtNommer(const fs::path& aussiSous);
   void terminer();
@@ -182,6 +182,10 @@ void EchouerAuPas(int n, std::function<void()> avant = {});
 // content replaced), "retour" (the swap undone), "fermeture" (the close of a new content once it
 // has its name), "report" (the carrying over of what another program appended meanwhile).
 void EchouerALEtape(std::string_view etape, std::function<void()> avant = {});
+// Makes every text hash alike in the indexes that find list entries and identifiers again in a
+// theme (the sort, the export), so that the checks of their pairs and the exact index behind them
+// are tried.
+void ConfondreLesTextes(bool oui);
 // Freezes the clock reading that NouvelIdentifiant reseeds from (negative: the real clock).
 void FigerHorloge(double secondesDepuisMinuit);
 } // namespace essai

@@ -5,8 +5,10 @@
 
 #include "store/Verrous.h"
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 namespace orv::interne {
 
@@ -86,5 +88,45 @@ template <class F> Erreur Recommencer(F&& reecriture) {
   for (int essai = 0; essai < 5 && e == Erreur::ModifieAilleurs; ++essai) e = reecriture();
   return e;
 }
+
+// n texts found again by their bytes, without a copy of them: the texts are asked for by their
+// index (the view stays valid until the next call) and only hashes and indexes are kept, about 20
+// bytes a text.  chercher() answers the first index whose text equals the key, suivant() the next
+// index with the same text, in index order; Aucun when there is none.
+//
+// Not `exact`, texts are told apart by their hash alone and never asked for again: a million
+// look-ups then read no text at random places, but two different texts may be taken for one,
+// rarely (about once in a few thousand runs on a million texts).  The caller checks every pair it
+// makes, in an order where reading the texts costs little, and does its work again with an exact
+// index when one is wrong.
+class IndexDeTextes {
+public:
+  static constexpr std::uint32_t Aucun = 0xFFFFFFFF;
+  using Texte = std::function<std::string_view(std::size_t)>;
+  IndexDeTextes(std::size_t n, Texte texte, bool exact);
+  [[nodiscard]] std::uint32_t chercher(std::string_view cle) const;
+  [[nodiscard]] std::uint32_t suivant(std::uint32_t i) const { return suivants_[i]; }
+  // Frees what the index holds.
+  void vider();
+
+private:
+  [[nodiscard]] bool egal(std::uint32_t i, std::string_view cle) const;
+  Texte texte_;
+  bool exact_;
+  std::vector<std::uint64_t> cases_;
+  std::vector<std::uint32_t> suivants_;
+  std::size_t masque_ = 0;
+};
+
+// The pieces of a file whose bounds are `bornes` (piece k is [bornes[k], bornes[k + 1])) handed
+// to `rendre` in the order `ordre` gives (piece indexes, each as many times as it is named), with
+// about `budget` bytes of memory whatever the file's size: the output is gathered window by
+// window, each window's pieces read forward through a mapping of the file that is forgotten behind
+// them, so that neither the file nor the output is ever held whole and no read is made per piece.
+// False when the file cannot be read or was cut short meanwhile (rendre may have been called).
+using RendrePiece = std::function<void(std::size_t rang, std::string_view octets)>;
+[[nodiscard]] bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes,
+                                    const std::vector<std::uint32_t>& ordre, const RendrePiece& rendre,
+                                    std::size_t budget = std::size_t{16} << 20);
 
 } // namespace orv::interne

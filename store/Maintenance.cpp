@@ -13,7 +13,6 @@
 #endif
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace orv {
@@ -40,68 +39,84 @@ void EcrirePiece(EcrivainAtomique& scratch, std::string_view octets, bool crlf) 
 
 namespace {
 
-Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
-                    const Progression& progression, Encodage encodage) {
+// What the writing of a piece needs to know of it, in one byte.
+enum Drapeau : unsigned char { EstEnTete = 1, EstEpave = 2, AvecSeparateur = 4, EnCrLf = 8 };
+
+unsigned char DrapeauxDe(const Piece& p) {
+  return static_cast<unsigned char>((p.genre == Piece::Genre::EnTete ? EstEnTete : 0) |
+                                    (p.genre == Piece::Genre::Epave ? EstEpave : 0) |
+                                    (p.separateur ? AvecSeparateur : 0) | (p.crlf ? EnCrLf : 0));
+}
+
+// `exact`: see IndexDeTextes.  Not exact, every record given to an entry is checked against it
+// as it is written, in list order; DocumentIntrouvable when one is not the entry's, nothing
+// installed: the caller sorts again with an exact index.
+Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
+                    const Progression& progression, Encodage encodage, bool exact) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  constexpr std::uint32_t Aucun = IndexDeTextes::Aucun;
 
-  // 1. The pieces of the theme, and the list entry each whole record would have.
-  std::vector<Piece> pieces;
-  std::vector<std::string> cles; // per piece: EntreeTitre of a whole record, else empty
+  // 1. The entries found again by their bytes; each takes the whole record it was made from, the
+  //    next one in file order when several are alike: the k-th record of a list entry's text, in
+  //    file order, goes to the k-th entry of that text, in list order.  One pass over the theme
+  //    finds the pieces and gives each whole record its entry.
+  IndexDeTextes index(nombre, entree, exact);
+  std::vector<std::uint32_t> prochaine(nombre); // at an entry text's first entry: its next entry free
+  for (std::size_t i = 0; i < nombre; ++i) prochaine[i] = static_cast<std::uint32_t>(i);
+  std::vector<std::uint32_t> pieceDe(nombre, Aucun); // per entry: the piece it takes
+  std::vector<std::uint64_t> bornes;                  // where each piece begins, then the end
+  std::vector<unsigned char> drapeaux;                // per piece
   std::string enTete;
   {
     // A whole pass over the theme: through a mapping.
     LecteurEnregistrements lecteur(cible.lecture(), Acces::Projection);
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    std::string titre, cle;
+    const auto finir = [&](const Piece& p) {
+      const auto k = static_cast<std::uint32_t>(bornes.size());
+      bornes.push_back(p.debut);
+      drapeaux.push_back(DrapeauxDe(p));
+      if (!p.entier) return;
+      EntreeTitreDans(cle, titre, p.identifiant, encodage);
+      const std::uint32_t premiere = index.chercher(cle);
+      if (premiere == Aucun || prochaine[premiere] == Aucun) return;
+      pieceDe[prochaine[premiere]] = k;
+      prochaine[premiere] = index.suivant(prochaine[premiere]);
+    };
     std::string_view l;
-    std::string titre;
     while (lecteur.lire(l)) {
       if (lecteur.numero() == 1) enTete.assign(l);
-      if (lecteur.debutDePiece() && lecteur.numero() > 1) {
-        pieces.push_back(lecteur.precedente());
-        cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant, encodage) : std::string());
-      }
+      if (lecteur.debutDePiece() && lecteur.numero() > 1) finir(lecteur.precedente());
       if (lecteur.piece().enregistrement() && lecteur.piece().lignes == 2 && l.starts_with(TagTitre))
         titre.assign(l.substr(TagTitre.size()));
     }
     if (lecteur.erreur()) return Erreur::LectureImpossible;
     if (lecteur.numero() > 0) {
-      pieces.push_back(lecteur.piece());
-      cles.push_back(pieces.back().entier ? EntreeTitre(titre, pieces.back().identifiant, encodage) : std::string());
+      finir(lecteur.piece());
+      bornes.push_back(lecteur.piece().fin);
     }
   }
+  index.vider();
+  std::vector<std::uint32_t>().swap(prochaine);
 
-  // 2. The order: each entry of the list takes the whole record it was made from (the next one in
-  //    file order when several are alike); then, in file order, every other piece but the header.
-  //    The whole records sorted by their entry (ties in file order) let each entry find its run
-  //    by a binary search.
+  // 2. The order: the entries' records in list order, then, in file order, every other piece but
+  //    the header.
+  const std::size_t nbPieces = drapeaux.size();
   std::vector<std::uint32_t> ordre;
-  ordre.reserve(pieces.size());
-  std::vector<bool> pris(pieces.size(), false);
+  ordre.reserve(nbPieces);
   {
-    std::vector<std::uint32_t> parCle;
-    for (std::uint32_t i = 0; i < pieces.size(); ++i)
-      if (!cles[i].empty()) parCle.push_back(i);
-    std::stable_sort(parCle.begin(), parCle.end(), [&](std::uint32_t a, std::uint32_t b) { return cles[a] < cles[b]; });
-    std::vector<std::uint32_t> curseur(parCle.size()); // at a run's first place: its next record
-    for (std::uint32_t i = 0; i < curseur.size(); ++i) curseur[i] = i;
-    for (const auto& entree : entrees) {
-      const auto it = std::lower_bound(parCle.begin(), parCle.end(), entree,
-                                       [&](std::uint32_t a, const std::string& v) { return cles[a] < v; });
-      if (it == parCle.end() || cles[*it] != entree) continue;
-      std::uint32_t& k = curseur[static_cast<std::size_t>(it - parCle.begin())];
-      if (k >= parCle.size() || cles[parCle[k]] != entree) continue; // every record of it already taken
-      pris[parCle[k]] = true;
-      ordre.push_back(parCle[k]);
-      ++k;
-    }
-    for (std::uint32_t i = 0; i < pieces.size(); ++i)
-      if (!pris[i] && pieces[i].genre != Piece::Genre::EnTete) ordre.push_back(i);
+    std::vector<bool> pris(nbPieces, false);
+    for (const std::uint32_t p : pieceDe)
+      if (p != Aucun) {
+        ordre.push_back(p);
+        pris[p] = true;
+      }
+    for (std::uint32_t p = 0; p < nbPieces; ++p)
+      if (!pris[p] && !(drapeaux[p] & EstEnTete)) ordre.push_back(p);
   }
 
   // 3. Temp.dat: the header with the theme's own title, then each piece once.
-  LecteurPlages lecteur(cible.lecture());
-  if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique scratch(cible.reel, cible.st);
   if (EnTetePasse(enTete)) {
     // A UTF-8 theme's byte-order mark stays in front.
@@ -113,27 +128,50 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, const std
     scratch.ligne(enTete); // not a header (the file changed since it was listed): kept as it is
   }
   scratch.ligne(Separateur);
-  std::string tampon;
   bool ouverte = false; // the last piece written has no separator
   std::uint64_t fait = 0;
-  for (const auto index : ordre) {
-    const Piece& p = pieces[index];
+  std::size_t suivante = 0; // the entry of the next record given to one
+  bool faux = false;        // a record given to an entry it is not the record of
+  std::string cle;
+  const bool lu = RassemblerPieces(cible.fd, bornes, ordre, [&](std::size_t rang, std::string_view octets) {
+    if (faux) return;
+    while (suivante < nombre && pieceDe[suivante] == Aucun) ++suivante;
+    if (!exact && suivante < nombre && pieceDe[suivante] == ordre[rang]) {
+      const auto [id, titre] = ChampsDeLEnregistrement<2>(octets, {TagId, TagTitre});
+      EntreeTitreDans(cle, titre, id, encodage);
+      faux = entree(suivante) != cle;
+      ++suivante;
+      if (faux) return;
+    }
+    const unsigned char d = drapeaux[ordre[rang]];
     // Stray lines put right after a piece without a separator would read back as its lines.
-    if (ouverte && p.genre == Piece::Genre::Epave) scratch.ligne(Separateur);
-    if (!lecteur.lire(p.debut, p.fin, tampon)) return Erreur::LectureImpossible;
-    EcrirePiece(scratch, tampon, p.crlf);
-    ouverte = !p.separateur;
+    if (ouverte && (d & EstEpave)) scratch.ligne(Separateur);
+    EcrirePiece(scratch, octets, (d & EnCrLf) != 0);
+    ouverte = !(d & AvecSeparateur);
     if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
-  }
+  });
+  if (!lu) return Erreur::LectureImpossible;
+  if (faux) return Erreur::DocumentIntrouvable;
   return InstallerContenu(dossier, fichier, cible, scratch);
 }
 
 } // namespace
 
-Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
                   const Progression& progression, Encodage encodage) {
   Attente attente;
-  return Recommencer([&] { return TrierUneFois(dossier, fichier, entrees, progression, encodage); });
+  return Recommencer([&] {
+    const Erreur e = TrierUneFois(dossier, fichier, nombre, entree, progression, encodage, false);
+    return e == Erreur::DocumentIntrouvable ? TrierUneFois(dossier, fichier, nombre, entree, progression, encodage, true)
+                                            : e;
+  });
+}
+
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
+                  const Progression& progression, Encodage encodage) {
+  return TrierTheme(
+      dossier, fichier, entrees.size(), [&](std::size_t i) { return std::string_view(entrees[i]); }, progression,
+      encodage);
 }
 
 // ---------------------------------------------------------------------------------------------

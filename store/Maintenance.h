@@ -31,6 +31,15 @@ using Progression = std::function<bool(std::uint64_t fait, std::uint64_t total)>
 [[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::vector<std::string>& entrees,
                   const Progression& progression = {}, Encodage encodage = Encodage::Windows1252);
 
+// The list entries as a list that holds them its own way gives them: entry i, valid until the next
+// call.  Each is asked for twice or so: the sort keeps no copy of them.
+using SourceEntrees = std::function<std::string_view(std::size_t i)>;
+// The same sort, with `nombre` entries from such a list.  Memory: some 40 bytes per record and a
+// window of 16 MB for the copy, whatever the size of the records.
+[[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre,
+                  const SourceEntrees& entree, const Progression& progression = {},
+                  Encodage encodage = Encodage::Windows1252);
+
 // A random word of 0 to 20 letters a..z.
 [[nodiscard]] std::string MotAleatoire();
 

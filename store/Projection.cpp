@@ -118,4 +118,10 @@ void Projection::oublierAvant(std::size_t position) {
   oublie_ = jusqua;
 }
 
+void Projection::oublierTout() {
+  if (debut_ == nullptr) return;
+  ::madvise(const_cast<char*>(debut_), taille_, MADV_DONTNEED);
+  oublie_ = 0;
+}
+
 } // namespace orv::interne

@@ -31,6 +31,9 @@ public:
   // The bytes before `position` will not be read again: their pages leave the program's memory
   // (they stay in the system's cache), so that a pass over a large theme does not hold it all.
   void oublierAvant(std::size_t position);
+  // Everything read so far leaves the program's memory, for one more pass from the start (a
+  // gathering of records in an order of their own reads the mapping forward several times).
+  void oublierTout();
 
 private:
   const char* debut_ = nullptr;

@@ -151,13 +151,19 @@ std::string EntreeTheme(std::string_view titre, std::string_view fichier) {
 }
 
 std::string EntreeTitre(std::string_view titre, std::string_view identifiant, Encodage encodage) {
-  const auto t = CouperCaracteres(titre, LongueurTitreListe, encodage);
   std::string e;
-  e.reserve(ColonneTitre + identifiant.size() + t.size() - NombreCaracteres(t, encodage));
-  e.append(t);
-  e.append(ColonneTitre - NombreCaracteres(t, encodage), ' ');
-  e.append(identifiant);
+  EntreeTitreDans(e, titre, identifiant, encodage);
   return e;
+}
+
+void EntreeTitreDans(std::string& e, std::string_view titre, std::string_view identifiant, Encodage encodage) {
+  const auto t = CouperCaracteres(titre, LongueurTitreListe, encodage);
+  const std::size_t caracteres = NombreCaracteres(t, encodage);
+  e.clear();
+  e.reserve(ColonneTitre + identifiant.size() + t.size() - caracteres);
+  e.append(t);
+  e.append(ColonneTitre - caracteres, ' ');
+  e.append(identifiant);
 }
 
 std::string_view FichierDeEntree(std::string_view entree) {

@@ -34,6 +34,8 @@ namespace orv {
 // bytes, in a UTF-8 theme.
 [[nodiscard]] std::string EntreeTitre(std::string_view titre, std::string_view identifiant,
                                       Encodage encodage = Encodage::Windows1252);
+// The same into `entree`, whose room is reused (one entry per record of a large theme).
+void EntreeTitreDans(std::string& entree, std::string_view titre, std::string_view identifiant, Encodage encodage);
 // A theme entry's file name: everything after the title column and its "|" (column 76), so that a
 // "|" in the title or in the file name does not move it.
 [[nodiscard]] std::string_view FichierDeEntree(std::string_view entreeTheme);

@@ -135,6 +135,23 @@ TEST(Reecriture, FinsDeLigneRendueEnCrLf) {
                                        "-----"}));
 }
 
+// A theme of several blocks of writing (8 MB) is written as it is around the record removed; a
+// record whose lines end with LF alone, in a later block, still comes out in CR LF like the rest.
+TEST(Reecriture, UneFinDeLigneSeuleLoinDansUnGrandTheme) {
+  DossierTemporaire d;
+  std::string avant = EnTete, attendu = EnTete;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string r = essais::Enregistrement("R" + std::to_string(i), "t", std::string(10000, 'x'));
+    avant += r;
+    if (i != 10) attendu += r;
+  }
+  avant += "[ID]L\n[TITRE]l\n[TEXTE]\n[AUTEUR]\n[MOTS_CLES]\n-----\n";
+  attendu += lignes({"[ID]L", "[TITRE]l", "[TEXTE]", "[AUTEUR]", "[MOTS_CLES]", "-----"});
+  ecrire(d / "t.txt", avant);
+  ASSERT_EQ(orv::RetirerDocument(d(), "t.txt", 3 + 6 * 10, "R10"), orv::Erreur::Aucune);
+  EXPECT_TRUE(lire(d / "t.txt") == attendu);
+}
+
 TEST(Installer, ThemeEnMajusculesGardeUneSauvegardeDistincte) {
   DossierTemporaire d;
   ecrire(d / "NOTES.TXT", EnTete + A + B);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 using namespace essais;
@@ -105,6 +106,61 @@ TEST(Trier, LaListeDesTitresDonneLOrdre) {
   std::sort(entrees.begin(), entrees.end());
   ASSERT_EQ(orv::TrierTheme(d(), "t.txt", entrees), orv::Erreur::Aucune);
   EXPECT_EQ(orv::ListerTitres(d(), "t.txt"), entrees);
+}
+
+// Records of a theme larger than the sort's window of memory (16 MB), with one larger than a
+// window by itself: every record once, in the list's order, however many windows it takes.
+TEST(Trier, PlusGrandQueSaFenetreDeMemoire) {
+  DossierTemporaire d;
+  std::string contenu = lignes({"ORV2 x", "-----"});
+  std::map<std::string, std::string> parIdentifiant;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string id = "I" + std::to_string(i);
+    if (i == 1000) parIdentifiant["GRAND"] = essais::Enregistrement("GRAND", "grand", std::string(17 << 20, 'g'), "a");
+    parIdentifiant[id] = essais::Enregistrement(id, "t" + std::to_string(i % 37), std::string(10000, char('a' + i % 26)), "a");
+  }
+  for (int i = 0; i < 2000; ++i) {
+    if (i == 1000) contenu += parIdentifiant["GRAND"];
+    contenu += parIdentifiant["I" + std::to_string(i)];
+  }
+  ecrire(d / "t.txt", contenu);
+  auto entrees = orv::ListerTitres(d(), "t.txt");
+  std::reverse(entrees.begin(), entrees.end());
+  std::string attendu = lignes({"ORV2 x", "-----"});
+  for (const auto& e : entrees) attendu += parIdentifiant[std::string(orv::IdentifiantDeEntree(e))];
+  ASSERT_EQ(orv::TrierTheme(d(), "t.txt", entrees), orv::Erreur::Aucune);
+  EXPECT_TRUE(lire(d / "t.txt") == attendu);
+}
+
+// The entries are told apart by their hash first; when two different ones hash alike, the check
+// of each record against its entry sends the sort to the exact index, and the theme comes out the
+// same.
+TEST(Trier, DesEntreesQuiSeHachentPareilTrieesCommeLesAutres) {
+  const std::string enTete = lignes({"ORV2 x", "-----"});
+  const struct {
+    const char* nom;
+    std::string contenu;
+    std::vector<std::string> entrees;
+  } cas[] = {
+      {"répétés", enTete + Rec("D", "un") + Rec("D", "deux") + Rec("B", "b") + Rec("D", "un"),
+       {E("B", "b"), E("D", "un"), E("D", "deux"), E("D", "un")}},
+      {"entrées sans enregistrement et pièces abîmées",
+       enTete + lignes({"parasite"}) + Rec("A", "a") + lignes({"[id]X", "[TITRE]x", "-----"}) + Rec("C", "c"),
+       {E("Z", "z"), E("C", "c"), E("A", "a"), E("Y", "y")}},
+  };
+  for (const auto& c : cas) {
+    std::string attendu;
+    for (const bool confondus : {false, true}) {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", c.contenu);
+      orv::essai::ConfondreLesTextes(confondus);
+      const orv::Erreur e = orv::TrierTheme(d(), "t.txt", c.entrees);
+      orv::essai::ConfondreLesTextes(false);
+      ASSERT_EQ(e, orv::Erreur::Aucune) << c.nom;
+      if (!confondus) attendu = lire(d / "t.txt");
+      else EXPECT_EQ(lire(d / "t.txt"), attendu) << c.nom;
+    }
+  }
 }
 
 TEST(LireNombre, Reponses) {
