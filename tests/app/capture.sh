@@ -43,14 +43,18 @@ sh "$(dirname "$0")/ecran_virtuel.sh" sh -c '
     edition=$(xdotool search --sync --onlyvisible --name "modification" | head -n 1)
     xdotool mousemove --window "$edition" 244 26 click 1
     # The question box, titled as the editing window: the screen is grabbed again until OCR reads
-    # its question, or a minute has passed, not once after a fixed pause.
+    # its question and its buttons (a grab can fall between the drawing of the two), or a minute has
+    # passed, not once after a fixed pause.
     fin=$(($(date +%s) + 60))
     while :; do
       agrandi=$(mktemp --suffix=.png)
       "$2" "$5" 30000 "$agrandi" || resultat=1
-      texte=$(tesseract "$agrandi" - 2>/dev/null || true)
+      # Sparse text: a screen of controls is no page, and the page layout analysis sometimes loses
+      # the small buttons of the box.
+      texte=$(tesseract --psm 11 "$agrandi" - 2>/dev/null || true)
       rm -f "$agrandi"
-      if printf "%s\n" "$texte" | grep -q "supprimer" || [ "$(date +%s)" -ge "$fin" ]; then break; fi
+      if { printf "%s\n" "$texte" | grep -q "supprimer" && printf "%s\n" "$texte" | grep -q "Annuler"; } ||
+        [ "$(date +%s)" -ge "$fin" ]; then break; fi
       sleep 0.5
     done
     printf "%s\n" "$texte" | grep -q "supprimer" || { echo "no question box on the screen"; resultat=1; }
