@@ -117,9 +117,13 @@ bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const st
   if (n == 0) return true;
   const std::size_t nbPieces = bornes.size() - 1;
   const auto taillePiece = [&](std::uint32_t p) { return static_cast<std::size_t>(bornes[p + 1] - bornes[p]); };
-  Projection projection(fd, static_cast<std::size_t>(bornes.back()));
-  if (!projection.valide()) {
-    // No mapping (no room among the guarded ones): one read per piece.
+  // Pieces of a page or more on average (long texts): one read per piece, in the output's order,
+  // into a buffer that stays in the processor's cache while the writer copies it; gathered in
+  // windows of the output, they would cross memory twice for no fault saved.
+  const bool grandes = bornes.back() - bornes.front() >= static_cast<std::uint64_t>(SeuilLecture) * nbPieces;
+  Projection projection(fd, grandes ? 0 : static_cast<std::size_t>(bornes.back()));
+  if (grandes || !projection.valide()) {
+    // Long pieces, or no mapping (no room among the guarded ones): one read per piece.
     std::string octets;
     for (std::size_t r = 0; r < n; ++r) {
       if (!LirePlage(fd, bornes[ordre[r]], bornes[ordre[r] + 1], octets)) return false;
