@@ -90,6 +90,18 @@ bool OrdreFrancais::connu(QStringView texte) const {
   return true;
 }
 
+std::uint16_t OrdreFrancais::rangSuivant(QStringView t, qsizetype& n, int& k) const {
+  while (n < t.size()) {
+    // A character outside the table (which the callers keep out) sorts last.
+    if (t[n].unicode() >= Limite || !table_[t[n].unicode()].connu) return 0xFFFF;
+    const auto& r = table_[t[n].unicode()].rangs;
+    if (k < 3 && r[static_cast<std::size_t>(k)] != 0) return r[static_cast<std::size_t>(k++)];
+    ++n;
+    k = 0;
+  }
+  return 0;
+}
+
 int OrdreFrancais::comparer(QStringView a, QStringView b) const {
   // The same characters give the same weights: the walk starts at the first that differs (titles
   // of one theme often share their first words).
@@ -100,17 +112,8 @@ int OrdreFrancais::comparer(QStringView a, QStringView b) const {
   // The two texts' primary weights side by side, a ligature giving two.
   qsizetype i = debut, j = debut;
   int ki = 0, kj = 0;
-  auto suivant = [this](QStringView t, qsizetype& n, int& k) -> std::uint16_t {
-    while (n < t.size()) {
-      const auto& r = table_[t[n].unicode()].rangs;
-      if (k < 3 && r[static_cast<std::size_t>(k)] != 0) return r[static_cast<std::size_t>(k++)];
-      ++n;
-      k = 0;
-    }
-    return 0;
-  };
   for (;;) {
-    const std::uint16_t x = suivant(a, i, ki), y = suivant(b, j, kj);
+    const std::uint16_t x = rangSuivant(a, i, ki), y = rangSuivant(b, j, kj);
     if (x != y) return x < y ? -1 : 1;
     if (x == 0) break;
   }
@@ -121,21 +124,10 @@ int OrdreFrancais::comparer(QStringView a, QStringView b) const {
 int OrdreFrancais::comparerDebut(QStringView texte, QStringView debut) const {
   qsizetype i = 0, j = 0;
   int ki = 0, kj = 0;
-  auto suivant = [this](QStringView t, qsizetype& n, int& k) -> std::uint16_t {
-    while (n < t.size()) {
-      // A character outside the table (which the callers keep out) sorts last.
-      if (t[n].unicode() >= Limite || !table_[t[n].unicode()].connu) return 0xFFFF;
-      const auto& r = table_[t[n].unicode()].rangs;
-      if (k < 3 && r[static_cast<std::size_t>(k)] != 0) return r[static_cast<std::size_t>(k++)];
-      ++n;
-      k = 0;
-    }
-    return 0;
-  };
   for (;;) {
-    const std::uint16_t y = suivant(debut, j, kj);
+    const std::uint16_t y = rangSuivant(debut, j, kj);
     if (y == 0) return 0;
-    const std::uint16_t x = suivant(texte, i, ki);
+    const std::uint16_t x = rangSuivant(texte, i, ki);
     if (x != y) return x < y ? -1 : 1;
   }
 }

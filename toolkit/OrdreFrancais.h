@@ -47,6 +47,9 @@ public:
 
 private:
   OrdreFrancais();
+  // The next primary rank of the text from character n, its k-th rank (both moved past it), 0 at
+  // the end of the text, 0xFFFF for a character outside the table.
+  std::uint16_t rangSuivant(QStringView t, qsizetype& n, int& k) const;
   // Up to three primary ranks per character (œ: o then e); 0 ends the list.  A character outside
   // the table has none and connu_ false.
   static constexpr char16_t Limite = 0x2200;
