@@ -60,10 +60,10 @@ void ModeleTrie::lireTitre(std::uint32_t e, std::string& titre) const {
   if (!titres_->fichier.lire(debut, debut + c.longueur(e), titre)) titre.clear();
 }
 
-QString ModeleTrie::texteEntree(std::uint32_t e) const {
+QString ModeleTrie::texteEntree(std::uint32_t e, std::size_t rangee) const {
   const std::uint32_t n = nombreTitres();
   if (e >= n) return textes_[e - n];
-  auto& place = memoire_[e % TailleMemoire];
+  auto& place = memoire_[rangee % TailleMemoire];
   if (place.first != e + 1) {
     std::string titre;
     lireTitre(e, titre);
@@ -72,7 +72,10 @@ QString ModeleTrie::texteEntree(std::uint32_t e) const {
   return place.second;
 }
 
-QString ModeleTrie::texte(int i) const { return texteEntree(rangees_[static_cast<std::size_t>(i)]); }
+QString ModeleTrie::texte(int i) const {
+  const auto rangee = static_cast<std::size_t>(i);
+  return texteEntree(rangees_[rangee], rangee);
+}
 
 QStringList ModeleTrie::items() const {
   QStringList l;

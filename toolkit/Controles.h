@@ -96,8 +96,11 @@ public:
 
 private:
   struct Titres;
-  // The text of entry e (not row): a title of the file, or a text held.
-  QString texteEntree(std::uint32_t e) const;
+  // The text of entry e (not row): a title of the file, or a text held.  A title read from the file
+  // is kept in the slot of `rangee`, the row that shows it: the rows on the screen, consecutive,
+  // never take one another's slot (entries would, their places in the file being any).
+  QString texteEntree(std::uint32_t e, std::size_t rangee) const;
+  QString texteEntree(std::uint32_t e) const { return texteEntree(e, e); }
   // The title of entry e as the file holds it (cut as the entry shows it), into `titre`.
   void lireTitre(std::uint32_t e, std::string& titre) const;
   std::uint32_t nombreTitres() const;
