@@ -218,6 +218,8 @@ void Marquage::suivante(bool arriere) {
   c.setPosition(m[static_cast<std::size_t>(i)].first);
   texte_->setTextCursor(c);
   texte_->centerCursor();
+  // The caret of a box without the focus is shown to no one, and said by no screen reader.
+  texte_->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool Marquage::eventFilter(QObject* objet, QEvent* evenement) {
