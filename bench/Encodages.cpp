@@ -27,9 +27,8 @@ std::string SelectionTexteUtf8(const Contexte& ctx) {
   }
   const Encodage encodage = EncodageDuTheme(ctx.dossier / FichierUtf8);
   if (encodage != Encodage::Utf8) return "la copie en UTF-8 n'est pas lue comme telle";
-  consultation::EnsembleIdentifiants selection;
-  for (std::size_t i = 0; i < ctx.jeu.identifiants.size(); ++i)
-    selection.ajouter(FormeCp1252(Cp1252VersUtf8(ctx.jeu.identifiants[i]), encodage));
+  consultation::EnsembleIdentifiants selection; // the whole theme, as the window holds it
+  selection.toutLeTheme();
   std::vector<std::string> formes;
   for (const char* critere : CriteresSelection)
     formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, FormeCp1252(critere, encodage)));

@@ -95,7 +95,7 @@ std::string SelectionFenetre(const Contexte& ctx) {
   const auto titres = Controle<ui::ListeDeroulante>(fenetre, "Liste_titres");
   if (ctx.verifier) {
     consultation::EnsembleIdentifiants tous;
-    for (std::size_t i = 0; i < ctx.jeu.identifiants.size(); ++i) tous.ajouter(ctx.jeu.identifiants[i]);
+    tous.toutLeTheme();
     std::vector<std::string> formes;
     for (const char* critere : criteres)
       formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, VersCp1252(critere)));

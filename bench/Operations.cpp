@@ -169,10 +169,11 @@ std::string StressTest(const Contexte& ctx) {
 // --- The windows' work on the theme -----------------------------------------------------------
 
 // Four criteria on the text field that no generated text holds: every text of the selection is
-// searched to its end, as rg searches every line.
+// searched to its end, as rg searches every line.  The first selection after the theme is listed,
+// within the whole theme as the window holds it.
 std::string SelectionTexte(const Contexte& ctx) {
   consultation::EnsembleIdentifiants selection;
-  for (std::size_t i = 0; i < ctx.jeu.identifiants.size(); ++i) selection.ajouter(ctx.jeu.identifiants[i]);
+  selection.toutLeTheme();
   std::vector<std::string> formes;
   for (const char* critere : CriteresSelection)
     formes.push_back(consultation::FormeRecherche(consultation::ChampTexte, VersCp1252(critere)));

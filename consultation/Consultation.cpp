@@ -221,6 +221,13 @@ int Consultation::PremiereCaseLibre() const {
 }
 
 void Consultation::MemoriserSelection() {
+  // After the theme's listing the title list holds the whole theme: so does the selection, with no
+  // work per document.  After a selection, the identifiers it found.
+  if (!listeDesTrouves_) {
+    selection_.toutLeTheme();
+    return;
+  }
+  listeDesTrouves_ = false;
   selection_.vider();
   std::vector<char> tampon;
   for (int i = 0; i < Liste_titres->nombre(); ++i)
@@ -325,6 +332,7 @@ void Consultation::selectionner() {
     marquage_->ajouter(champ, formes);
     Liste_titres->ajouterTous(vue_.deTheme(resultat.valeur));
     Liste_titres->definirIndex(0);
+    listeDesTrouves_ = true;
     MemoriserSelection();
     Btn_ImprimerSelectionnes->setEnabled(true);
   }

@@ -57,7 +57,8 @@ public:
   void AfficherDocument();
   int PremiereCaseLibre() const;
   void MemoriserSelection();
-  // The identifiers of the current selection (MemoriserSelection, then each selection).
+  // The identifiers of the current selection (MemoriserSelection, then each selection): the whole
+  // theme after a listing.
   const consultation::EnsembleIdentifiants& selection() const { return selection_; }
 
 protected:
@@ -89,6 +90,8 @@ private:
   // The identifiers of the current selection.  The hidden list Liste_sel stays empty: sorting a
   // million identifiers into it cost a third of showing the window.
   consultation::EnsembleIdentifiants selection_;
+  // The title list holds what a selection found, not the theme's listing (MemoriserSelection).
+  bool listeDesTrouves_ = false;
   QFileSystemWatcher* surveillance_ = nullptr;
   Empreinte empreinte_;
   bool changementDiffere_ = false; // a change waits for the end of the work under way

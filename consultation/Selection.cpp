@@ -14,6 +14,7 @@
 #include <limits>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 
 namespace orv::consultation {
@@ -64,11 +65,24 @@ std::string_view TagDuChamp(int champ) {
 }
 
 void EnsembleIdentifiants::vider() {
-  cases_.clear();
+  // The memory goes too: a set of a million identifiers is tens of megabytes.
+  std::vector<Case>().swap(cases_);
   nbCourts_ = 0;
-  longs_.clear();
-  filtre_.clear();
+  std::unordered_set<std::string>().swap(longs_);
+  std::vector<std::uint64_t>().swap(filtre_);
+  tout_ = false;
 }
+
+void EnsembleIdentifiants::toutLeTheme() {
+  vider();
+  tout_ = true;
+}
+
+namespace {
+bool IdentifiantDeListe(std::string_view identifiant) {
+  return !identifiant.empty() && identifiant.find(' ') == std::string_view::npos;
+}
+} // namespace
 
 // The identifier folded to lower case into a slot; false when it is too long for one.
 bool EnsembleIdentifiants::Plier(std::string_view identifiant, Case& c) {
@@ -128,7 +142,7 @@ void EnsembleIdentifiants::agrandir() {
 }
 
 void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
-  if (identifiant.empty()) return;
+  if (identifiant.empty() || tout_) return;
   if (filtre_.empty()) agrandir();
   Case c;
   if (!Plier(identifiant, c)) {
@@ -147,6 +161,7 @@ void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
 }
 
 bool EnsembleIdentifiants::peutContenir(std::string_view identifiant) const {
+  if (tout_) return IdentifiantDeListe(identifiant);
   if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
   if (!Plier(identifiant, c)) return marque(HacherLong(identifiant));
@@ -157,6 +172,7 @@ bool EnsembleIdentifiants::peutContenir(std::string_view identifiant) const {
 }
 
 bool EnsembleIdentifiants::contient(std::string_view identifiant) const {
+  if (tout_) return IdentifiantDeListe(identifiant);
   if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
   if (!Plier(identifiant, c)) {
@@ -312,6 +328,10 @@ struct Partie {
   std::vector<std::string> entrees;
   std::vector<std::pair<std::size_t, std::string>> sansTitre; // entry, identifier
   std::string titre;                                          // the last title read, at the end
+  // The whole theme: the entries of records that have no title line (a damaged file), with their
+  // identifiers (the set's form).  The title list holds such an identifier only when a record of
+  // the same identifier has a title: SelectionnerDocuments asks the file once at the end.
+  std::vector<std::pair<std::size_t, std::string>> sansTitreDansLeTheme;
   bool erreur = false;
 };
 
@@ -344,9 +364,22 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
     }
     return appartenance == Appartenance::Dedans;
   };
+  // The whole theme: a record belongs when the title list lists it, that is, when its identifier
+  // can be an entry's (EnsembleIdentifiants::contient) and it has a title line.  The entries made
+  // before the record's title line is read wait in `enSuspens` (from that index on); a record
+  // that ends without one leaves them doubtful (Partie::sansTitreDansLeTheme).
+  const bool toutLeTheme = d.selection.estToutLeTheme();
+  bool titreDuRecord = false;
+  std::size_t enSuspens = std::numeric_limits<std::size_t>::max();
+  auto finDuRecord = [&] {
+    if (titreDuRecord || enSuspens == std::numeric_limits<std::size_t>::max()) return;
+    for (std::size_t i = enSuspens; i < partie.entrees.size(); ++i)
+      partie.sansTitreDansLeTheme.emplace_back(i, std::string(cle));
+  };
   auto traiter = [&](std::string_view ligne) {
     if (ligne.starts_with(TagId)) {
       if (enAttente) dedans(); // the record's title, when it belongs to the selection
+      if (toutLeTheme) finDuRecord();
       identifiant.assign(ligne.substr(TagId.size()));
       cle = identifiant;
       if (EnUtf8(d.encodage)) {
@@ -355,7 +388,13 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
       }
       // The identifier only changes on "[ID]" lines: one answer per record is the answer of one
       // lookup per line.
-      appartenance = d.selection.peutContenir(cle) ? Appartenance::Inconnue : Appartenance::Dehors;
+      if (toutLeTheme) {
+        appartenance = d.selection.contient(cle) ? Appartenance::Dedans : Appartenance::Dehors;
+        titreDuRecord = false;
+        enSuspens = std::numeric_limits<std::size_t>::max();
+      } else {
+        appartenance = d.selection.peutContenir(cle) ? Appartenance::Inconnue : Appartenance::Dehors;
+      }
     }
     if (appartenance == Appartenance::Dehors) return;
     const bool ligneTitre = ligne.starts_with(TagTitre);
@@ -364,6 +403,7 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
       if (appartenance == Appartenance::Dedans) {
         titre.assign(t);
         titreConnu = true;
+        titreDuRecord = true;
       } else {
         titreEnAttente.assign(t);
         enAttente = true;
@@ -387,6 +427,7 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
       trouve = chercheur.trouve(ligne.substr(d.tag.size()));
     }
     if (dedans() && trouve) {
+      if (toutLeTheme && !titreDuRecord) enSuspens = std::min(enSuspens, partie.entrees.size());
       if (!titreConnu) partie.sansTitre.emplace_back(partie.entrees.size(), identifiant);
       partie.entrees.push_back(titreConnu ? EntreeTitre(titre, identifiant, d.encodage) : std::string());
     }
@@ -395,7 +436,29 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
   std::string_view ligne;
   while (lecteur.lire(ligne) && lecteur.position() < fin) traiter(ligne);
   if (enAttente) dedans(); // the title of the last record, which the next part may need
+  if (toutLeTheme) finDuRecord();
   partie.erreur = lecteur.erreur();
+}
+
+// The identifiers among `douteux` (folded to lower case) that the theme's title list holds: those
+// of "[TITRE]" lines, each the text after the last blank of its record's identifier, in its
+// Windows-1252 form.  False when the file cannot be read.
+bool GarderCeuxDeLaListe(const fs::path& chemin, Encodage encodage, std::unordered_set<std::string>& douteux,
+                         std::unordered_set<std::string>& listes) {
+  LecteurLignes lecteur(chemin);
+  if (!lecteur.ouvert()) return false;
+  std::string identifiant, replie;
+  std::vector<char> forme;
+  std::string_view ligne;
+  while (lecteur.lire(ligne)) {
+    if (ligne.starts_with(TagId)) {
+      identifiant.assign(ligne.substr(TagId.size()));
+    } else if (ligne.starts_with(TagTitre)) {
+      Replier(FormeCp1252(IdentifiantDeEntree(identifiant), encodage, forme), replie);
+      if (douteux.count(replie) != 0) listes.insert(replie);
+    }
+  }
+  return !lecteur.erreur();
 }
 
 } // namespace
@@ -478,9 +541,33 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
     r.erreur = Erreur::LectureImpossible;
     return r;
   }
+  const std::size_t decalage = premiere.entrees.size();
   r.valeur = std::move(premiere.entrees);
   r.valeur.insert(r.valeur.end(), std::make_move_iterator(seconde.entrees.begin()),
                   std::make_move_iterator(seconde.entrees.end()));
+  // Records without a title line (a damaged file) in the whole theme: kept when the title list
+  // holds their identifier all the same, from another record.
+  for (auto& [i, cle] : seconde.sansTitreDansLeTheme) premiere.sansTitreDansLeTheme.emplace_back(i + decalage, std::move(cle));
+  if (!premiere.sansTitreDansLeTheme.empty()) {
+    std::unordered_set<std::string> douteux, listes;
+    std::string replie;
+    for (const auto& [i, cle] : premiere.sansTitreDansLeTheme) {
+      Replier(cle, replie);
+      douteux.insert(replie);
+    }
+    if (!GarderCeuxDeLaListe(dossier / fichier, encodage, douteux, listes)) {
+      r.valeur.clear();
+      r.erreur = Erreur::LectureImpossible;
+      return r;
+    }
+    std::vector<bool> retiree(r.valeur.size(), false);
+    for (const auto& [i, cle] : premiere.sansTitreDansLeTheme) {
+      Replier(cle, replie);
+      retiree[i] = listes.count(replie) == 0;
+    }
+    std::size_t i = 0;
+    std::erase_if(r.valeur, [&](const std::string&) { return retiree[i++]; });
+  }
   return r;
 }
 

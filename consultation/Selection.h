@@ -26,16 +26,29 @@ std::string_view TagDuChamp(int champ);
 // identifier of up to 15 characters (all those the program makes) sits in the slot its hash
 // points to, so that a lookup reads one place in memory; and a bitmap small enough to stay in the
 // cache answers first whether the identifier can be in the set at all.
+//
+// The whole theme (toutLeTheme: after a theme is listed, before any selection) is a state of its
+// own that holds no identifier: every document the theme's title list lists, as the file is read
+// by the pass that asks (SelectionnerDocuments).  A million identifiers put in a set after each
+// listing cost more time and memory than the pass they serve.
 class EnsembleIdentifiants {
 public:
+  // Empty, and no longer the whole theme.
   void vider();
+  // The whole theme, with no identifier held.
+  void toutLeTheme();
+  bool estToutLeTheme() const { return tout_; }
+  // Nothing changes in the whole-theme state, which holds every identifier already.
   void ajouter(std::string_view identifiant);
+  // In the whole-theme state: whether a title list can hold the identifier, that is, it is not
+  // empty and holds no blank (an entry's identifier is what follows its last blank).
   bool contient(std::string_view identifiant) const;
   // False when the identifier is certainly not in the set; true when it may be, contient() then
   // tells.  Also starts bringing its slot into the cache for that contient().
   bool peutContenir(std::string_view identifiant) const;
+  // The identifiers held: none in the whole-theme state.
   std::size_t taille() const { return nbCourts_ + longs_.size(); }
-  // Every identifier once, folded to lower case, in no particular order.
+  // Every identifier held once, folded to lower case, in no particular order.
   std::vector<std::string> elements() const;
 
 private:
@@ -58,6 +71,7 @@ private:
   std::size_t nbCourts_ = 0;
   std::unordered_set<std::string> longs_;
   std::vector<std::uint64_t> filtre_; // one bit per hash value, four bits per slot
+  bool tout_ = false;
 };
 
 // The search form of a criterion: in the title, text and author fields the normalised text; in the

@@ -48,9 +48,19 @@ public:
   QRadioButton* option(int i) const { return c<QRadioButton>(QStringLiteral("Option_Sel_%1").arg(i)); }
   // The identifiers of the current selection, sorted; the window folds them to lower case and the
   // tests' identifiers are upper case.
+  // The whole theme (after a listing) is every identifier of the title list, which then holds the
+  // theme's listing.
   QStringList selection() const {
     QStringList ids;
-    for (const std::string& id : w->selection().elements()) ids.append(QString::fromLatin1(id).toUpper());
+    if (w->selection().estToutLeTheme()) {
+      const auto* liste = c<ListeDeroulante>(QStringLiteral("Liste_titres"));
+      for (int i = 0; i < liste->nombre(); ++i) {
+        const QString id = QString::fromLatin1(liste->modele()->identifiant(i, orv::Encodage::Windows1252)).toUpper();
+        if (!id.isEmpty() && !ids.contains(id)) ids.append(id);
+      }
+    } else {
+      for (const std::string& id : w->selection().elements()) ids.append(QString::fromLatin1(id).toUpper());
+    }
     ids.sort();
     return ids;
   }

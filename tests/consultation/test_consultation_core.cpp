@@ -67,6 +67,22 @@ std::vector<std::string> SelectionDeReference(const fs::path& chemin, const std:
   return r;
 }
 
+// What the window's selection held after a theme was listed, before the whole theme became a
+// state of the set: the identifier of every entry of the theme's title list (the text after its
+// last blank).
+std::vector<std::string> ListeDuTheme(const fs::path& chemin) {
+  std::vector<std::string> ids;
+  for (const std::string& e : ListerTitres(chemin.parent_path(), chemin.filename().string()))
+    ids.emplace_back(IdentifiantDeEntree(e));
+  return ids;
+}
+
+EnsembleIdentifiants ToutLeTheme() {
+  EnsembleIdentifiants e;
+  e.toutLeTheme();
+  return e;
+}
+
 // The checks of the vector code run once for each code (portable, AVX2, AVX-512): each must give
 // the reference's answers.  A code the processor does not run is reported as skipped.  The passes
 // over themes run in one part, then in two parts at once (whatever the theme's size, cut at its
@@ -296,6 +312,29 @@ TEST_P(ParCode, CommeLaRechercheDansLaListe) {
           << essais::NomEncodage(e) << " champ " << c.champ << " " << c.criteres.front();
     }
   }
+  // The whole theme, as the title list lists it: not H (no title line), nor the record whose
+  // identifier is empty, nor the lines before the first record, in both encodings.
+  const std::vector<std::string> liste = ListeDuTheme(d.chemin() / "s.txt");
+  for (const Cas& c : cas) {
+    std::vector<std::string> formes;
+    for (const std::string& cr : c.criteres)
+      if (!cr.empty()) formes.push_back(FormeRecherche(c.champ, cr));
+    const auto reference = SelectionDeReference(d.chemin() / "s.txt", liste, c.champ, formes);
+    EXPECT_EQ(SelectionnerDocuments(d.chemin(), "s.txt", ToutLeTheme(), c.champ, formes).valeur, reference)
+        << "tout le thème, champ " << c.champ << " " << c.criteres.front();
+    for (const Encodage e : essais::LesEncodages) {
+      d.ecrire("u.txt", essais::FichierEnEncodage(theme, e));
+      std::vector<std::string> formesU;
+      for (const std::string& cr : c.criteres)
+        if (!cr.empty()) formesU.push_back(FormeRecherche(c.champ, FormeCp1252(essais::EnEncodage(cr, e), e)));
+      EXPECT_EQ(SelectionnerDocuments(d.chemin(), "u.txt", ToutLeTheme(), c.champ, formesU, e).valeur,
+                essais::EnEncodage(reference, e))
+          << "tout le thème, " << essais::NomEncodage(e) << " champ " << c.champ << " " << c.criteres.front();
+    }
+  }
+  EXPECT_EQ(SelectionnerDocuments(d.chemin(), "parti.txt", ToutLeTheme(), ChampTexte, {" x "}).erreur,
+            Erreur::LectureImpossible);
+
   // By hand: the worked example's first selection (A and B in file order), and H, which has no
   // title of its own, under the title of F, the last selected record that had one.
   EnsembleIdentifiants ens;
@@ -340,6 +379,11 @@ TEST_P(ParCode, LignesDansToutOrdre) {
       EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ens, champ, formes).valeur,
                 SelectionDeReference(d.chemin() / "l.txt", liste, champ, formes))
           << "thème " << theme << " champ " << champ;
+      // The whole theme: records without a title line, whose identifier another record with one
+      // may list or not, identifiers with blanks, empty ones.
+      EXPECT_EQ(SelectionnerDocuments(d.chemin(), "l.txt", ToutLeTheme(), champ, formes).valeur,
+                SelectionDeReference(d.chemin() / "l.txt", ListeDuTheme(d.chemin() / "l.txt"), champ, formes))
+          << "tout le thème " << theme << " champ " << champ;
     }
   }
 }
@@ -659,7 +703,8 @@ TEST(Selection, DeuxPartiesCommeUneAChaqueCoupure) {
       "[ID]B\n[TITRE]Souris \xE9t\xE9\n[TEXTE]le chat [ID]X la souris\n[AUTEUR]Paul\n-----\n" +
       "[ID]C\r[TEXTE]chat sans titre\r[AUTEUR]Anne\r-----\r" + Enregistrement("Z", "Dehors", "chat", "Anne", "") +
       "[ID]D\r\n[TEXTE]chat puis titre\r\n[TITRE]Tardif \x9C\r\n\r\n[ID]\r\n[TEXTE]chat\r\n" +
-      Enregistrement("E", "Ch\xE2teau", "visite|chat", "Marc", "nuit/\xE9t\xE9") + "[ID]F\r\n[TEXTE]chat, fin coup\xE9" "e";
+      Enregistrement("E", "Ch\xE2teau", "visite|chat", "Marc", "nuit/\xE9t\xE9") +
+      Enregistrement("c", "C encore", "autre", "Anne", "") + "[ID]F\r\n[TEXTE]chat, fin coup\xE9" "e";
   struct Cas {
     int champ;
     std::vector<std::string> criteres;
@@ -669,25 +714,33 @@ TEST(Selection, DeuxPartiesCommeUneAChaqueCoupure) {
                                 {ChampTitre, {"\xE9t\xE9", "tardif", "chat"}},
                                 {ChampAuteur, {"anne"}},
                                 {ChampMotsCles, {"nuit"}}};
+  const EnsembleIdentifiants tout = ToutLeTheme();
   for (const Encodage e : {Encodage::Windows1252, Encodage::Utf8}) {
     const std::string contenu = essais::FichierEnEncodage(theme, e);
     d.ecrire("c.txt", contenu);
     EnsembleIdentifiants ens;
     for (const char* id : {"A", "B", "C", "D", "E", "F"}) ens.ajouter(id);
-    for (const Cas& c : cas) {
-      std::vector<std::string> formes;
-      for (const std::string& cr : c.criteres) formes.push_back(FormeRecherche(c.champ, cr));
-      EssaiDecoupage(1);
-      const ResultatSelection une = SelectionnerDocuments(d.chemin(), "c.txt", ens, c.champ, formes, e);
-      ASSERT_EQ(une.erreur, Erreur::Aucune);
-      ASSERT_FALSE(une.valeur.empty());
-      for (std::uint64_t depuis = 1; depuis <= contenu.size(); ++depuis) {
-        EssaiDecoupage(2, 1, depuis);
-        const ResultatSelection deux = SelectionnerDocuments(d.chemin(), "c.txt", ens, c.champ, formes, e);
-        ASSERT_EQ(deux.erreur, Erreur::Aucune);
-        ASSERT_EQ(deux.valeur, une.valeur) << essais::NomEncodage(e) << " champ " << c.champ << " depuis " << depuis;
+    // The whole theme too, where C and F have no title line: C is listed all the same, by the
+    // record "c" after it, F is not.
+    for (const EnsembleIdentifiants* selection : {static_cast<const EnsembleIdentifiants*>(&ens), &tout})
+      for (const Cas& c : cas) {
+        std::vector<std::string> formes;
+        for (const std::string& cr : c.criteres) formes.push_back(FormeRecherche(c.champ, cr));
+        EssaiDecoupage(1);
+        const ResultatSelection une = SelectionnerDocuments(d.chemin(), "c.txt", *selection, c.champ, formes, e);
+        ASSERT_EQ(une.erreur, Erreur::Aucune);
+        ASSERT_FALSE(une.valeur.empty());
+        if (selection == &tout && e == Encodage::Windows1252) {
+          ASSERT_EQ(une.valeur, SelectionDeReference(d.chemin() / "c.txt", ListeDuTheme(d.chemin() / "c.txt"), c.champ, formes));
+        }
+        for (std::uint64_t depuis = 1; depuis <= contenu.size(); ++depuis) {
+          EssaiDecoupage(2, 1, depuis);
+          const ResultatSelection deux = SelectionnerDocuments(d.chemin(), "c.txt", *selection, c.champ, formes, e);
+          ASSERT_EQ(deux.erreur, Erreur::Aucune);
+          ASSERT_EQ(deux.valeur, une.valeur) << essais::NomEncodage(e) << " champ " << c.champ << " depuis " << depuis
+                                             << (selection == &tout ? " tout le thème" : "");
+        }
       }
-    }
   }
   EssaiDecoupage();
   // Two parts of a theme that cannot be read: as one.

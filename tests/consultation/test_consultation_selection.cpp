@@ -21,6 +21,7 @@ private slots:
   void casDeSelection_data();
   void casDeSelection();
   void selectionSansCritere();
+  void documentAjouteAvantLaSelection();
   void exportDocumentUnique();
   void exportDocumentsMultiples();
   void exportEnUtf8();
@@ -163,6 +164,21 @@ void TestConsultationSelection::selectionSansCritere() {
   f.cliquer("Btn_Deselectionner");
   QCOMPARE(f.titres()->nombre(), 4);
   QCOMPARE(f.etiquette("Etiq_Sel")->text(), Indication);
+}
+
+// Another program adds a document to the theme after it was listed: the first selection, made
+// within the whole theme, searches the theme as its file holds it then, the new document included.
+void TestConsultationSelection::documentAjouteAvantLaSelection() {
+  Dossier d{{"a.txt", Theme("Animaux", ExempleAD())}};
+  Fenetre f(d.path());
+  QFile fichier(Chemin(d, "a.txt"));
+  QVERIFY(fichier.open(QIODevice::Append));
+  fichier.write(Enregistrement({"E", "Un chat blanc", "Le chat dort.", "Marc", "animaux"}));
+  fichier.close();
+  f.taper(0, "chat");
+  f.cliquer("btn_Selectionner");
+  QCOMPARE(f.titresAffiches(), (QStringList{"La souris", "Le chat noir", "Un chat blanc"}));
+  QCOMPARE(f.selection(), (QStringList{"A", "B", "E"}));
 }
 
 void TestConsultationSelection::exportDocumentUnique() {
