@@ -78,11 +78,6 @@ void EnsembleIdentifiants::toutLeTheme() {
   tout_ = true;
 }
 
-namespace {
-bool IdentifiantDeListe(std::string_view identifiant) {
-  return !identifiant.empty() && identifiant.find(' ') == std::string_view::npos;
-}
-} // namespace
 
 // The identifier folded to lower case into a slot; false when it is too long for one.
 bool EnsembleIdentifiants::Plier(std::string_view identifiant, Case& c) {
@@ -161,7 +156,7 @@ void EnsembleIdentifiants::ajouter(std::string_view identifiant) {
 }
 
 bool EnsembleIdentifiants::peutContenir(std::string_view identifiant) const {
-  if (tout_) return IdentifiantDeListe(identifiant);
+  if (tout_) return DeLaListe(identifiant);
   if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
   if (!Plier(identifiant, c)) return marque(HacherLong(identifiant));
@@ -172,7 +167,7 @@ bool EnsembleIdentifiants::peutContenir(std::string_view identifiant) const {
 }
 
 bool EnsembleIdentifiants::contient(std::string_view identifiant) const {
-  if (tout_) return IdentifiantDeListe(identifiant);
+  if (tout_) return DeLaListe(identifiant);
   if (identifiant.empty() || filtre_.empty()) return false;
   Case c;
   if (!Plier(identifiant, c)) {
@@ -312,6 +307,36 @@ namespace {
 std::atomic<int> partiesEssai{0};
 std::atomic<std::uint64_t> seuilEssai{0}, depuisEssai{0};
 
+// The kind of a line, from its tag: one test of its first bytes, then a comparison of known length
+// (which the compiler makes inline), for every line of the theme.
+enum class Genre : unsigned char { Autre, Id, Titre, Texte, Auteur, MotsCles };
+
+bool Commence(std::string_view ligne, std::string_view tag) {
+  return ligne.size() >= tag.size() && std::memcmp(ligne.data(), tag.data(), tag.size()) == 0;
+}
+
+Genre GenreDeLigne(std::string_view l) {
+  if (l.size() < TagId.size() || l[0] != '[') return Genre::Autre;
+  switch (l[1]) {
+  case 'I': return Commence(l, TagId) ? Genre::Id : Genre::Autre;
+  case 'T':
+    if (Commence(l, TagTitre)) return Genre::Titre;
+    return Commence(l, TagTexte) ? Genre::Texte : Genre::Autre;
+  case 'A': return Commence(l, TagAuteur) ? Genre::Auteur : Genre::Autre;
+  case 'M': return Commence(l, TagMotsCles) ? Genre::MotsCles : Genre::Autre;
+  default: return Genre::Autre;
+  }
+}
+
+Genre GenreDuChamp(int champ) {
+  switch (champ) {
+  case ChampTexte: return Genre::Texte;
+  case ChampAuteur: return Genre::Auteur;
+  case ChampMotsCles: return Genre::MotsCles;
+  default: return Genre::Titre;
+  }
+}
+
 // What the pass asks.
 struct Demande {
   const EnsembleIdentifiants& selection;
@@ -376,8 +401,10 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
     for (std::size_t i = enSuspens; i < partie.entrees.size(); ++i)
       partie.sansTitreDansLeTheme.emplace_back(i, std::string(cle));
   };
+  const Genre cherche = GenreDuChamp(d.champ);
   auto traiter = [&](std::string_view ligne) {
-    if (ligne.starts_with(TagId)) {
+    const Genre genre = GenreDeLigne(ligne);
+    if (genre == Genre::Id) {
       if (enAttente) dedans(); // the record's title, when it belongs to the selection
       if (toutLeTheme) finDuRecord();
       identifiant.assign(ligne.substr(TagId.size()));
@@ -389,7 +416,7 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
       // The identifier only changes on "[ID]" lines: one answer per record is the answer of one
       // lookup per line.
       if (toutLeTheme) {
-        appartenance = d.selection.contient(cle) ? Appartenance::Dedans : Appartenance::Dehors;
+        appartenance = EnsembleIdentifiants::DeLaListe(cle) ? Appartenance::Dedans : Appartenance::Dehors;
         titreDuRecord = false;
         enSuspens = std::numeric_limits<std::size_t>::max();
       } else {
@@ -397,8 +424,7 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
       }
     }
     if (appartenance == Appartenance::Dehors) return;
-    const bool ligneTitre = ligne.starts_with(TagTitre);
-    if (ligneTitre) {
+    if (genre == Genre::Titre) {
       const std::string_view t = CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, d.encodage);
       if (appartenance == Appartenance::Dedans) {
         titre.assign(t);
@@ -409,7 +435,7 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
         enAttente = true;
       }
     }
-    if (!(ligneTitre && d.champ == ChampTitre) && !ligne.starts_with(d.tag)) return;
+    if (genre != cherche) return;
     bool trouve = false;
     if (d.champ == ChampMotsCles) {
       // A UTF-8 theme's value is searched in its Windows-1252 form, as the forms are made (the

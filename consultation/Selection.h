@@ -40,9 +40,16 @@ public:
   bool estToutLeTheme() const { return tout_; }
   // Nothing changes in the whole-theme state, which holds every identifier already.
   void ajouter(std::string_view identifiant);
-  // In the whole-theme state: whether a title list can hold the identifier, that is, it is not
-  // empty and holds no blank (an entry's identifier is what follows its last blank).
+  // In the whole-theme state: whether a title list can hold the identifier (DeLaListe).
   bool contient(std::string_view identifiant) const;
+  // Whether a title list can hold the identifier: it is not empty and holds no blank (an entry's
+  // identifier is what follows its last blank).
+  static bool DeLaListe(std::string_view identifiant) {
+    // A byte loop: identifiers are a dozen bytes, where a call to memchr costs more.
+    for (const char c : identifiant)
+      if (c == ' ') return false;
+    return !identifiant.empty();
+  }
   // False when the identifier is certainly not in the set; true when it may be, contient() then
   // tells.  Also starts bringing its slot into the cache for that contient().
   bool peutContenir(std::string_view identifiant) const;
