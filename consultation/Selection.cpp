@@ -243,6 +243,10 @@ struct ChercheurFormes::Etat {
       out = normaliser(v.data() + pos, fin - pos, out, apresMot, sauts);
       pos = fin;
       if (sauts) return parNormaliserTexte(v);
+      // The last piece is searched once, below, up to the last place of the shortest form (a
+      // longer form does not fit there, which the search checks): a value of one piece, as most
+      // are, costs one search.
+      if (pos == v.size()) break;
       const std::size_t n = static_cast<std::size_t>(out - buf);
       if (n >= plusLongue && n - plusLongue + 1 > cherche) {
         const std::size_t fin = n - plusLongue + 1;
