@@ -78,7 +78,6 @@ void EnsembleIdentifiants::toutLeTheme() {
   tout_ = true;
 }
 
-
 // The identifier folded to lower case into a slot; false when it is too long for one.
 bool EnsembleIdentifiants::Plier(std::string_view identifiant, Case& c) {
   if (identifiant.size() > LongueurCourte) return false;
@@ -595,8 +594,11 @@ ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_vie
       Replier(cle, replie);
       retiree[i] = listes.count(replie) == 0;
     }
-    std::size_t i = 0;
-    std::erase_if(r.valeur, [&](const std::string&) { return retiree[i++]; });
+    std::vector<std::string> gardees;
+    gardees.reserve(r.valeur.size());
+    for (std::size_t i = 0; i < r.valeur.size(); ++i)
+      if (!retiree[i]) gardees.push_back(std::move(r.valeur[i]));
+    r.valeur = std::move(gardees);
   }
   return r;
 }

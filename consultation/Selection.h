@@ -110,7 +110,9 @@ private:
 // normalised value; keywords: "/" + value + "/") holds at least one of the forms gives an entry
 // made of the last title read and the document's identifier.  The entries are in the theme's
 // encoding; the forms are made from the Windows-1252 form of the criteria (FormeCp1252), against
-// which a UTF-8 theme's values are searched.
+// which a UTF-8 theme's values are searched.  Within the whole theme (EnsembleIdentifiants::
+// toutLeTheme) a record belongs when the theme's title list, listed from the file as it is now,
+// holds its identifier: it has a title line, or another record of its identifier has one.
 ResultatSelection SelectionnerDocuments(const fs::path& dossier, std::string_view fichier,
                                         const EnsembleIdentifiants& selection, int champ,
                                         const std::vector<std::string>& formes,
