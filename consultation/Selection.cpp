@@ -461,9 +461,15 @@ void Parcourir(LecteurLignes& lecteur, std::uint64_t fin, const std::string_view
       partie.entrees.push_back(titreConnu ? EntreeTitre(titre, identifiant, d.encodage) : std::string());
     }
   };
-  if (premiere != nullptr) traiter(*premiere);
+  // One call of traiter, which the compiler then puts in the loop.
   std::string_view ligne;
-  while (lecteur.lire(ligne) && lecteur.position() < fin) traiter(ligne);
+  bool encore = premiere != nullptr;
+  if (encore) ligne = *premiere;
+  else encore = lecteur.lire(ligne) && lecteur.position() < fin;
+  while (encore) {
+    traiter(ligne);
+    encore = lecteur.lire(ligne) && lecteur.position() < fin;
+  }
   if (enAttente) dedans(); // the title of the last record, which the next part may need
   if (toutLeTheme) finDuRecord();
   partie.erreur = lecteur.erreur();
