@@ -572,4 +572,153 @@ std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::st
   return copie.substr(0, s) + std::string(valeur) + copie.substr(e);
 }
 
+// ---------------------------------------------------------------------------------------------
+// A record found in blocks
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The line ends in the m bytes at p (m > 0), as LecteurLignes counts them: a LF, or a CR that no LF
+// follows; `suivant` is the byte after them ('\0' at the end of the file).  A loop the compiler
+// vectorises.
+std::uint64_t FinsDeLigne(const char* p, std::size_t m, char suivant) {
+  std::uint64_t fins = 0;
+  for (std::size_t i = 0; i + 1 < m; ++i) fins += (p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n'));
+  return fins + (p[m - 1] == '\n' || (p[m - 1] == '\r' && suivant != '\n'));
+}
+
+// The first p of [p, fin) where p[0] is `premier` and p[k] is `dernier`: the bytes up to fin + k
+// are readable.  Sixteen places at a time where SSE2 is: most of a theme's "[" begin another tag.
+const char* ChercherPremierEtDernier(const char* p, const char* fin, char premier, char dernier, std::size_t k) {
+#if defined(__x86_64__)
+  const __m128i a = _mm_set1_epi8(premier), z = _mm_set1_epi8(dernier);
+  while (fin - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const int m = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(y, z)));
+    if (m != 0) return p + std::countr_zero(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  for (; p < fin; ++p)
+    if (*p == premier && p[k] == dernier) return p;
+  return fin;
+}
+
+bool FinDeLigne(char c) { return c == '\r' || c == '\n'; }
+
+} // namespace
+
+Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
+  Attente attente;
+  Document doc;
+  const Descripteur fd(OuvrirTheme(dossier / fichier));
+  if (!fd.ouvert()) return doc;
+  const std::string ligneId = std::string(TagId) + std::string(identifiant);
+  // An identifier holding a line end is no whole "[ID]" line: only the lines are counted.
+  const bool cherchable = std::none_of(identifiant.begin(), identifiant.end(), FinDeLigne);
+  const std::size_t k = ligneId.size() - 1;
+  // A block, and after it the bytes a match that begins in it needs: its line and the line end.
+  constexpr std::size_t Tranche = std::size_t{1} << 20;
+  const std::size_t marge = ligneId.size() + 1;
+  std::string tampon(Tranche + marge, '\0');
+  char* const b = tampon.data();
+  bool fin = false;
+  // Bytes from `pos` on, as many as the buffer holds (fewer only at the end of the file).
+  const auto lire = [&](std::uint64_t pos, std::size_t& n) {
+    n = 0;
+    while (n < tampon.size()) {
+      const ssize_t r = ::pread(fd, b + n, tampon.size() - n, static_cast<off_t>(pos + n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return false;
+      if (r == 0) {
+        fin = true;
+        break;
+      }
+      n += static_cast<std::size_t>(r);
+    }
+    return true;
+  };
+  std::uint64_t pos = 0, lignes = 0;
+  char precedent = '\0'; // the byte before the block ('\0' before the first line: the header)
+  std::size_t n = 0;
+  for (;;) {
+    if (!lire(pos, n)) return doc;
+    if (n == 0) break;
+    const std::size_t bloc = fin ? n : n - marge;
+    // Where a match may begin: wholly within the bytes read.
+    const std::size_t limite = !cherchable ? 0 : fin ? (n >= ligneId.size() ? n - k : 0) : bloc;
+    const char* trouve = nullptr;
+    for (const char* c = b; c < b + limite; ++c) {
+      c = ChercherPremierEtDernier(c, b + limite, ligneId.front(), ligneId.back(), k);
+      if (c == b + limite) break;
+      const char avant = c == b ? precedent : c[-1];
+      const std::size_t apres = static_cast<std::size_t>(c - b) + ligneId.size();
+      if (FinDeLigne(avant) && std::memcmp(c, ligneId.data(), ligneId.size()) == 0 &&
+          (apres == n || FinDeLigne(b[apres]))) {
+        trouve = c;
+        break;
+      }
+    }
+    if (trouve == nullptr) {
+      if (bloc > 0) {
+        lignes += FinsDeLigne(b, bloc, bloc < n ? b[bloc] : '\0');
+        precedent = b[bloc - 1];
+      }
+      if (fin) {
+        // The last line without a line end counts too.
+        doc.ligne = static_cast<std::int64_t>(lignes + (bloc > 0 && !FinDeLigne(b[bloc - 1])));
+        return doc;
+      }
+      pos += bloc;
+      continue;
+    }
+    const auto debut = static_cast<std::size_t>(trouve - b);
+    doc.ligne = static_cast<std::int64_t>(lignes + (debut > 0 ? FinsDeLigne(b, debut, b[debut]) : 0) + 1);
+    doc.trouve = true;
+    // The record's lines up to its separator: the next "[ID]" line or the end of the file ends it
+    // as well.
+    std::string octets(b + debut, n - debut);
+    std::uint64_t suite = pos + n;
+    std::size_t p = 0;
+    bool premiere = true;
+    for (;;) {
+      if (p == octets.size() && fin) break;
+      const char* q = ChercherFinDeLigne(octets.data() + p, octets.data() + octets.size());
+      auto r = static_cast<std::size_t>(q - octets.data());
+      // A line not over, or a CR whose LF may follow: more bytes, unless the file ends there.
+      if (!fin && (r == octets.size() || (r + 1 == octets.size() && octets[r] == '\r'))) {
+        const std::size_t avant = octets.size();
+        octets.resize(avant + (std::size_t{1} << 16));
+        std::size_t lus = 0;
+        while (avant + lus < octets.size()) {
+          const ssize_t m = ::pread(fd, octets.data() + avant + lus, octets.size() - avant - lus,
+                                    static_cast<off_t>(suite + lus));
+          if (m < 0 && errno == EINTR) continue;
+          if (m < 0) return Document{};
+          if (m == 0) {
+            fin = true;
+            break;
+          }
+          lus += static_cast<std::size_t>(m);
+        }
+        octets.resize(avant + lus);
+        suite += lus;
+        continue;
+      }
+      const std::string_view ligne(octets.data() + p, r - p);
+      if (!premiere && (ligne == Separateur || ligne.starts_with(TagId))) break;
+      premiere = false;
+      doc.texte.append(ligne);
+      doc.texte.append(FinLigne);
+      if (r == octets.size()) break;
+      p = static_cast<std::size_t>(ApresFinDeLigne(octets.data() + r, octets.data() + octets.size()) - octets.data());
+    }
+    doc.texte.resize(doc.texte.size() - FinLigne.size());
+    return doc;
+  }
+  doc.ligne = static_cast<std::int64_t>(lignes + (n == 0 && pos > 0 && !FinDeLigne(precedent)));
+  return doc;
+}
+
 } // namespace orv
