@@ -11,6 +11,7 @@
 
 #include "toolkit/Construction.h"
 #include "toolkit/Controles.h"
+#include "toolkit/ListesDuTheme.h"
 #include "consultation/Selection.h"
 #include "toolkit/VueDocument.h"
 
@@ -59,6 +60,9 @@ public:
   void MemoriserSelection();
   // The identifiers of the current selection (MemoriserSelection, then each selection).
   const consultation::EnsembleIdentifiants& selection() const { return selection_; }
+  // The title and keyword lists of the theme shown, for the editing window that opens on it
+  // (without lists while a selection narrows them).
+  ui::ListesDuTheme listesDuTheme() const;
 
 protected:
   void changeEvent(QEvent* e) override;
