@@ -578,34 +578,63 @@ std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::st
 
 namespace {
 
-// The line ends in the m bytes at p (m > 0), as LecteurLignes counts them: a LF, or a CR that no LF
-// follows; `suivant` is the byte after them ('\0' at the end of the file).  A loop the compiler
-// vectorises.
-std::uint64_t FinsDeLigne(const char* p, std::size_t m, char suivant) {
-  std::uint64_t fins = 0;
-  for (std::size_t i = 0; i + 1 < m; ++i) fins += (p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n'));
-  return fins + (p[m - 1] == '\n' || (p[m - 1] == '\r' && suivant != '\n'));
-}
-
-// The first p of [p, fin) where p[0] is `premier` and p[k] is `dernier`: the bytes up to fin + k
-// are readable.  Sixteen places at a time where SSE2 is: most of a theme's "[" begin another tag.
-const char* ChercherPremierEtDernier(const char* p, const char* fin, char premier, char dernier, std::size_t k) {
-#if defined(__x86_64__)
-  const __m128i a = _mm_set1_epi8(premier), z = _mm_set1_epi8(dernier);
-  while (fin - p >= 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const int m = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(y, z)));
-    if (m != 0) return p + std::countr_zero(static_cast<unsigned>(m));
-    p += 16;
-  }
-#endif
-  for (; p < fin; ++p)
-    if (*p == premier && p[k] == dernier) return p;
-  return fin;
-}
-
 bool FinDeLigne(char c) { return c == '\r' || c == '\n'; }
+
+// In the block b[0, bloc): the line ends before the first place below `limite` where `estLa` is
+// true of a "[" whose k-th byte after is `dernier`, and that place (bloc when there is none).  Line
+// ends as LecteurLignes counts them: a LF, or a CR that no LF follows.  b[bloc] is the byte after
+// the block ('\0' at the end of the file) and the bytes up to b[bloc + k + 16] can be read (k >= 3).
+// Sixteen bytes at a time where SSE2 is: one pass for both the count and the search.
+template <class F>
+std::size_t CompterEtChercher(const char* b, std::size_t bloc, std::size_t limite, char dernier, std::size_t k,
+                              std::uint64_t& fins, F&& estLa) {
+  std::size_t i = 0;
+  const auto finIci = [&](std::size_t x) { return (b[x] == '\n') | ((b[x] == '\r') & (b[x + 1] != '\n')); };
+#if defined(__x86_64__)
+  // The line ends are summed by bytes, sixteen counters that hold up to 255 each.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), crochet = _mm_set1_epi8('['),
+                ferme = _mm_set1_epi8(']'), z = _mm_set1_epi8(dernier), zero = _mm_setzero_si128();
+  __m128i sommes = zero;
+  int tours = 0;
+  const auto vider = [&] {
+    const __m128i s = _mm_sad_epu8(sommes, zero);
+    fins += static_cast<std::uint64_t>(_mm_cvtsi128_si64(s)) +
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s)));
+    sommes = zero;
+    tours = 0;
+  };
+  for (; i + 16 <= bloc; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 1));
+    const __m128i finsIci = _mm_or_si128(_mm_cmpeq_epi8(x, lf),
+                                         _mm_andnot_si128(_mm_cmpeq_epi8(suivants, lf), _mm_cmpeq_epi8(x, cr)));
+    if (i < limite) {
+      // A "[" with the "]" of "[ID]" three bytes on and the line's last byte k bytes on.
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 3));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + k));
+      auto places = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi8(x, crochet), _mm_cmpeq_epi8(y, ferme)), _mm_cmpeq_epi8(w, z))));
+      if (limite - i < 16) places &= (1u << (limite - i)) - 1;
+      for (; places != 0; places &= places - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(places));
+        if (estLa(i + j)) {
+          vider();
+          for (std::size_t x2 = i; x2 < i + j; ++x2) fins += finIci(x2);
+          return i + j;
+        }
+      }
+    }
+    sommes = _mm_sub_epi8(sommes, finsIci);
+    if (++tours == 255) vider();
+  }
+  vider();
+#endif
+  for (; i < bloc; ++i) {
+    if (i < limite && b[i] == '[' && b[i + k] == dernier && estLa(i)) return i;
+    fins += finIci(i);
+  }
+  return bloc;
+}
 
 } // namespace
 
@@ -618,17 +647,19 @@ Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier, 
   // An identifier holding a line end is no whole "[ID]" line: only the lines are counted.
   const bool cherchable = std::none_of(identifiant.begin(), identifiant.end(), FinDeLigne);
   const std::size_t k = ligneId.size() - 1;
-  // A block, and after it the bytes a match that begins in it needs: its line and the line end.
+  // A block, then the bytes a match that begins in it needs (its line and the line end), then
+  // room for the loads of the search past the bytes read.
   constexpr std::size_t Tranche = std::size_t{1} << 20;
   const std::size_t marge = ligneId.size() + 1;
-  std::string tampon(Tranche + marge, '\0');
+  const std::size_t capacite = Tranche + marge;
+  std::string tampon(capacite + k + 32, '\0');
   char* const b = tampon.data();
   bool fin = false;
   // Bytes from `pos` on, as many as the buffer holds (fewer only at the end of the file).
   const auto lire = [&](std::uint64_t pos, std::size_t& n) {
     n = 0;
-    while (n < tampon.size()) {
-      const ssize_t r = ::pread(fd, b + n, tampon.size() - n, static_cast<off_t>(pos + n));
+    while (n < capacite) {
+      const ssize_t r = ::pread(fd, b + n, capacite - n, static_cast<off_t>(pos + n));
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) return false;
       if (r == 0) {
@@ -645,26 +676,18 @@ Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier, 
   for (;;) {
     if (!lire(pos, n)) return doc;
     if (n == 0) break;
+    if (fin) b[n] = '\0';
     const std::size_t bloc = fin ? n : n - marge;
     // Where a match may begin: wholly within the bytes read.
     const std::size_t limite = !cherchable ? 0 : fin ? (n >= ligneId.size() ? n - k : 0) : bloc;
-    const char* trouve = nullptr;
-    for (const char* c = b; c < b + limite; ++c) {
-      c = ChercherPremierEtDernier(c, b + limite, ligneId.front(), ligneId.back(), k);
-      if (c == b + limite) break;
-      const char avant = c == b ? precedent : c[-1];
-      const std::size_t apres = static_cast<std::size_t>(c - b) + ligneId.size();
-      if (FinDeLigne(avant) && std::memcmp(c, ligneId.data(), ligneId.size()) == 0 &&
-          (apres == n || FinDeLigne(b[apres]))) {
-        trouve = c;
-        break;
-      }
-    }
-    if (trouve == nullptr) {
-      if (bloc > 0) {
-        lignes += FinsDeLigne(b, bloc, bloc < n ? b[bloc] : '\0');
-        precedent = b[bloc - 1];
-      }
+    const std::size_t debut = CompterEtChercher(b, bloc, limite, ligneId.back(), k, lignes, [&](std::size_t c) {
+      const char avant = c == 0 ? precedent : b[c - 1];
+      const std::size_t apres = c + ligneId.size();
+      return FinDeLigne(avant) && std::memcmp(b + c, ligneId.data(), ligneId.size()) == 0 &&
+             (apres == n || FinDeLigne(b[apres]));
+    });
+    if (debut == bloc) {
+      if (bloc > 0) precedent = b[bloc - 1];
       if (fin) {
         // The last line without a line end counts too.
         doc.ligne = static_cast<std::int64_t>(lignes + (bloc > 0 && !FinDeLigne(b[bloc - 1])));
@@ -673,8 +696,7 @@ Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier, 
       pos += bloc;
       continue;
     }
-    const auto debut = static_cast<std::size_t>(trouve - b);
-    doc.ligne = static_cast<std::int64_t>(lignes + (debut > 0 ? FinsDeLigne(b, debut, b[debut]) : 0) + 1);
+    doc.ligne = static_cast<std::int64_t>(lignes + 1);
     doc.trouve = true;
     // The record's lines up to its separator: the next "[ID]" line or the end of the file ends it
     // as well.
