@@ -169,9 +169,9 @@ void TestEditionPartagee::selectionEnCours() {
   Pareilles(prise, *EditionQuiLit(d.path(), "r.txt"));
 }
 
-// Documents created, saved and deleted in the editing window change its list only: the
-// consultation's shows the theme as it read it until it reads it again, when the editing window
-// closes.
+// Documents created, saved, deleted and pasted in the editing window change its list only (one entry
+// each, as a new reading of the theme gives it): the consultation's shows the theme as it read it
+// until it reads it again, when the editing window closes.
 void TestEditionPartagee::chaqueFenetreSaListe() {
   Dossier d{{"r.txt", Theme("Recettes", Recettes())}};
   const auto c = OuvrirConsultation(d.path(), "r.txt");
@@ -190,6 +190,10 @@ void TestEditionPartagee::chaqueFenetreSaListe() {
     e.titres()->definirIndex(1);
     e.w->MajEtat();
     QTest::mouseClick(e.bouton("Btn_DocumentSupprimer"), Qt::LeftButton);
+    // The document shown copied and pasted: a copy under a new identifier.
+    QTest::mouseClick(e.bouton("Btn_CopierInterne"), Qt::LeftButton);
+    e.w->MajEtat();
+    QTest::mouseClick(e.bouton("Btn_CollerInterne"), Qt::LeftButton);
     pendant = c->titres()->modele()->items();
     edition = e.titres()->modele()->items();
     Pareilles(e, *EditionQuiLit(d.path(), "r.txt"), false);
@@ -197,7 +201,7 @@ void TestEditionPartagee::chaqueFenetreSaListe() {
   };
   QTest::mouseClick(c->bouton("Btn_Edition"), Qt::LeftButton);
   QCOMPARE(pendant, avant);
-  QCOMPARE(edition.size(), avant.size());
+  QCOMPARE(edition.size(), avant.size() + 1);
   QVERIFY(edition != avant);
   QCOMPARE(c->titres()->modele()->items(), edition);
 }
