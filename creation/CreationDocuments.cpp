@@ -36,7 +36,7 @@ QString Creation::identifiantLibre() const {
   // An identifier that neither the title list nor the theme file holds.
   const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
   return vue_.deTheme(creation::IdentifiantLibre(
-      [&](std::string_view id) { return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(vue_.deTheme(id)); }));
+      [&](std::string_view id) { return duTheme.contient(id) || IdentifiantPresent(vue_.deTheme(id)); }));
 }
 
 void Creation::nouveauDocument() {
