@@ -105,13 +105,14 @@ void TestEditionPartagee::listesPrises() {
             {"g.txt", Theme("Grand", Grand())}};
   for (const QString fichier : {"r.txt", "u.txt", "g.txt"}) {
     const auto c = OuvrirConsultation(d.path(), fichier);
-    std::unique_ptr<Edition> prise;
-    QCOMPARE(Lectures([&] {
-               prise = std::make_unique<Edition>(
-                   std::make_unique<orv::Creation>(d.path(), c->w.get(), c->w->listesDuTheme()));
-             }),
-             1);
-    Pareilles(*prise, *EditionQuiLit(d.path(), fichier));
+    std::unique_ptr<Edition> prise, lue;
+    const int lecturesPrise = Lectures([&] {
+      prise = std::make_unique<Edition>(std::make_unique<orv::Creation>(d.path(), c->w.get(), c->w->listesDuTheme()));
+    });
+    const int lecturesLue = Lectures([&] { lue = EditionQuiLit(d.path(), fichier); });
+    // Neither the titles nor the keywords were read.
+    QVERIFY2(lecturesPrise + 2 <= lecturesLue, qPrintable(QStringLiteral("%1 / %2").arg(lecturesPrise).arg(lecturesLue)));
+    Pareilles(*prise, *lue);
   }
 }
 
@@ -196,6 +197,8 @@ void TestEditionPartagee::chaqueFenetreSaListe() {
     QTest::mouseClick(e.bouton("Btn_CollerInterne"), Qt::LeftButton);
     pendant = c->titres()->modele()->items();
     edition = e.titres()->modele()->items();
+    // The copy is shown; a window that reads the theme shows its first document.
+    e.titres()->definirIndex(0);
     Pareilles(e, *EditionQuiLit(d.path(), "r.txt"), false);
     e.w->close();
   };
