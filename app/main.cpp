@@ -70,9 +70,10 @@ int main(int argc, char* argv[]) {
   }
 
   orv::Consultation consultation(choix.dossier);
-  // "Créer/modifier les documents": the editing window, modal over the consultation window.
+  // "Créer/modifier les documents": the editing window, modal over the consultation window, open on
+  // the theme it shows, whose lists it takes while the file is as they were read from it.
   consultation.ouvrirEdition = [&consultation](QWidget* parent) {
-    orv::OuvrirCreation(parent, consultation.cheminApplication());
+    orv::OuvrirCreation(parent, consultation.cheminApplication(), consultation.listesDuTheme());
   };
   consultation.show();
   // The folder's list cannot be read, or the sample could not be copied: the window opens anyway.

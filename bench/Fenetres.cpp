@@ -114,7 +114,8 @@ std::string SelectionFenetre(const Contexte& ctx) {
 }
 
 // A click on "Créer/modifier les documents": until the editing window is drawn with the theme's
-// titles and keywords and its first document.
+// titles and keywords and its first document.  It opens on the theme the consultation window
+// shows, whose lists it takes (the file has not changed).
 std::string EditionOuverte(const Contexte& ctx) {
   Application application;
   Consultation fenetre(Dossier(ctx));
@@ -122,7 +123,7 @@ std::string EditionOuverte(const Contexte& ctx) {
   // As the program's start-up wires it, but shown without its own event loop, which would not
   // return until the window is closed.
   fenetre.ouvrirEdition = [&](QWidget* parent) {
-    edition = std::make_unique<Creation>(Dossier(ctx), parent);
+    edition = std::make_unique<Creation>(Dossier(ctx), parent, fenetre.listesDuTheme());
     Afficher(*edition);
     ctx.chrono->fin();
   };

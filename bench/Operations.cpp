@@ -200,43 +200,51 @@ std::string ExportTout(const Contexte& ctx) {
   return {};
 }
 
-// What the editing window reads when it opens on the theme: the catalogue, the titles (as its
-// list takes them), the keywords, then a document.  The titles' sort is the window's, measured in
-// its own row.
+// What the editing window reads when it opens from the consultation window on the theme it shows:
+// the catalogue, the theme file's fingerprint (the file has not changed since the consultation
+// listed it, so that its title and keyword lists are taken, not read), then the first title's
+// document, here one from the middle of the file, found in blocks.
 std::string OuvertureEdition(const Contexte& ctx) {
-  if (ListerThemes(ctx.dossier).empty()) return "aucun thème";
-  const auto titres = ListerTitresCompacts(ctx.dossier, ctx.jeu.fichier);
-  (void)ListerMotsCles(ctx.dossier, ctx.jeu.fichier);
-  if (titres.empty() || !LireDocument(ctx.dossier, ctx.jeu.fichier, titres.identifiant(titres.size() / 2)).trouve)
-    return "document introuvable";
+  if (CatalogueDesThemes(ctx.dossier).empty()) return "aucun thème";
+  if (EmpreinteDe(ctx.dossier / ctx.jeu.fichier).taille < 0) return "thème introuvable";
+  const std::size_t i = ctx.jeu.nbDocuments / 2;
+  const Document d = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i]);
+  if (!d.trouve || d.ligne != ctx.jeu.ligneDocument(i)) return "document introuvable";
   return {};
 }
 
-// Save of the displayed (middle) document as the editing window does it: the record rewritten at
-// the end, the titles listed again and the document displayed from the file.
+// Save of the displayed (middle) document as the editing window does it: the record read when it
+// was displayed, the theme's fingerprint (nobody else changed it), the record rewritten at the end,
+// the one entry of the title list that changes, and the document displayed again from the file.
 std::string EnregistrementEdition(const Contexte& ctx) {
   const std::size_t i = ctx.jeu.nbDocuments / 2;
   const std::string id(ctx.jeu.identifiants[i]);
-  const auto doc = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
+  const auto doc = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, id);
+  if (!doc.trouve) return "document introuvable";
   Fiche fiche = FicheDuTexte(doc.texte);
   fiche[Champ::Titre] = "Titre revu";
   const std::string texte = TexteDeLaFiche(fiche);
+  const Empreinte avant = EmpreinteDe(ctx.dossier / ctx.jeu.fichier);
   if (const auto e = ErreurStore(creation::EnregistrerDocument(ctx.dossier, ctx.jeu.fichier, doc.ligne, fiche));
       !e.empty())
     return e;
-  if (ListerTitres(ctx.dossier, ctx.jeu.fichier).size() != ctx.jeu.nbDocuments) return "nombre de titres changé";
-  const auto relu = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
+  if (EmpreinteDe(ctx.dossier / ctx.jeu.fichier) == avant) return "thème inchangé";
+  if (IdentifiantDeEntree(EntreeTitre(fiche[Champ::Titre], fiche[Champ::Id])) != id) return "entrée de titre fausse";
+  const auto relu = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, id);
   if (relu.texte != texte || relu.ligne != ctx.jeu.ligneDocument(ctx.jeu.nbDocuments - 1)) return "document mal enregistré";
+  if (ctx.verifier && ListerTitres(ctx.dossier, ctx.jeu.fichier).size() != ctx.jeu.nbDocuments)
+    return "nombre de titres changé";
   return {};
 }
 
-// Delete of the displayed (middle) document: removal, titles listed again, first one displayed.
+// Delete of the displayed (middle) document as the editing window does it: removal, the theme's
+// fingerprint noted, the entry taken out of the title list, and the title before it displayed.
 std::string SuppressionEdition(const Contexte& ctx) {
   const std::size_t i = ctx.jeu.nbDocuments / 2;
   if (const auto e = Retirer(ctx, i); !e.empty()) return e;
-  const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
-  if (titres.size() + 1 != ctx.jeu.nbDocuments) return "nombre de titres inattendu";
-  if (!LireDocument(ctx.dossier, ctx.jeu.fichier, IdentifiantDeEntree(titres.front())).trouve) return "affichage impossible";
+  if (EmpreinteDe(ctx.dossier / ctx.jeu.fichier).taille < 0) return "thème introuvable";
+  const Document d = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i - 1]);
+  if (!d.trouve || d.ligne != ctx.jeu.ligneDocument(i - 1)) return "affichage impossible";
   return {};
 }
 

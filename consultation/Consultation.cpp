@@ -380,4 +380,17 @@ void Consultation::imprimerSelectionnes() {
   if (ouvrirDocument) ouvrirDocument(cheminApplication() + QString::fromLatin1(FichierDocumentsMultiples.data()));
 }
 
+ui::ListesDuTheme Consultation::listesDuTheme() const {
+  ui::ListesDuTheme l;
+  l.fichier = vue_.fichierTheme();
+  // The lists hold the whole theme as read when the file had empreinte_ (a change of the file
+  // waits while the editing window is open, and is seen by the fingerprint).
+  if (!vue_.themeOuvert() || Etiq_Sel->text() != Indication) return l;
+  l.empreinte = empreinte_;
+  l.encodage = vue_.encodage();
+  l.titres = Liste_titres->modele();
+  l.motsCles = Liste_MotsCles->modele();
+  return l;
+}
+
 } // namespace orv

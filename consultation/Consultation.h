@@ -11,6 +11,7 @@
 
 #include "toolkit/Construction.h"
 #include "toolkit/Controles.h"
+#include "toolkit/ListesDuTheme.h"
 #include "consultation/Selection.h"
 #include "toolkit/VueDocument.h"
 
@@ -60,6 +61,9 @@ public:
   // The identifiers of the current selection (MemoriserSelection, then each selection): the whole
   // theme after a listing.
   const consultation::EnsembleIdentifiants& selection() const { return selection_; }
+  // The title and keyword lists of the theme shown, for the editing window that opens on it
+  // (without lists while a selection narrows them).
+  ui::ListesDuTheme listesDuTheme() const;
 
 protected:
   void changeEvent(QEvent* e) override;

@@ -26,7 +26,8 @@ constexpr int LongueurMaxTexte = 65000;
 
 } // namespace
 
-Creation::Creation(const QString& dossier, QWidget* parent) : QDialog(parent), vue_(dossier) {
+Creation::Creation(const QString& dossier, QWidget* parent, ui::ListesDuTheme affiche)
+    : QDialog(parent), vue_(dossier), affiche_(std::move(affiche)) {
   ouvrirAdresse = [](const QString& adresse) { orv::OuvrirDocument(adresse); };
   session_ = std::make_unique<SessionEdition>(this->dossier());
   construire();
@@ -39,7 +40,12 @@ Creation::Creation(const QString& dossier, QWidget* parent) : QDialog(parent), v
                            .arg(DeCp1252(fichier)),
                        Boutons::OkAnnuler, Icone::Question, windowTitle()) == Reponse::Ok;
   });
-  vue_.chargerThemes(*Liste_themes);
+  // The theme the consultation window shows, else the first: its click loads it.
+  vue_.listerThemes(*Liste_themes);
+  int choisi = 0;
+  for (int i = 0; i < Liste_themes->nombre() && !affiche_.fichier.isEmpty(); ++i)
+    if (FichierDeTheme(Liste_themes->texte(i)) == affiche_.fichier) choisi = i;
+  if (Liste_themes->nombre() > 0) Liste_themes->definirIndex(choisi);
   Timer1->start();
 }
 
@@ -225,10 +231,10 @@ bool Creation::accepterPerdus(const QStringList& perdus) {
 
 // ---------------------------------------------------------------------------------------------
 
-void OuvrirCreation(QWidget* parent, const QString& dossier) {
+void OuvrirCreation(QWidget* parent, const QString& dossier, const ui::ListesDuTheme& affiche) {
   // Loading the first theme lets pending events run before the window is shown: a second click on
   // the opening button meanwhile does not open a second window.
-  OuvrirModale([&] { return std::make_unique<Creation>(dossier, parent); });
+  OuvrirModale([&] { return std::make_unique<Creation>(dossier, parent, affiche); });
 }
 
 } // namespace orv

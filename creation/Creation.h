@@ -17,6 +17,7 @@
 #include "toolkit/Construction.h"
 #include "toolkit/Controles.h"
 #include "toolkit/Echecs.h"
+#include "toolkit/ListesDuTheme.h"
 #include "store/Procedures.h"
 #include "toolkit/VueDocument.h"
 
@@ -45,8 +46,11 @@ std::span<const ui::NomLecteur> NomsLecteurCreation();
 class Creation : public QDialog {
   Q_OBJECT
 public:
-  // `dossier`: the program's folder, where the theme files are.
-  explicit Creation(const QString& dossier, QWidget* parent = nullptr);
+  // `dossier`: the program's folder, where the theme files are.  The window opens on the theme that
+  // `affiche` names (the one the consultation window shows), else on the first theme of the list;
+  // it takes the lists of `affiche` instead of reading that theme while its file is as they were
+  // read from it.
+  explicit Creation(const QString& dossier, QWidget* parent = nullptr, ui::ListesDuTheme affiche = {});
   ~Creation() override;
 
   // Opens the author's web address; the launcher's OuvrirDocument by default.
@@ -123,6 +127,9 @@ private:
   std::string fichierOctets() const { return vue_.fichierOctets(); }
   bool themeCourant() const { return vue_.themeOuvert(); }
   void listerTitres();
+  // The lists of `affiche_` taken for the theme just chosen, when they are its lists and its file
+  // is still as they were read from it; false when the theme must be read.
+  bool reprendreListes();
   void signalerErreur(Erreur erreur, ui::Action action = ui::Action::Modification);
   // Before a text is written: true when the theme files can hold it, or when the user accepts that
   // the characters they cannot hold become "?".
@@ -141,6 +148,7 @@ private:
   QString motCleEnCours_;
   int delaiProgression_ = 1000;
   Empreinte empreinte_;
+  ui::ListesDuTheme affiche_;
   // Open from the window's opening to its closing, so that another window's closing keeps this
   // one's backups.
   std::unique_ptr<SessionEdition> session_;
@@ -162,8 +170,8 @@ private:
   QTimer* Timer1 = nullptr;
 };
 
-// Shows the editing window modally over `parent` on the themes of `dossier`; returns when it
-// closes.
-void OuvrirCreation(QWidget* parent, const QString& dossier);
+// Shows the editing window modally over `parent` on the themes of `dossier`, open on the theme of
+// `affiche` (Creation's constructor); returns when it closes.
+void OuvrirCreation(QWidget* parent, const QString& dossier, const ui::ListesDuTheme& affiche = {});
 
 } // namespace orv

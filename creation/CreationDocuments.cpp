@@ -36,7 +36,7 @@ QString Creation::identifiantLibre() const {
   // An identifier that neither the title list nor the theme file holds.
   const auto duTheme = creation::IdentifiantsDuTheme(dossier(), fichierOctets());
   return vue_.deTheme(creation::IdentifiantLibre(
-      [&](std::string_view id) { return duTheme.count(std::string(id)) > 0 || IdentifiantPresent(vue_.deTheme(id)); }));
+      [&](std::string_view id) { return duTheme.contient(id) || IdentifiantPresent(vue_.deTheme(id)); }));
 }
 
 void Creation::nouveauDocument() {
@@ -171,9 +171,12 @@ void Creation::collerInterne() {
   // The clipboard holds text, not bytes: a document copied from a theme of the other encoding is
   // converted, and only a character this theme cannot hold asks.
   if (!accepterCaracteres(presse)) return;
-  const creation::Collage collage =
-      creation::CollerDocument(dossier(), fichierOctets(), vue_.ficheDuTexte(presse),
-                               [this](std::string_view id) { return IdentifiantPresent(vue_.deTheme(id)); });
+  // Nobody else changed the file since this window listed it: after the paste, the list gains the
+  // pasted document's entry and is not listed again.
+  const bool seulAEcrire = EmpreinteDe(dossier() / fichierOctets()) == empreinte_;
+  Fiche fiche = vue_.ficheDuTexte(presse);
+  const creation::Collage collage = creation::CollerDocument(
+      dossier(), fichierOctets(), fiche, [this](std::string_view id) { return IdentifiantPresent(vue_.deTheme(id)); });
   if (!ChangementFait(collage.erreur)) {
     // The clipboard keeps the document: the paste can be tried again.
     signalerErreur(collage.erreur);
@@ -183,7 +186,14 @@ void Creation::collerInterne() {
   // Pending events run (the window is painted again); the command keeps the program busy, so the
   // user's input meanwhile is dropped.
   QCoreApplication::processEvents();
-  listerTitres();
+  if (seulAEcrire && collage.erreur == Erreur::Aucune) {
+    // The entry ListerTitres would give, where the list keeps it sorted.
+    fiche[Champ::Id] = collage.valeur;
+    Liste_titres->ajouter(vue_.entreeTitre(fiche));
+    noterTheme();
+  } else {
+    listerTitres();
+  }
   vue_.choisirIdentifiant(vue_.deTheme(collage.valeur));
   PPapierInterne->clear();
   if (collage.erreur != Erreur::Aucune) signalerErreur(collage.erreur);

@@ -23,13 +23,17 @@ void Creation::ChoisirTheme() {
   // No document of this theme is displayed yet.
   ligneDocument_ = 0;
   vue_.prendreTheme(Liste_themes->texte(choisi), this);
-  listerTitres();
+  const bool repris = reprendreListes();
+  if (!repris) listerTitres();
   if (Liste_titres->nombre() == 0) {
     vue_.sansTitre();
     enEdition_ = false;
   } else {
     vue_.premierTitre();
-    Liste_MotsCles->ajouterTous(vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())));
+    if (repris)
+      Liste_MotsCles->reprendre(*affiche_.motsCles);
+    else
+      Liste_MotsCles->ajouterTous(vue_.deTheme(ListerMotsCles(dossier(), fichierOctets(), vue_.encodage())));
   }
   motCleEnCours_.clear();
 }
@@ -55,13 +59,27 @@ void Creation::clicTheme() {
 void Creation::MajPosition() { vue_.majPosition(); }
 
 void Creation::AfficherDocument() {
-  if (Liste_titres->nombre() == 0 || Liste_titres->index() < 0) return;
-  const FicheLue lu = vue_.lireFicheChoisie();
+  const int choisi = Liste_titres->index();
+  if (Liste_titres->nombre() == 0 || choisi < 0) return;
+  // Found in blocks: a theme of a million short records is read as fast as one of a few long ones.
+  const Document doc =
+      LireDocumentEnBlocs(dossier(), fichierOctets(), Liste_titres->modele()->identifiant(choisi, vue_.encodage()));
+  const FicheLue lu{FicheDuTexte(doc.texte), doc.ligne, doc.trouve};
   // A record that is not in the file (a new document not saved yet) is not stored: nothing to
   // remove when it is saved or deleted.
   ligneDocument_ = lu.trouve ? lu.ligne : 0;
   if (lu.trouve) vue_.montrer(lu.fiche);
   enEdition_ = false;
+}
+
+bool Creation::reprendreListes() {
+  if (!affiche_.titres || !affiche_.motsCles || affiche_.fichier != fichierTheme()) return false;
+  // A file changed since (by this window, or by another program) is read again.
+  const Empreinte maintenant = EmpreinteDe(dossier() / fichierOctets());
+  if (maintenant != affiche_.empreinte || maintenant.taille < 0) return false;
+  empreinte_ = maintenant;
+  vue_.reprendreTitres(*affiche_.titres, affiche_.encodage);
+  return true;
 }
 
 void Creation::ViderEdition() {

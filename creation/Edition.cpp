@@ -1,5 +1,6 @@
 #include "creation/Edition.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace orv::creation {
@@ -21,13 +22,27 @@ std::string AjouterMotCleAuDocument(std::string_view valeur, std::string_view mo
   return t;
 }
 
-std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier) {
-  std::unordered_set<std::string> ids;
+std::uint64_t IdentifiantsPris::Hache(std::string_view identifiant) {
+  return static_cast<std::uint64_t>(std::hash<std::string_view>{}(identifiant));
+}
+
+void IdentifiantsPris::terminer() {
+  std::sort(hachages_.begin(), hachages_.end());
+  hachages_.erase(std::unique(hachages_.begin(), hachages_.end()), hachages_.end());
+}
+
+bool IdentifiantsPris::contient(std::string_view identifiant) const {
+  return std::binary_search(hachages_.begin(), hachages_.end(), Hache(identifiant));
+}
+
+IdentifiantsPris IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier) {
+  IdentifiantsPris ids;
   if (!NomFichierSur(fichier)) return ids;
   LecteurLignes lecteur(dossier / fichier);
   std::string_view l;
   while (lecteur.lire(l))
-    if (l.starts_with(TagId)) ids.emplace(l.substr(TagId.size()));
+    if (l.starts_with(TagId)) ids.ajouter(l.substr(TagId.size()));
+  ids.terminer();
   return ids;
 }
 
@@ -84,8 +99,8 @@ Collage CollerDocument(const fs::path& dossier, std::string_view fichier, Fiche 
                        const std::function<bool(std::string_view)>& pris) {
   Collage r;
   r.valeur = fiche[Champ::Id];
-  const std::unordered_set<std::string> duTheme = IdentifiantsDuTheme(dossier, fichier);
-  const auto occupe = [&](std::string_view id) { return (pris && pris(id)) || duTheme.count(std::string(id)) > 0; };
+  const IdentifiantsPris duTheme = IdentifiantsDuTheme(dossier, fichier);
+  const auto occupe = [&](std::string_view id) { return (pris && pris(id)) || duTheme.contient(id); };
   if (occupe(r.valeur)) {
     r.valeur = IdentifiantLibre(occupe);
     fiche[Champ::Id] = r.valeur;

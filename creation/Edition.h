@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace orv::creation {
 
@@ -27,8 +27,25 @@ std::string ComposerDocument(const std::array<std::string, NombreChamps>& valeur
 // (whole keywords between "/", letter case significant).
 std::string AjouterMotCleAuDocument(std::string_view valeur, std::string_view motCle);
 
+// The identifiers that the "[ID]" lines of a theme carry, held as 64-bit hashes in a sorted vector:
+// a theme of a million records takes 8 MB, where a set of strings took some 80 MB.  An identifier
+// whose hash is one of theirs reads as held: the answer may err towards "held", never the other
+// way, so that an identifier drawn as free is never one of the theme's.
+class IdentifiantsPris {
+public:
+  [[nodiscard]] bool contient(std::string_view identifiant) const;
+  [[nodiscard]] bool empty() const { return hachages_.empty(); }
+  void ajouter(std::string_view identifiant) { hachages_.push_back(Hache(identifiant)); }
+  // Sorts the hashes once every identifier is added.
+  void terminer();
+
+private:
+  static std::uint64_t Hache(std::string_view identifiant);
+  std::vector<std::uint64_t> hachages_;
+};
+
 // Every identifier that an "[ID]" line of the theme carries (one pass; a missing file gives none).
-std::unordered_set<std::string> IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier);
+IdentifiantsPris IdentifiantsDuTheme(const fs::path& dossier, std::string_view fichier);
 
 // The store's drawing of a free identifier, under the name the window has always used.
 using orv::IdentifiantLibre;

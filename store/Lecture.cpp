@@ -572,4 +572,175 @@ std::string RemplacerChamp(std::string_view tag, std::string_view texte, std::st
   return copie.substr(0, s) + std::string(valeur) + copie.substr(e);
 }
 
+// ---------------------------------------------------------------------------------------------
+// A record found in blocks
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+bool FinDeLigne(char c) { return c == '\r' || c == '\n'; }
+
+// In the block b[0, bloc): the line ends before the first place below `limite` where `estLa` is
+// true of a "[" whose k-th byte after is `dernier`, and that place (bloc when there is none).  Line
+// ends as LecteurLignes counts them: a LF, or a CR that no LF follows.  b[bloc] is the byte after
+// the block ('\0' at the end of the file) and the bytes up to b[bloc + k + 16] can be read (k >= 3).
+// Sixteen bytes at a time where SSE2 is: one pass for both the count and the search.
+template <class F>
+std::size_t CompterEtChercher(const char* b, std::size_t bloc, std::size_t limite, char dernier, std::size_t k,
+                              std::uint64_t& fins, F&& estLa) {
+  std::size_t i = 0;
+  const auto finIci = [&](std::size_t x) { return (b[x] == '\n') | ((b[x] == '\r') & (b[x + 1] != '\n')); };
+#if defined(__x86_64__)
+  // The line ends are summed by bytes, sixteen counters that hold up to 255 each.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), crochet = _mm_set1_epi8('['),
+                ferme = _mm_set1_epi8(']'), z = _mm_set1_epi8(dernier), zero = _mm_setzero_si128();
+  __m128i sommes = zero;
+  int tours = 0;
+  const auto vider = [&] {
+    const __m128i s = _mm_sad_epu8(sommes, zero);
+    fins += static_cast<std::uint64_t>(_mm_cvtsi128_si64(s)) +
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s)));
+    sommes = zero;
+    tours = 0;
+  };
+  for (; i + 16 <= bloc; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i suivants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 1));
+    const __m128i finsIci = _mm_or_si128(_mm_cmpeq_epi8(x, lf),
+                                         _mm_andnot_si128(_mm_cmpeq_epi8(suivants, lf), _mm_cmpeq_epi8(x, cr)));
+    if (i < limite) {
+      // A "[" with the "]" of "[ID]" three bytes on and the line's last byte k bytes on.
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 3));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + k));
+      auto places = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi8(x, crochet), _mm_cmpeq_epi8(y, ferme)), _mm_cmpeq_epi8(w, z))));
+      if (limite - i < 16) places &= (1u << (limite - i)) - 1;
+      for (; places != 0; places &= places - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(places));
+        if (estLa(i + j)) {
+          vider();
+          for (std::size_t x2 = i; x2 < i + j; ++x2) fins += finIci(x2);
+          return i + j;
+        }
+      }
+    }
+    sommes = _mm_sub_epi8(sommes, finsIci);
+    if (++tours == 255) vider();
+  }
+  vider();
+#endif
+  for (; i < bloc; ++i) {
+    if (i < limite && b[i] == '[' && b[i + k] == dernier && estLa(i)) return i;
+    fins += finIci(i);
+  }
+  return bloc;
+}
+
+} // namespace
+
+Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
+  Attente attente;
+  Document doc;
+  const Descripteur fd(OuvrirTheme(dossier / fichier));
+  if (!fd.ouvert()) return doc;
+  const std::string ligneId = std::string(TagId) + std::string(identifiant);
+  // An identifier holding a line end is no whole "[ID]" line: only the lines are counted.
+  const bool cherchable = std::none_of(identifiant.begin(), identifiant.end(), FinDeLigne);
+  const std::size_t k = ligneId.size() - 1;
+  // A block, then the bytes a match that begins in it needs (its line and the line end), then
+  // room for the loads of the search past the bytes read.
+  constexpr std::size_t Tranche = std::size_t{1} << 20;
+  const std::size_t marge = ligneId.size() + 1;
+  const std::size_t capacite = Tranche + marge;
+  std::string tampon(capacite + k + 32, '\0');
+  char* const b = tampon.data();
+  bool fin = false;
+  // Bytes from `pos` on, as many as the buffer holds (fewer only at the end of the file).
+  const auto lire = [&](std::uint64_t pos, std::size_t& n) {
+    n = 0;
+    while (n < capacite) {
+      const ssize_t r = ::pread(fd, b + n, capacite - n, static_cast<off_t>(pos + n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return false;
+      if (r == 0) {
+        fin = true;
+        break;
+      }
+      n += static_cast<std::size_t>(r);
+    }
+    return true;
+  };
+  std::uint64_t pos = 0, lignes = 0;
+  char precedent = '\0'; // the byte before the block ('\0' before the first line: the header)
+  std::size_t n = 0;
+  for (;;) {
+    if (!lire(pos, n)) return doc;
+    if (n == 0) break;
+    if (fin) b[n] = '\0';
+    const std::size_t bloc = fin ? n : n - marge;
+    // Where a match may begin: wholly within the bytes read.
+    const std::size_t limite = !cherchable ? 0 : fin ? (n >= ligneId.size() ? n - k : 0) : bloc;
+    const std::size_t debut = CompterEtChercher(b, bloc, limite, ligneId.back(), k, lignes, [&](std::size_t c) {
+      const char avant = c == 0 ? precedent : b[c - 1];
+      const std::size_t apres = c + ligneId.size();
+      return FinDeLigne(avant) && std::memcmp(b + c, ligneId.data(), ligneId.size()) == 0 &&
+             (apres == n || FinDeLigne(b[apres]));
+    });
+    if (debut == bloc) {
+      if (bloc > 0) precedent = b[bloc - 1];
+      if (fin) {
+        // The last line without a line end counts too.
+        doc.ligne = static_cast<std::int64_t>(lignes + (bloc > 0 && !FinDeLigne(b[bloc - 1])));
+        return doc;
+      }
+      pos += bloc;
+      continue;
+    }
+    doc.ligne = static_cast<std::int64_t>(lignes + 1);
+    doc.trouve = true;
+    // The record's lines up to its separator: the next "[ID]" line or the end of the file ends it
+    // as well.
+    std::string octets(b + debut, n - debut);
+    std::uint64_t suite = pos + n;
+    std::size_t p = 0;
+    bool premiere = true;
+    for (;;) {
+      if (p == octets.size() && fin) break;
+      const char* q = ChercherFinDeLigne(octets.data() + p, octets.data() + octets.size());
+      auto r = static_cast<std::size_t>(q - octets.data());
+      // A line not over, or a CR whose LF may follow: more bytes, unless the file ends there.
+      if (!fin && (r == octets.size() || (r + 1 == octets.size() && octets[r] == '\r'))) {
+        const std::size_t avant = octets.size();
+        octets.resize(avant + (std::size_t{1} << 16));
+        std::size_t lus = 0;
+        while (avant + lus < octets.size()) {
+          const ssize_t m = ::pread(fd, octets.data() + avant + lus, octets.size() - avant - lus,
+                                    static_cast<off_t>(suite + lus));
+          if (m < 0 && errno == EINTR) continue;
+          if (m < 0) return Document{};
+          if (m == 0) {
+            fin = true;
+            break;
+          }
+          lus += static_cast<std::size_t>(m);
+        }
+        octets.resize(avant + lus);
+        suite += lus;
+        continue;
+      }
+      const std::string_view ligne(octets.data() + p, r - p);
+      if (!premiere && (ligne == Separateur || ligne.starts_with(TagId))) break;
+      premiere = false;
+      doc.texte.append(ligne);
+      doc.texte.append(FinLigne);
+      if (r == octets.size()) break;
+      p = static_cast<std::size_t>(ApresFinDeLigne(octets.data() + r, octets.data() + octets.size()) - octets.data());
+    }
+    doc.texte.resize(doc.texte.size() - FinLigne.size());
+    return doc;
+  }
+  doc.ligne = static_cast<std::int64_t>(lignes + (n == 0 && pos > 0 && !FinDeLigne(precedent)));
+  return doc;
+}
+
 } // namespace orv

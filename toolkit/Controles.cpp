@@ -405,6 +405,17 @@ std::vector<std::string> ModeleTrie::entrees(Encodage encodage) const {
   return r;
 }
 
+void ModeleTrie::reprendre(const ModeleTrie& autre) {
+  if (&autre == this) return;
+  beginResetModel();
+  titres_ = autre.titres_;
+  textes_ = autre.textes_;
+  rangees_ = autre.rangees_;
+  toutConnu_ = autre.toutConnu_;
+  memoire_.fill({});
+  endResetModel();
+}
+
 // ---------------------------------------------------------------------------------------------
 // ListeChoix
 // ---------------------------------------------------------------------------------------------
@@ -488,6 +499,16 @@ void ListeChoix::ajouterTous(const QStringList& textes) {
     if (index() != apres) montrer(apres);
   }
   connu_ = index();
+}
+
+void ListeChoix::reprendre(const ModeleTrie& autre) {
+  {
+    const QScopedValueRollback<bool> enCode(enCode_, true);
+    montrer(-1);
+    modele_->reprendre(autre);
+    montrer(-1);
+  }
+  connu_ = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

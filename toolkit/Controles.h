@@ -94,6 +94,11 @@ public:
   void definirLecture(std::function<QString(const QString&)> lecture) { lecture_ = std::move(lecture); }
   QString lecture(int i) const { return lecture_ ? lecture_(texte(i)) : texte(i); }
 
+  // Fills the list, empty, with the items of `autre` in its order, without reading the file again:
+  // the titles of a file, which never change once listed, are shared; the order and the texts are
+  // copied, so that adding or removing an item in either list leaves the other as it was.
+  void reprendre(const ModeleTrie& autre);
+
 private:
   struct Titres;
   // The text of entry e (not row): a title of the file, or a text held.  A title read from the file
@@ -117,7 +122,7 @@ private:
   std::function<QString(const QString&)> lecture_;
   QCollator collator_;
   const OrdreFrancais& ordre_; // the collator's order, fast for the characters of a theme
-  std::unique_ptr<Titres> titres_; // entries 0 .. nombreTitres() - 1
+  std::shared_ptr<const Titres> titres_; // entries 0 .. nombreTitres() - 1, shared by reprendre
   std::vector<QString> textes_;    // entries nombreTitres() and on
   std::vector<std::uint32_t> rangees_; // the entry of each row
   bool toutConnu_ = true;              // every entry's characters are in the table
@@ -151,6 +156,8 @@ public:
   // What an item's tooltip shows when the list is too narrow for it: what a screen reader reads of
   // it (ModeleTrie::definirLecture), the title alone for a list of entries.
   QString bulle(int i) const { return modele_->lecture(i); }
+  // Empties the list, then fills it with the items of another (ModeleTrie::reprendre).
+  void reprendre(const ModeleTrie& autre);
 
 protected:
   explicit ListeChoix(ModeleTrie* modele) : modele_(modele) {}

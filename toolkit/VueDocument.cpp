@@ -243,4 +243,10 @@ void VueDocument::changeDefilement() {
   majPosition();
 }
 
+void VueDocument::reprendreTitres(const ModeleTrie& titres, Encodage encodage) {
+  encodage_ = encodage;
+  aDecider_ = false;
+  titres_->reprendre(titres);
+}
+
 } // namespace orv::ui

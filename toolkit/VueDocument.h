@@ -139,6 +139,9 @@ public:
   void majPosition();
 
   ListeDeroulante* titres() const { return titres_; }
+  // The titles taken from another window's list of this theme (ListeChoix::reprendre) instead of
+  // listed again, with the encoding that list's reading decided.
+  void reprendreTitres(const ModeleTrie& titres, Encodage encodage);
 
 signals:
   // A title was chosen while the list holds titles: display its record.

@@ -96,7 +96,9 @@ TEST(Identifiants, ToujoursLeMemeTirageDonneQuandMemeUnIdentifiantLibre) {
 TEST(Identifiants, CeuxDuFichier) {
   Dossier d;
   Ecrire(d.chemin() / "t.txt", EnTete + Enr("A1", "Un") + Enr("", "Deux") + "[ID]Z9\r\n");
-  EXPECT_EQ(IdentifiantsDuTheme(d.chemin(), "t.txt"), (std::unordered_set<std::string>{"A1", "", "Z9"}));
+  const IdentifiantsPris ids = IdentifiantsDuTheme(d.chemin(), "t.txt");
+  for (const char* id : {"A1", "", "Z9"}) EXPECT_TRUE(ids.contient(id)) << id;
+  for (const char* id : {"A", "A1 ", "Z", "Un", "[ID]A1"}) EXPECT_FALSE(ids.contient(id)) << id;
   EXPECT_TRUE(IdentifiantsDuTheme(d.chemin(), "absent.txt").empty());
 }
 
