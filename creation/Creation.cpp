@@ -40,12 +40,9 @@ Creation::Creation(const QString& dossier, QWidget* parent, ui::ListesDuTheme af
                            .arg(DeCp1252(fichier)),
                        Boutons::OkAnnuler, Icone::Question, windowTitle()) == Reponse::Ok;
   });
-  // The theme the consultation window shows, else the first: its click loads it.
-  vue_.listerThemes(*Liste_themes);
-  int choisi = 0;
-  for (int i = 0; i < Liste_themes->nombre() && !affiche_.fichier.isEmpty(); ++i)
-    if (FichierDeTheme(Liste_themes->texte(i)) == affiche_.fichier) choisi = i;
-  if (Liste_themes->nombre() > 0) Liste_themes->definirIndex(choisi);
+  // The first theme, whose click loads it: its lists are taken from the consultation window when
+  // that window shows the same theme, as it does after the program's start.
+  vue_.chargerThemes(*Liste_themes);
   Timer1->start();
 }
 

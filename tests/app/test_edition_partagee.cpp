@@ -1,5 +1,5 @@
-// The editing window opened from the consultation window as the program wires it: on the theme
-// the consultation shows, its title and keyword lists taken instead of read while the file is as
+// The editing window opened from the consultation window as the program wires it: on the first
+// theme, when the consultation shows it, its title and keyword lists taken instead of read while the file is as
 // they were read from it.  Each case is checked against an editing window that reads the theme
 // itself.
 #include "consultation/Consultation.h"
@@ -96,23 +96,36 @@ private slots:
   void chaqueFenetreSaListe();
 };
 
-// On the theme the consultation shows (not the first of the folder), in either encoding: the same
-// window as one that reads the theme, without reading anything but its first document.
+// On the theme the consultation shows, the first of the folder as after the program's start, in
+// either encoding: the same window as one that reads the theme, without reading anything but its
+// first document.  On another theme, the editing window opens on the first one all the same and
+// reads it.
 void TestEditionPartagee::listesPrises() {
-  Dossier d{{"a.txt", Theme("Aaa premier", {{"Z1", "Seul", "", "", ""}})},
-            {"r.txt", Theme("Recettes", Recettes())},
-            {"u.txt", Theme("Recettes en UTF-8", Recettes(), orv::Encodage::Utf8Marque)},
-            {"g.txt", Theme("Grand", Grand())}};
-  for (const QString fichier : {"r.txt", "u.txt", "g.txt"}) {
-    const auto c = OuvrirConsultation(d.path(), fichier);
-    std::unique_ptr<Edition> prise, lue;
-    const int lecturesPrise = Lectures([&] {
-      prise = std::make_unique<Edition>(std::make_unique<orv::Creation>(d.path(), c->w.get(), c->w->listesDuTheme()));
-    });
-    const int lecturesLue = Lectures([&] { lue = EditionQuiLit(d.path(), fichier); });
-    // Neither the titles nor the keywords were read.
-    QVERIFY2(lecturesPrise + 2 <= lecturesLue, qPrintable(QStringLiteral("%1 / %2").arg(lecturesPrise).arg(lecturesLue)));
-    Pareilles(*prise, *lue);
+  const struct {
+    const char* fichier;
+    QByteArray octets;
+  } cas[] = {
+      {"r.txt", Theme("Recettes", Recettes())},
+      {"u.txt", Theme("Recettes en UTF-8", Recettes(), orv::Encodage::Utf8Marque)},
+      {"g.txt", Theme("Grand", Grand())},
+  };
+  for (const auto& k : cas) {
+    const QString fichier = QString::fromLatin1(k.fichier);
+    Dossier d{{k.fichier, k.octets}, {"z.txt", Theme("Zzz dernier", {{"Z1", "Seul", "", "", ""}})}};
+    for (const QString& montre : {fichier, QStringLiteral("z.txt")}) {
+      const auto c = OuvrirConsultation(d.path(), montre);
+      std::unique_ptr<Edition> prise, lue;
+      const int lecturesPrise = Lectures([&] {
+        prise = std::make_unique<Edition>(std::make_unique<orv::Creation>(d.path(), c->w.get(), c->w->listesDuTheme()));
+      });
+      const int lecturesLue = Lectures([&] { lue = EditionQuiLit(d.path(), fichier); });
+      QCOMPARE(prise->w->fichierTheme(), fichier);
+      if (montre == fichier) // neither the titles nor the keywords were read
+        QVERIFY2(lecturesPrise + 2 <= lecturesLue, qPrintable(QStringLiteral("%1 / %2").arg(lecturesPrise).arg(lecturesLue)));
+      else
+        QCOMPARE(lecturesPrise, lecturesLue);
+      Pareilles(*prise, *lue);
+    }
   }
 }
 
