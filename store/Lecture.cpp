@@ -526,9 +526,24 @@ public:
 private:
   // Every byte counts: texts that differ in a few letters (a keyword and its qualified forms) must
   // not share a place, or each would push the other out at every record.
+  // Eight bytes at a time.
   static std::size_t Place(std::string_view t) {
-    std::uint64_t h = 0xCBF29CE484222325ULL;
-    for (char c : t) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    std::uint64_t h = t.size() * 0x9E3779B97F4A7C15ULL;
+    auto melanger = [&h](std::uint64_t w) {
+      h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 32;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, t.data() + i, 8);
+      melanger(w);
+    }
+    if (i < t.size()) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, t.data() + i, t.size() - i);
+      melanger(w);
+    }
     return static_cast<std::size_t>(h ^ (h >> 29)) % TailleRecents;
   }
   static char Minuscule(char c) {
