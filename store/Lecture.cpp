@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -507,9 +510,12 @@ public:
   explicit ListeSansDoublons(Encodage encodage) : encodage_(encodage) {}
   void ajouter(std::string_view texte) {
     if (!texte.empty()) {
-      std::string& recent = recents_[Place(texte)];
-      if (recent.size() == texte.size() && std::memcmp(recent.data(), texte.data(), texte.size()) == 0) return;
-      recent.assign(texte);
+      if (texte.size() <= Recent::Taille) {
+        Recent& recent = recents_[Place(texte)];
+        if (recent.longueur == texte.size() && std::memcmp(recent.octets.data(), texte.data(), texte.size()) == 0) return;
+        recent.longueur = static_cast<std::uint8_t>(texte.size());
+        std::memcpy(recent.octets.data(), texte.data(), texte.size());
+      }
       if (EnUtf8(encodage_)) {
         FormeCp1252(texte, encodage_, cle_);
         for (char& c : cle_) c = Minuscule(c);
@@ -555,9 +561,15 @@ private:
     return table[static_cast<unsigned char>(c)];
   }
   static constexpr std::size_t TailleRecents = 4096;
+  // A recent text held in its place (a longer one is not remembered): no pointer to follow.
+  struct Recent {
+    static constexpr std::size_t Taille = 47;
+    std::uint8_t longueur = 0;
+    std::array<char, Taille> octets;
+  };
   std::vector<std::string> items_;
   std::unordered_set<std::string> vus_;
-  std::array<std::string, TailleRecents> recents_;
+  std::vector<Recent> recents_ = std::vector<Recent>(TailleRecents);
   std::string cle_;
   Encodage encodage_;
 };
@@ -626,9 +638,34 @@ TitresCompacts ListerTitresCompacts(const fs::path& dossier, std::string_view fi
     return titres;
   }
   ListeSansDoublons mots(encodage), auteurs(encodage);
-  PourChaqueTitreMotCleEtAuteur(
-      dossier / fichier, encodage, titre, [&](std::string_view v) { AjouterMotsCles(mots, v); },
-      [&](std::string_view v) { AjouterAuteur(auteurs, v); });
+  auto motCle = [&](std::string_view v) { AjouterMotsCles(mots, v); };
+  auto auteur = [&](std::string_view v) { AjouterAuteur(auteurs, v); };
+  // A large theme: the keywords and authors are listed by a thread of their own, from a reading of
+  // their own (the file is then in the system's cache), while this one lists the titles; on two
+  // cores the window waits for the longer of the two.  A thread that cannot start: one pass here.
+  constexpr std::uintmax_t TailleDeuxFils = 8 << 20;
+  if (!ec && taille >= TailleDeuxFils) {
+    std::exception_ptr echec;
+    std::jthread fil;
+    try {
+      fil = std::jthread([&] {
+        try {
+          PourChaqueTitreMotCleEtAuteur(dossier / fichier, encodage, Rien{}, motCle, auteur);
+        } catch (...) {
+          echec = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+    if (fil.joinable()) {
+      PourChaqueTitre(dossier / fichier, encodage, titre);
+      fil.join();
+      if (echec) std::rethrow_exception(echec);
+      *listes = {mots.items(), auteurs.items()};
+      return titres;
+    }
+  }
+  PourChaqueTitreMotCleEtAuteur(dossier / fichier, encodage, titre, motCle, auteur);
   *listes = {mots.items(), auteurs.items()};
   return titres;
 }

@@ -113,9 +113,14 @@ template <class T, class Avant> void TrierSurDeuxCoeurs(std::vector<T>& v, Avant
   }
   const auto milieu = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
   std::nth_element(v.begin(), milieu, v.end(), avant);
-  std::thread haut([&] { std::sort(milieu, v.end(), avant); });
+  std::jthread haut;
+  try {
+    haut = std::jthread([&] { std::sort(milieu, v.end(), avant); });
+  } catch (const std::system_error&) {
+    // A thread that cannot start: both halves here.
+    std::sort(milieu, v.end(), avant);
+  }
   std::sort(v.begin(), milieu, avant);
-  haut.join();
 }
 
 const ClesFrancaises& Cles() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sys/stat.h>
 
 using namespace essais;
@@ -223,13 +224,12 @@ Reference ReferenceDe(const std::string& octets, orv::Encodage e) {
     for (char& c : f) c = orv::MinusculeCp1252(c);
     return f;
   };
-  auto garder = [&](std::vector<std::string>& liste, std::vector<std::string>& plis, std::string_view t) {
-    if (!t.empty() && std::find(plis.begin(), plis.end(), pli(t)) != plis.end()) return;
+  auto garder = [&](std::vector<std::string>& liste, std::set<std::string>& plis, std::string_view t) {
+    if (!t.empty() && !plis.insert(pli(t)).second) return;
     liste.emplace_back(t);
-    plis.push_back(t.empty() ? std::string() : pli(t));
   };
   Reference r;
-  std::vector<std::string> plisMots, plisAuteurs;
+  std::set<std::string> plisMots, plisAuteurs;
   std::string id;
   for (const std::string& l : lignesLues) {
     const std::string_view v(l);
@@ -331,6 +331,10 @@ TEST(ListerTitresCompacts, UneLectureCommeLaLecturePlaine) {
     beaucoup += "-----" + fin();
   }
   cas.push_back({"beaucoup de fiches", beaucoup});
+  // A theme large enough for the keywords and authors to be listed by a thread of their own.
+  std::string grand = beaucoup;
+  while (grand.size() < 9 * Mo) grand += beaucoup.substr(15) + cp("[MOTS_CLES]Été/") + std::to_string(grand.size()) + "\r\n";
+  cas.push_back({"grand thème", grand});
   for (const Cas& c : cas)
     for (orv::Encodage e : LesEncodages) {
       std::string octets = EnEncodage(c.octets, e);
