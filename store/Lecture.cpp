@@ -491,6 +491,8 @@ std::string TitresCompacts::entree(std::size_t i, std::string_view titre, Encoda
 void TitresCompacts::reserver(std::size_t entrees) {
   fins_.reserve(entrees);
   places_.reserve(entrees);
+  // Identifiers of the usual length (a new one has nine characters); longer ones grow the block.
+  identifiants_.reserve(entrees * 12);
 }
 
 void TitresCompacts::ajouter(std::string_view identifiant, std::uint64_t position, std::size_t longueur) {
