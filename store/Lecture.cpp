@@ -409,7 +409,8 @@ template <class F> void PourChaqueLigneEntreCrochets(const fs::path& chemin, F&&
       donnees += static_cast<std::size_t>(n);
     }
     // A CR as the last byte read may be followed by a LF not read yet: it waits for the next read.
-    for (std::size_t bloc = cherche & ~std::size_t{63}; bloc < donnees; bloc += 64) {
+    bool attendre = false;
+    for (std::size_t bloc = cherche & ~std::size_t{63}; bloc < donnees && !attendre; bloc += 64) {
       std::uint64_t m = FinsDeLigne64(tampon.data() + bloc);
       if (donnees - bloc < 64) m &= (std::uint64_t{1} << (donnees - bloc)) - 1;
       if (cherche > bloc) m &= ~std::uint64_t{0} << (cherche - bloc);
@@ -419,29 +420,30 @@ template <class F> void PourChaqueLigneEntreCrochets(const fs::path& chemin, F&&
         if (q < debut) continue; // the LF of a CR LF
         if (tampon[q] == '\r' && q + 1 == donnees && !finFichier) {
           cherche = q;
-          goto lire;
+          attendre = true;
+          break;
         }
         ligne(q);
         debut = q + (tampon[q] == '\r' && q + 1 < donnees && tampon[q + 1] == '\n' ? 2 : 1);
       }
     }
+    if (attendre) continue;
     cherche = donnees;
     if (finFichier) {
       if (debut < donnees) ligne(donnees); // the last line, without a line end
       return;
     }
-  lire:;
   }
 }
 
-// Calls f(title, identifier, place of the title in the file) for every "[TITRE]" line: the title
-// cut to what an entry shows, the identifier of the last "[ID]" line read before it; motCle and
-// auteur, when given, see the value of every keyword and author line, in the same pass.
-// `Rien` in place of one of them: those lines are not looked at.
+// In place of a function below: those lines are not looked at.
 struct Rien {
   template <class... T> void operator()(T&&...) const {}
 };
 
+// Calls f(title, identifier, place of the title in the file) for every "[TITRE]" line: the title
+// cut to what an entry shows, the identifier of the last "[ID]" line read before it; motCle and
+// auteur see the value of every keyword and author line, in the same pass.
 template <class F, class M, class A>
 void PourChaqueTitreMotCleEtAuteur(const fs::path& chemin, Encodage encodage, F&& f, M&& motCle, A&& auteur) {
   constexpr bool titres = !std::is_same_v<std::decay_t<F>, Rien>;
@@ -532,9 +534,8 @@ public:
   std::vector<std::string> items() { return std::move(items_); }
 
 private:
-  // Every byte counts: texts that differ in a few letters (a keyword and its qualified forms) must
-  // not share a place, or each would push the other out at every record.
-  // Eight bytes at a time.
+  // Every byte counts, eight at a time: texts that differ in a few letters (a keyword and its
+  // qualified forms) must not share a place, or each would push the other out at every record.
   static std::size_t Place(std::string_view t) {
     std::uint64_t h = t.size() * 0x9E3779B97F4A7C15ULL;
     auto melanger = [&h](std::uint64_t w) {
