@@ -514,11 +514,15 @@ public:
   explicit ListeSansDoublons(Encodage encodage) : encodage_(encodage) {}
   void ajouter(std::string_view texte) {
     if (!texte.empty()) {
-      if (texte.size() <= Recent::Taille) {
-        Recent& recent = recents_[Place(texte)];
-        if (recent.longueur == texte.size() && std::memcmp(recent.octets.data(), texte.data(), texte.size()) == 0) return;
-        recent.longueur = static_cast<std::uint8_t>(texte.size());
-        std::memcpy(recent.octets.data(), texte.data(), texte.size());
+      if (texte.size() <= Recents::Taille) {
+        // Four places for the texts of one hash: a few hundred texts met in turn do not push
+        // one another out.
+        Recents& r = recents_[Place(texte)];
+        for (std::size_t k = 0; k < Recents::Places; ++k)
+          if (r.longueurs[k] == texte.size() && std::memcmp(r.octets[k].data(), texte.data(), texte.size()) == 0) return;
+        const std::size_t k = r.prochaine++ % Recents::Places;
+        r.longueurs[k] = static_cast<std::uint8_t>(texte.size());
+        std::memcpy(r.octets[k].data(), texte.data(), texte.size());
       }
       if (EnUtf8(encodage_)) {
         FormeCp1252(texte, encodage_, cle_);
@@ -553,7 +557,7 @@ private:
       std::memcpy(&w, t.data() + i, t.size() - i);
       melanger(w);
     }
-    return static_cast<std::size_t>(h ^ (h >> 29)) % TailleRecents;
+    return static_cast<std::size_t>(h ^ (h >> 29)) % NombreRecents;
   }
   static char Minuscule(char c) {
     static const auto table = [] {
@@ -563,16 +567,18 @@ private:
     }();
     return table[static_cast<unsigned char>(c)];
   }
-  static constexpr std::size_t TailleRecents = 4096;
-  // A recent text held in its place (a longer one is not remembered): no pointer to follow.
-  struct Recent {
-    static constexpr std::size_t Taille = 47;
-    std::uint8_t longueur = 0;
-    std::array<char, Taille> octets;
+  // The recent texts of one hash, held in their places (a longer text is not remembered): no
+  // pointer to follow.
+  struct Recents {
+    static constexpr std::size_t Places = 4, Taille = 47;
+    std::array<std::uint8_t, Places> longueurs{};
+    std::uint8_t prochaine = 0;
+    std::array<std::array<char, Taille>, Places> octets;
   };
+  static constexpr std::size_t NombreRecents = 1024;
   std::vector<std::string> items_;
   std::unordered_set<std::string> vus_;
-  std::vector<Recent> recents_ = std::vector<Recent>(TailleRecents);
+  std::vector<Recents> recents_ = std::vector<Recents>(NombreRecents);
   std::string cle_;
   Encodage encodage_;
 };
