@@ -84,8 +84,8 @@ struct MotsClesEtAuteurs {
 // The title listing, compact.  `voir`, when given, sees each entry's title (cut as the entry holds
 // it) and identifier while they are read, in file order: a list computes what it sorts by there,
 // without reading the file a second time.  `listes`, when given, receives what
-// ListerMotsClesEtAuteurs gives, from the same pass: a window that shows the three lists reads the
-// theme once.
+// ListerMotsClesEtAuteurs gives, from the same call: the same pass for a small theme; for a large
+// one, a reading of its own made by a second thread meanwhile.
 [[nodiscard]] TitresCompacts ListerTitresCompacts(
     const fs::path& dossier, std::string_view fichier, Encodage encodage = Encodage::Windows1252,
     const std::function<void(std::string_view titre, std::string_view identifiant)>& voir = {},
