@@ -131,7 +131,9 @@ void Consultation::ChoisirTheme() {
   // A theme file that vanished since it was listed reads as an empty theme, and the user is told.
   vue_.prendreTheme(Liste_themes->texte(choisi), this);
   surveillerTheme();
-  vue_.listerTitres();
+  // The three lists from one reading of the theme.
+  MotsClesEtAuteurs listes;
+  vue_.listerTitres(&listes);
   MemoriserSelection();
   Option_Sel[1]->setChecked(true);
   Etiq_Sel->setText(Indication);
@@ -143,7 +145,7 @@ void Consultation::ChoisirTheme() {
     return;
   }
   vue_.premierTitre();
-  listerMotsClesEtAuteurs();
+  listerMotsClesEtAuteurs(listes);
   ViderCriteres();
 }
 
@@ -187,14 +189,13 @@ void Consultation::themeChange() {
   empreinte_ = maintenant;
   Liste_MotsCles->vider();
   Liste_Auteurs->vider();
-  const bool titres = vue_.relister();
+  MotsClesEtAuteurs listes;
+  const bool titres = vue_.relister(&listes);
   MemoriserSelection();
-  if (titres) listerMotsClesEtAuteurs();
+  if (titres) listerMotsClesEtAuteurs(listes);
 }
 
-void Consultation::listerMotsClesEtAuteurs() {
-  // One pass over the theme for both lists.
-  const MotsClesEtAuteurs listes = ListerMotsClesEtAuteurs(dossier(), fichierOctets(), vue_.encodage());
+void Consultation::listerMotsClesEtAuteurs(const MotsClesEtAuteurs& listes) {
   Liste_MotsCles->ajouterTous(vue_.deTheme(listes.motsCles));
   Liste_Auteurs->ajouterTous(vue_.deTheme(listes.auteurs));
 }

@@ -76,7 +76,8 @@ private:
   void surveillerTheme();
   void themeChange();
   // The keyword and author lists filled from the theme file (emptied by the caller).
-  void listerMotsClesEtAuteurs();
+  // Fills the keyword and author lists with what the listing of the titles read (listerTitres).
+  void listerMotsClesEtAuteurs(const MotsClesEtAuteurs& listes);
 
   void clicMotCle();
   void clicAuteur();

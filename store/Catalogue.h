@@ -4,6 +4,7 @@
 
 #include "store/Encodage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,14 @@ public:
   // The EntreeTitre of entry i, its title read into `titre` (the caller reads it from the file).
   [[nodiscard]] std::string entree(std::size_t i, std::string_view titre, Encodage encodage) const;
   void ajouter(std::string_view identifiant, std::uint64_t position, std::size_t longueur);
+  // Room for this many entries, taken before they are added.
+  void reserver(std::size_t entrees);
+  // The most entries a file of this size holds, as room to take before listing it: a record takes
+  // at least 24 bytes (its "[ID]", "[TITRE]" and separator lines); a damaged file of bare title
+  // lines may hold more, and a huge file gets a bounded room (both then grow as vectors do).
+  [[nodiscard]] static std::size_t EntreesAuPlus(std::uintmax_t tailleFichier) {
+    return static_cast<std::size_t>(std::min<std::uintmax_t>(tailleFichier / 24, std::uintmax_t{1} << 23));
+  }
 
 private:
   // A title's length in bytes fits in 24 bits (74 characters of at most 4 bytes), its place in 40.
@@ -54,12 +63,6 @@ private:
   std::vector<std::uint64_t> places_; // position << BitsLongueur | length
 };
 
-// The same listing, compact.  `voir`, when given, sees each entry's title (cut as the entry holds
-// it) and identifier while they are read, in file order: a list computes what it sorts by there,
-// without reading the file a second time.
-[[nodiscard]] TitresCompacts ListerTitresCompacts(
-    const fs::path& dossier, std::string_view fichier, Encodage encodage = Encodage::Windows1252,
-    const std::function<void(std::string_view titre, std::string_view identifiant)>& voir = {});
 
 // The distinct keywords of the theme in first-seen order, as a sorted list without
 // duplicates (letter case ignored) would receive them; empty pieces are always added.  In the
@@ -77,6 +80,16 @@ struct MotsClesEtAuteurs {
 };
 [[nodiscard]] MotsClesEtAuteurs ListerMotsClesEtAuteurs(const fs::path& dossier, std::string_view fichier,
                                                         Encodage encodage = Encodage::Windows1252);
+
+// The title listing, compact.  `voir`, when given, sees each entry's title (cut as the entry holds
+// it) and identifier while they are read, in file order: a list computes what it sorts by there,
+// without reading the file a second time.  `listes`, when given, receives what
+// ListerMotsClesEtAuteurs gives, from the same call: the same pass for a small theme; for a large
+// one, a reading of its own made by a second thread meanwhile.
+[[nodiscard]] TitresCompacts ListerTitresCompacts(
+    const fs::path& dossier, std::string_view fichier, Encodage encodage = Encodage::Windows1252,
+    const std::function<void(std::string_view titre, std::string_view identifiant)>& voir = {},
+    MotsClesEtAuteurs* listes = nullptr);
 
 struct Document {
   std::string texte;      // TexteDocument: five lines joined by CR LF, or empty

@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -346,21 +349,131 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-// Calls f(title, identifier, place of the title in the file) for every "[TITRE]" line: the title
-// cut to what an entry shows, the identifier of the last "[ID]" line read before it.
-template <class F> void PourChaqueTitre(const fs::path& chemin, Encodage encodage, F&& f) {
-  LecteurLignes lecteur(chemin);
-  std::string id;
-  std::string_view ligne;
-  while (lecteur.lire(ligne)) {
-    // Only lines that begin with "[" are compared with the tags.
-    if (ligne.size() < 2 || ligne[0] != '[') continue;
-    if (ligne[1] == 'I' && ligne.starts_with(TagId))
-      id.assign(ligne.substr(TagId.size()));
-    else if (ligne[1] == 'T' && ligne.starts_with(TagTitre))
-      f(CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage), std::string_view(id),
-        lecteur.position() + TagTitre.size());
+
+// The line ends (CR or LF) among 64 bytes, one bit per byte, the first byte in the lowest bit.
+std::uint64_t FinsDeLigne64(const char* p) {
+#if defined(__x86_64__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  std::uint64_t m = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))));
+    m |= static_cast<std::uint64_t>(bits) << (16 * k);
   }
+  return m;
+#else
+  std::uint64_t m = 0;
+  for (int k = 0; k < 64; ++k)
+    if (p[k] == '\r' || p[k] == '\n') m |= std::uint64_t{1} << k;
+  return m;
+#endif
+}
+
+// Calls f(line, place of the line in the file) for every line that begins with "[", as
+// LecteurLignes cuts them (CR LF, a lone LF or a lone CR ends a line), in file order; a read that
+// fails ends the pass with what was read before.  The listings of a theme look only at its tagged
+// lines: the line ends are found 64 bytes at a time and only the byte after each is looked at, so
+// that a theme of a million short records costs little more than the reading of its bytes.
+template <class F> void PourChaqueLigneEntreCrochets(const fs::path& chemin, F&& f) {
+  const Descripteur fd(OuvrirTheme(chemin));
+  if (!fd.ouvert()) return;
+  struct stat st {};
+  const auto taille = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : TailleTampon;
+  // 64 bytes of room after the data: the last block of 64 is read whole, its bits beyond masked.
+  constexpr std::size_t Marge = 64;
+  std::string tampon(std::max<std::size_t>(256, std::min(TailleTampon, taille + 1)) + Marge, '\0');
+  std::uint64_t offset = 0;     // place of tampon[0] in the file
+  std::size_t donnees = 0;      // bytes held
+  std::size_t debut = 0;        // start of the current line
+  std::size_t cherche = 0;      // line ends searched up to here
+  bool finFichier = false;
+  auto ligne = [&](std::size_t fin) {
+    if (fin - debut >= 1 && tampon[debut] == '[') f(std::string_view(tampon.data() + debut, fin - debut), offset + debut);
+  };
+  for (;;) {
+    if (!finFichier) {
+      if (debut > 0) {
+        // The unfinished line goes to the front.
+        std::memmove(tampon.data(), tampon.data() + debut, donnees - debut);
+        offset += debut;
+        donnees -= debut;
+        cherche -= debut;
+        debut = 0;
+      }
+      if (donnees + Marge == tampon.size()) tampon.resize((tampon.size() - Marge) * 2 + Marge); // a very long line
+      const ssize_t n = ::pread(fd, tampon.data() + donnees, tampon.size() - Marge - donnees,
+                                static_cast<off_t>(offset + donnees));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return; // unreadable: no line cut short is given
+      if (n == 0) finFichier = true;
+      donnees += static_cast<std::size_t>(n);
+    }
+    // A CR as the last byte read may be followed by a LF not read yet: it waits for the next read.
+    bool attendre = false;
+    for (std::size_t bloc = cherche & ~std::size_t{63}; bloc < donnees && !attendre; bloc += 64) {
+      std::uint64_t m = FinsDeLigne64(tampon.data() + bloc);
+      if (donnees - bloc < 64) m &= (std::uint64_t{1} << (donnees - bloc)) - 1;
+      if (cherche > bloc) m &= ~std::uint64_t{0} << (cherche - bloc);
+      while (m != 0) {
+        const std::size_t q = bloc + static_cast<std::size_t>(std::countr_zero(m));
+        m &= m - 1;
+        if (q < debut) continue; // the LF of a CR LF
+        if (tampon[q] == '\r' && q + 1 == donnees && !finFichier) {
+          cherche = q;
+          attendre = true;
+          break;
+        }
+        ligne(q);
+        debut = q + (tampon[q] == '\r' && q + 1 < donnees && tampon[q + 1] == '\n' ? 2 : 1);
+      }
+    }
+    if (attendre) continue;
+    cherche = donnees;
+    if (finFichier) {
+      if (debut < donnees) ligne(donnees); // the last line, without a line end
+      return;
+    }
+  }
+}
+
+// In place of a function below: those lines are not looked at.
+struct Rien {
+  template <class... T> void operator()(T&&...) const {}
+};
+
+// Calls f(title, identifier, place of the title in the file) for every "[TITRE]" line: the title
+// cut to what an entry shows, the identifier of the last "[ID]" line read before it; motCle and
+// auteur see the value of every keyword and author line, in the same pass.
+template <class F, class M, class A>
+void PourChaqueTitreMotCleEtAuteur(const fs::path& chemin, Encodage encodage, F&& f, M&& motCle, A&& auteur) {
+  constexpr bool titres = !std::is_same_v<std::decay_t<F>, Rien>;
+  constexpr bool motsCles = !std::is_same_v<std::decay_t<M>, Rien>;
+  constexpr bool auteurs = !std::is_same_v<std::decay_t<A>, Rien>;
+  std::string id;
+  PourChaqueLigneEntreCrochets(chemin, [&](std::string_view ligne, std::uint64_t position) {
+    if (ligne.size() < 2) return;
+    switch (ligne[1]) {
+    case 'I':
+      if (titres && ligne.starts_with(TagId)) id.assign(ligne.substr(TagId.size()));
+      break;
+    case 'T':
+      if (titres && ligne.starts_with(TagTitre))
+        f(CouperCaracteres(ligne.substr(TagTitre.size()), LongueurTitreListe, encodage), std::string_view(id),
+          position + TagTitre.size());
+      break;
+    case 'M':
+      if (motsCles && ligne.starts_with(TagMotsCles)) motCle(ligne.substr(TagMotsCles.size()));
+      break;
+    case 'A':
+      if (auteurs && ligne.starts_with(TagAuteur)) auteur(ligne.substr(TagAuteur.size()));
+      break;
+    default: break;
+    }
+  });
+}
+
+template <class F> void PourChaqueTitre(const fs::path& chemin, Encodage encodage, F&& f) {
+  PourChaqueTitreMotCleEtAuteur(chemin, encodage, f, Rien{}, Rien{});
 }
 } // namespace
 
@@ -377,21 +490,17 @@ std::string TitresCompacts::entree(std::size_t i, std::string_view titre, Encoda
   return EntreeTitre(titre, identifiant(i), encodage);
 }
 
+void TitresCompacts::reserver(std::size_t entrees) {
+  fins_.reserve(entrees);
+  places_.reserve(entrees);
+  // Identifiers of the usual length (a new one has nine characters); longer ones grow the block.
+  identifiants_.reserve(entrees * 12);
+}
+
 void TitresCompacts::ajouter(std::string_view identifiant, std::uint64_t position, std::size_t longueur) {
   identifiants_.append(identifiant);
   fins_.push_back(identifiants_.size());
   places_.push_back(position << BitsLongueur | std::min<std::uint64_t>(longueur, (1u << BitsLongueur) - 1));
-}
-
-TitresCompacts ListerTitresCompacts(const fs::path& dossier, std::string_view fichier, Encodage encodage,
-                                    const std::function<void(std::string_view, std::string_view)>& voir) {
-  Attente attente;
-  TitresCompacts titres;
-  PourChaqueTitre(dossier / fichier, encodage, [&](std::string_view titre, std::string_view id, std::uint64_t position) {
-    titres.ajouter(id, position, titre.size());
-    if (voir) voir(titre, id);
-  });
-  return titres;
 }
 
 namespace {
@@ -405,9 +514,16 @@ public:
   explicit ListeSansDoublons(Encodage encodage) : encodage_(encodage) {}
   void ajouter(std::string_view texte) {
     if (!texte.empty()) {
-      std::string& recent = recents_[Place(texte)];
-      if (recent == texte) return;
-      recent.assign(texte);
+      if (texte.size() <= Recents::Taille) {
+        // Four places for the texts of one hash: a few hundred texts met in turn do not push
+        // one another out.
+        Recents& r = recents_[Place(texte)];
+        for (std::size_t k = 0; k < Recents::Places; ++k)
+          if (r.longueurs[k] == texte.size() && std::memcmp(r.octets[k].data(), texte.data(), texte.size()) == 0) return;
+        const std::size_t k = r.prochaine++ % Recents::Places;
+        r.longueurs[k] = static_cast<std::uint8_t>(texte.size());
+        std::memcpy(r.octets[k].data(), texte.data(), texte.size());
+      }
       if (EnUtf8(encodage_)) {
         FormeCp1252(texte, encodage_, cle_);
         for (char& c : cle_) c = Minuscule(c);
@@ -422,9 +538,26 @@ public:
   std::vector<std::string> items() { return std::move(items_); }
 
 private:
+  // Every byte counts, eight at a time: texts that differ in a few letters (a keyword and its
+  // qualified forms) must not share a place, or each would push the other out at every record.
   static std::size_t Place(std::string_view t) {
-    const auto o = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(t[i])); };
-    return (t.size() * 31 + o(0) * 7 + o(t.size() / 2) * 3 + o(t.size() - 1)) % TailleRecents;
+    std::uint64_t h = t.size() * 0x9E3779B97F4A7C15ULL;
+    auto melanger = [&h](std::uint64_t w) {
+      h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 32;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, t.data() + i, 8);
+      melanger(w);
+    }
+    if (i < t.size()) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, t.data() + i, t.size() - i);
+      melanger(w);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29)) % NombreRecents;
   }
   static char Minuscule(char c) {
     static const auto table = [] {
@@ -434,10 +567,18 @@ private:
     }();
     return table[static_cast<unsigned char>(c)];
   }
-  static constexpr std::size_t TailleRecents = 512;
+  // The recent texts of one hash, held in their places (a longer text is not remembered): no
+  // pointer to follow.
+  struct Recents {
+    static constexpr std::size_t Places = 4, Taille = 47;
+    std::array<std::uint8_t, Places> longueurs{};
+    std::uint8_t prochaine = 0;
+    std::array<std::array<char, Taille>, Places> octets;
+  };
+  static constexpr std::size_t NombreRecents = 1024;
   std::vector<std::string> items_;
   std::unordered_set<std::string> vus_;
-  std::array<std::string, TailleRecents> recents_;
+  std::vector<Recents> recents_ = std::vector<Recents>(NombreRecents);
   std::string cle_;
   Encodage encodage_;
 };
@@ -459,40 +600,83 @@ void AjouterAuteur(ListeSansDoublons& auteurs, std::string_view auteur) {
 
 // Calls motCle(value) and auteur(value) for the value of every keyword and author line, in one
 // pass.  Only lines that begin with "[" are compared with the tags.
-template <class M, class A> void PourChaqueMotCleEtAuteur(const fs::path& chemin, M&& motCle, A&& auteur) {
-  LecteurLignes lecteur(chemin);
-  std::string_view ligne;
-  while (lecteur.lire(ligne)) {
-    if (ligne.size() < 2 || ligne[0] != '[') continue;
-    if (ligne[1] == 'M' && ligne.starts_with(TagMotsCles))
-      motCle(ligne.substr(TagMotsCles.size()));
-    else if (ligne[1] == 'A' && ligne.starts_with(TagAuteur))
-      auteur(ligne.substr(TagAuteur.size()));
-  }
-}
 } // namespace
 
 std::vector<std::string> ListerMotsCles(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
   ListeSansDoublons mots(encodage);
-  PourChaqueMotCleEtAuteur(dossier / fichier, [&](std::string_view v) { AjouterMotsCles(mots, v); }, [](std::string_view) {});
+  PourChaqueTitreMotCleEtAuteur(dossier / fichier, encodage, Rien{}, [&](std::string_view v) { AjouterMotsCles(mots, v); },
+                                Rien{});
   return mots.items();
 }
 
 std::vector<std::string> ListerAuteurs(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
   ListeSansDoublons auteurs(encodage);
-  PourChaqueMotCleEtAuteur(dossier / fichier, [](std::string_view) {}, [&](std::string_view v) { AjouterAuteur(auteurs, v); });
+  PourChaqueTitreMotCleEtAuteur(dossier / fichier, encodage, Rien{}, Rien{},
+                                [&](std::string_view v) { AjouterAuteur(auteurs, v); });
   return auteurs.items();
 }
 
 MotsClesEtAuteurs ListerMotsClesEtAuteurs(const fs::path& dossier, std::string_view fichier, Encodage encodage) {
   Attente attente;
   ListeSansDoublons mots(encodage), auteurs(encodage);
-  PourChaqueMotCleEtAuteur(
-      dossier / fichier, [&](std::string_view v) { AjouterMotsCles(mots, v); },
+  PourChaqueTitreMotCleEtAuteur(
+      dossier / fichier, encodage, Rien{}, [&](std::string_view v) { AjouterMotsCles(mots, v); },
       [&](std::string_view v) { AjouterAuteur(auteurs, v); });
   return {mots.items(), auteurs.items()};
+}
+
+TitresCompacts ListerTitresCompacts(const fs::path& dossier, std::string_view fichier, Encodage encodage,
+                                    const std::function<void(std::string_view, std::string_view)>& voir,
+                                    MotsClesEtAuteurs* listes) {
+  Attente attente;
+  TitresCompacts titres;
+  // Room for as many entries as the file could hold (a record takes at least its "[ID]", "[TITRE]"
+  // and separator lines): vectors grown by doubling would hold both copies at their last doubling,
+  // and room never written takes no memory.
+  std::error_code ec;
+  const std::uintmax_t taille = fs::file_size(dossier / fichier, ec);
+  if (!ec) titres.reserver(TitresCompacts::EntreesAuPlus(taille));
+  auto titre = [&](std::string_view t, std::string_view id, std::uint64_t position) {
+    titres.ajouter(id, position, t.size());
+    if (voir) voir(t, id);
+  };
+  if (listes == nullptr) {
+    PourChaqueTitre(dossier / fichier, encodage, titre);
+    return titres;
+  }
+  ListeSansDoublons mots(encodage), auteurs(encodage);
+  auto motCle = [&](std::string_view v) { AjouterMotsCles(mots, v); };
+  auto auteur = [&](std::string_view v) { AjouterAuteur(auteurs, v); };
+  // A large theme: the keywords and authors are listed by a thread of their own, from a reading of
+  // their own (the file is then in the system's cache), while this one lists the titles; on two
+  // cores the window waits for the longer of the two.  A thread that cannot start: one pass here.
+  constexpr std::uintmax_t TailleDeuxFils = 8 << 20;
+  if (!ec && taille >= TailleDeuxFils) {
+    std::exception_ptr echec;
+    std::jthread fil;
+    try {
+      fil = std::jthread([&] {
+        try {
+          PourChaqueTitreMotCleEtAuteur(dossier / fichier, encodage, Rien{}, motCle, auteur);
+        } catch (...) {
+          echec = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+    if (fil.joinable()) {
+      PourChaqueTitre(dossier / fichier, encodage, titre);
+      fil.join();
+      if (echec) std::rethrow_exception(echec);
+      *listes = {mots.items(), auteurs.items()};
+      return titres;
+    }
+  }
+  PourChaqueTitreMotCleEtAuteur(dossier / fichier, encodage, titre, motCle, auteur);
+  *listes = {mots.items(), auteurs.items()};
+  return titres;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace orv::ui {
@@ -101,9 +102,26 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
 
 namespace {
 
-// Bytes of a theme file per title, at the fewest for a record (its "[ID]", "[TITRE]" and separator
-// lines); a damaged file of bare title lines can hold more titles, the vector then grows.
-constexpr std::uintmax_t TailleMinimaleFiche = 24;
+// A sort of many elements on two cores: the lower half put before the upper one (nth_element, a
+// few comparisons per element), then each half sorted on a core of its own.  Below a few tens of
+// thousands of elements a thread would cost more than it saves.
+template <class T, class Avant> void TrierSurDeuxCoeurs(std::vector<T>& v, Avant avant) {
+  constexpr std::size_t Seuil = 1 << 15;
+  if (v.size() < Seuil || std::thread::hardware_concurrency() < 2) {
+    std::sort(v.begin(), v.end(), avant);
+    return;
+  }
+  const auto milieu = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), milieu, v.end(), avant);
+  std::jthread haut;
+  try {
+    haut = std::jthread([&] { std::sort(milieu, v.end(), avant); });
+  } catch (const std::system_error&) {
+    // A thread that cannot start: both halves here.
+    std::sort(milieu, v.end(), avant);
+  }
+  std::sort(v.begin(), milieu, avant);
+}
 
 const ClesFrancaises& Cles() {
   static const ClesFrancaises cles;
@@ -233,7 +251,8 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
 }
 
 
-void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage) {
+void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage,
+                              MotsClesEtAuteurs* listes) {
   // The file is opened before it is listed: the places listed are read back from this one.
   auto titres = std::unique_ptr<Titres>(new Titres{{}, LecteurPlages(dossier / fichier), encodage});
   const ClesFrancaises& cles = Cles();
@@ -242,7 +261,7 @@ void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_
   // both copies at its last doubling; room never written takes no memory.
   std::error_code ec;
   const std::uintmax_t taille = std::filesystem::file_size(dossier / fichier, ec);
-  if (!ec) elements.reserve(static_cast<std::size_t>(taille / TailleMinimaleFiche));
+  if (!ec) elements.reserve(TitresCompacts::EntreesAuPlus(taille));
   std::vector<std::uint32_t> inconnues; // entries holding a character the table does not know
   std::uint32_t e = 0;
   titres->compacts = ListerTitresCompacts(dossier, fichier, encodage, [&](std::string_view titre, std::string_view id) {
@@ -251,7 +270,7 @@ void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_
       elements.push_back(el);
     else
       inconnues.push_back(el.entree);
-  });
+  }, listes);
   beginResetModel();
   textes_.clear();
   memoire_.fill({});
@@ -265,8 +284,16 @@ std::vector<std::uint32_t> ModeleTrie::trierTitres(std::vector<ElementTri>&& ele
                                                    std::vector<std::uint32_t>&& inconnues) const {
   const ClesFrancaises& cles = Cles();
   const Encodage encodage = titres_->encodage;
+  // Word by word: the array's own comparison calls memcmp, which took most of the sort's time.
+  auto MemeCle = [](const ElementTri& a, const ElementTri& b) {
+    return a.cle[0] == b.cle[0] && a.cle[1] == b.cle[1] && a.cle[2] == b.cle[2];
+  };
   auto AvantParCle = [](const ElementTri& a, const ElementTri& b) {
-    return a.cle != b.cle ? a.cle < b.cle : a.entree < b.entree;
+    static_assert(ClesFrancaises::Mots == 3);
+    if (a.cle[0] != b.cle[0]) return a.cle[0] < b.cle[0];
+    if (a.cle[1] != b.cle[1]) return a.cle[1] < b.cle[1];
+    if (a.cle[2] != b.cle[2]) return a.cle[2] < b.cle[2];
+    return a.entree < b.entree;
   };
   // The entries of equal keys, in the collator's order (they are in the order of their entries).
   auto parCollateur = [&](auto debut, auto fin) {
@@ -284,12 +311,12 @@ std::vector<std::uint32_t> ModeleTrie::trierTitres(std::vector<ElementTri>&& ele
   auto chercherSeries = [&](std::size_t debut, std::size_t fin, std::size_t profondeur) {
     for (std::size_t i = debut; i < fin;) {
       std::size_t j = i + 1;
-      while (j < fin && elements[j].cle == elements[i].cle) ++j;
+      while (j < fin && MemeCle(elements[j], elements[i])) ++j;
       if (j - i > 1) series.push_back({i, j, profondeur});
       i = j;
     }
   };
-  std::sort(elements.begin(), elements.end(), AvantParCle);
+  TrierSurDeuxCoeurs(elements, AvantParCle);
   chercherSeries(0, elements.size(), 0);
   std::string titre;
   while (!series.empty()) {
@@ -477,13 +504,14 @@ int ListeChoix::ajouter(const QString& texte) {
   return i;
 }
 
-void ListeChoix::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage) {
+void ListeChoix::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage,
+                              MotsClesEtAuteurs* listes) {
   {
     const QScopedValueRollback<bool> enCode(enCode_, true);
     montrer(-1);
     // Empty while the theme is read (pending events run then), as the list of an emptied theme.
     modele_->vider();
-    modele_->listerTitres(dossier, fichier, encodage);
+    modele_->listerTitres(dossier, fichier, encodage, listes);
     montrer(-1);
   }
   connu_ = -1;

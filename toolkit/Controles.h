@@ -15,6 +15,7 @@
 // finds an item by its whole text, letter case ignored, and an empty text is never found.
 #pragma once
 
+#include "store/Catalogue.h"
 #include "toolkit/OrdreFrancais.h"
 
 #include <QAbstractListModel>
@@ -73,8 +74,11 @@ public:
   // Answers the new index of the item that was at `suivre` (-1 for none).
   int ajouterTous(const QStringList& textes, int suivre = -1);
   // Fills the list, empty, with the entries of the theme's titles (the EntreeTitre of each
-  // "[TITRE]" line, as ListerTitres gives them), in the order ajouterTous gives them.
-  void listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage);
+  // "[TITRE]" line, as ListerTitres gives them), in the order ajouterTous gives them.  `listes`,
+  // when given, receives the theme's keywords and authors from the same reading
+  // (ListerTitresCompacts).
+  void listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage,
+                    MotsClesEtAuteurs* listes = nullptr);
   int chercherExact(const QString& texte) const;
   // Negative, zero or positive as a sorts before, with or after b (CollateurFrancais()).
   int comparer(const QString& a, const QString& b) const;
@@ -152,7 +156,8 @@ public:
   int ajouter(const QString& texte);
   void ajouterTous(const QStringList& textes);
   // Empties the list, then fills it with the theme's title entries (ModeleTrie::listerTitres).
-  void listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage);
+  void listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage,
+                    MotsClesEtAuteurs* listes = nullptr);
   // What an item's tooltip shows when the list is too narrow for it: what a screen reader reads of
   // it (ModeleTrie::definirLecture), the title alone for a list of entries.
   QString bulle(int i) const { return modele_->lecture(i); }

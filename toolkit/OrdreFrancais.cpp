@@ -139,7 +139,60 @@ int OrdreFrancais::comparerDebut(QStringView texte, QStringView debut) const {
 ClesFrancaises::ClesFrancaises() : ordre_(OrdreFrancais::Instance()) {
   bits_ = static_cast<unsigned>(std::bit_width(static_cast<unsigned>(ordre_.rangMaximal())));
   rangsParMot_ = 64 / bits_;
-  for (unsigned o = 0; o < 256; ++o) cp1252_[o] = ordre_.rangs(orv::CaractereCp1252(static_cast<unsigned char>(o)));
+  for (unsigned o = 0; o < 256; ++o) {
+    cp1252_[o] = ordre_.rangs(orv::CaractereCp1252(static_cast<unsigned char>(o)));
+    const std::uint16_t* r = cp1252_[o];
+    if (r != nullptr && r[1] == 0) {
+      simples1252_[o] = r[0];
+      if (o < 0x80) simplesUtf8_[o] = r[0];
+    }
+  }
+}
+
+bool ClesFrancaises::premiereCleSimple(std::string_view titre, std::size_t blancs, std::string_view identifiant,
+                                       const std::array<std::uint16_t, 256>& simples, Cle& cle, bool& fini) const {
+  // The ranks go into `mot` one after the other, the first in the highest bits, as cle() packs them.
+  const std::size_t total = rangsParCle(), parMot = rangsParMot_;
+  const unsigned bits = bits_;
+  std::size_t n = 0, mots = 0, dansMot = 0;
+  std::uint64_t mot = 0;
+  auto pousser = [&](std::uint64_t r) {
+    mot = mot << bits | r;
+    if (++dansMot == parMot) {
+      cle[mots++] = mot;
+      mot = 0;
+      dansMot = 0;
+    }
+  };
+  // The characters up to the key's end, then one more, which tells that the entry goes on.
+  auto parcourir = [&](std::string_view s) {
+    const std::size_t k = std::min(s.size(), total - n);
+    for (std::size_t i = 0; i < k; ++i) {
+      const std::uint16_t r = simples[static_cast<unsigned char>(s[i])];
+      if (r == 0) return false;
+      pousser(r);
+    }
+    n += k;
+    if (k < s.size()) {
+      if (simples[static_cast<unsigned char>(s[k])] == 0) return false;
+      ++n;
+    }
+    return true;
+  };
+  if (!parcourir(titre)) return false;
+  if (n <= total && blancs > 0) {
+    const std::uint16_t blanc = simples[static_cast<unsigned char>(' ')];
+    if (blanc == 0) return false;
+    const std::size_t k = std::min(blancs, total - n);
+    for (std::size_t b = 0; b < k; ++b) pousser(blanc);
+    n += k;
+    if (k < blancs) ++n;
+  }
+  if (n <= total && !parcourir(identifiant)) return false;
+  if (dansMot > 0) cle[mots++] = mot << (bits * (parMot - dansMot));
+  for (; mots < Mots; ++mots) cle[mots] = 0;
+  fini = n <= total;
+  return true;
 }
 
 namespace {
@@ -167,6 +220,9 @@ char32_t CaractereUtf8(std::string_view s, std::size_t& i) {
 
 bool ClesFrancaises::cle(std::string_view titre, std::size_t blancs, std::string_view identifiant,
                          orv::Encodage encodage, std::size_t profondeur, Cle& cle, bool& fini) const {
+  if (profondeur == 0 &&
+      premiereCleSimple(titre, blancs, identifiant, orv::EnUtf8(encodage) ? simplesUtf8_ : simples1252_, cle, fini))
+    return true;
   cle.fill(0);
   const std::size_t debut = profondeur * rangsParCle(), fin = debut + rangsParCle();
   std::size_t n = 0; // ranks seen

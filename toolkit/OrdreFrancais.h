@@ -82,10 +82,18 @@ public:
            std::size_t profondeur, Cle& cle, bool& fini) const;
 
 private:
+  // The first key of an entry whose bytes up to the key's end each stand for a character of one
+  // rank (nearly every title): one table look-up per byte.  False, with nothing decided, at a byte
+  // that is not such a character; the general walk then makes the key.
+  bool premiereCleSimple(std::string_view titre, std::size_t blancs, std::string_view identifiant,
+                         const std::array<std::uint16_t, 256>& simples, Cle& cle, bool& fini) const;
   const OrdreFrancais& ordre_;
   unsigned bits_ = 8;         // per rank
   std::size_t rangsParMot_ = 8;
   std::array<const std::uint16_t*, 256> cp1252_{}; // the ranks of each Windows-1252 byte
+  // The rank of each byte that is a character of one rank, 0 for the others: in Windows-1252, and
+  // in UTF-8 (ASCII bytes only).
+  std::array<std::uint16_t, 256> simples1252_{}, simplesUtf8_{};
 };
 
 } // namespace orv::ui

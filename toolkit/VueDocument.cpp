@@ -163,7 +163,7 @@ QString VueDocument::entreeTitre(const Fiche& fiche) const {
   return deTheme(EntreeTitre(fiche[Champ::Titre], fiche[Champ::Id], encodage_));
 }
 
-void VueDocument::listerTitres() {
+void VueDocument::listerTitres(MotsClesEtAuteurs* listes) {
   // The theme's encoding is decided on its first listing, from all its bytes (a Windows-1252
   // theme's first byte that UTF-8 refuses ends that pass); the list then reads the titles alone,
   // compactly, in that encoding.
@@ -171,7 +171,7 @@ void VueDocument::listerTitres() {
     encodage_ = EncodageDuTheme(dossier() / fichierOctets());
     aDecider_ = false;
   }
-  titres_->listerTitres(dossier(), fichierOctets(), encodage_);
+  titres_->listerTitres(dossier(), fichierOctets(), encodage_, listes);
 }
 
 FicheLue VueDocument::lireFicheChoisie() const {
@@ -195,12 +195,12 @@ bool VueDocument::choisirIdentifiant(const QString& identifiant) {
   return true;
 }
 
-bool VueDocument::relister() {
+bool VueDocument::relister(MotsClesEtAuteurs* listes) {
   const QString affiche = texte(Champ::Id);
   // Another program changed the file: an editor may have saved it in the other encoding.  Read
   // again, it is decided again, so that nothing is written into it in the former one.
   aDecider_ = true;
-  listerTitres();
+  listerTitres(listes);
   if (titres_->nombre() == 0) {
     vider();
     sansTitre();

@@ -116,8 +116,9 @@ public:
   // are the program's, not an edit the window must react to at once.
   bool remplit() const { return remplissage_; }
 
-  // The titles: emptied and listed again from the theme file.
-  void listerTitres();
+  // The titles: emptied and listed again from the theme file; `listes`, when given, receives the
+  // theme's keywords and authors from the same reading.
+  void listerTitres(MotsClesEtAuteurs* listes = nullptr);
   // The document of the selected title, read from the theme file (not found when none is selected),
   // and that of an identifier.
   FicheLue lireFicheChoisie() const;
@@ -133,8 +134,8 @@ public:
   // The titles listed again after another program changed the file: the displayed document stays
   // selected when it is still there, else the first title is; with no title left the five boxes
   // are emptied.  Answers whether titles remain.  The theme's encoding is decided again by that
-  // reading.
-  bool relister();
+  // reading, which also fills `listes` when given (listerTitres).
+  bool relister(MotsClesEtAuteurs* listes = nullptr);
   // The scroll bar and the label after the selected title (`MajPosition`).
   void majPosition();
 

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <bit>
 #include <fstream>
 
 using namespace orv::ui;
@@ -72,6 +73,7 @@ private slots:
   void commeLaListeDeChaines_data();
   void commeLaListeDeChaines();
   void fichierRemplaceEntreeAjoutee();
+  void clesCommeLesRangs();
 };
 
 void TestListeTitres::commeLaListeDeChaines_data() {
@@ -167,6 +169,51 @@ void TestListeTitres::fichierRemplaceEntreeAjoutee() {
   reference.removeAt(3);
   QCOMPARE(m.items(), reference);
   QCOMPARE(m.indexIdentifiant(QStringLiteral("B0EC9999")), static_cast<int>(reference.size()) - 1);
+}
+
+// The keys against the plain walk: each character's ranks from the table, one after the other,
+// packed from the first rank of the stretch on; an entry holding a character outside the table
+// before the stretch's end has no key.  Titles of every kind, at each depth, in both encodings.
+void TestListeTitres::clesCommeLesRangs() {
+  const OrdreFrancais& ordre = OrdreFrancais::Instance();
+  const ClesFrancaises cles;
+  const std::size_t bits = static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(ordre.rangMaximal())));
+  const std::size_t parMot = 64 / bits, parCle = cles.rangsParCle();
+  QCOMPARE(parCle, parMot * ClesFrancaises::Mots);
+  QList<Fiche> fiches = FichesAuHasard(true);
+  fiches += Fiches({{u"A1", u"œuvre"}, {u"Œ", u"x"}, {u"ß", u"ßßßßßßßßßßßßßßßßßßßßßßßßßßßßßß"}, {u"I", u"ƒ"}, {u"", u""},
+                    {u"Z", u"Ωmega"}, {u"😀", u"abc"}});
+  for (const orv::Encodage encodage : {orv::Encodage::Windows1252, orv::Encodage::Utf8})
+    for (const Fiche& f : fiches)
+      for (const std::size_t blancs : {std::size_t{0}, std::size_t{3}, std::size_t{40}})
+        for (std::size_t profondeur = 0; profondeur < 4; ++profondeur) {
+          const std::string titre = VersTheme(f.titre, encodage), id = VersTheme(f.identifiant, encodage);
+          // The characters as the theme's bytes hold them (a character Windows-1252 cannot hold is
+          // "?" there).
+          const QString entree = DeTheme(titre, encodage) + QString(static_cast<qsizetype>(blancs), u' ') + DeTheme(id, encodage);
+          const std::size_t debut = profondeur * parCle, fin = debut + parCle;
+          std::vector<std::uint16_t> rangs;
+          bool connue = true;
+          for (const char32_t c : entree.toUcs4()) {
+            if (rangs.size() > fin) break;
+            const std::uint16_t* r = ordre.rangs(c);
+            if (r == nullptr) {
+              connue = false;
+              break;
+            }
+            for (int k = 0; k < 3 && r[k] != 0; ++k) rangs.push_back(r[k]);
+          }
+          ClesFrancaises::Cle attendue{};
+          for (std::size_t i = debut; i < std::min(fin, rangs.size()); ++i)
+            attendue[(i - debut) / parMot] |= std::uint64_t{rangs[i]} << (bits * (parMot - 1 - (i - debut) % parMot));
+          ClesFrancaises::Cle cle{};
+          bool fini = false;
+          const QString cas = QStringLiteral("%1|%2|%3 à la profondeur %4").arg(f.titre).arg(blancs).arg(f.identifiant).arg(profondeur);
+          QVERIFY2(cles.cle(titre, blancs, id, encodage, profondeur, cle, fini) == connue, qPrintable(cas));
+          if (!connue) continue;
+          QVERIFY2(cle == attendue, qPrintable(cas));
+          QVERIFY2(fini == (rangs.size() <= fin), qPrintable(cas));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestListeTitres)
