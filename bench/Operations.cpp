@@ -208,7 +208,7 @@ std::string OuvertureEdition(const Contexte& ctx) {
   if (CatalogueDesThemes(ctx.dossier).empty()) return "aucun thème";
   if (EmpreinteDe(ctx.dossier / ctx.jeu.fichier).taille < 0) return "thème introuvable";
   const std::size_t i = ctx.jeu.nbDocuments / 2;
-  const Document d = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i]);
+  const Document d = LireDocument(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i]);
   if (!d.trouve || d.ligne != ctx.jeu.ligneDocument(i)) return "document introuvable";
   return {};
 }
@@ -219,7 +219,7 @@ std::string OuvertureEdition(const Contexte& ctx) {
 std::string EnregistrementEdition(const Contexte& ctx) {
   const std::size_t i = ctx.jeu.nbDocuments / 2;
   const std::string id(ctx.jeu.identifiants[i]);
-  const auto doc = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, id);
+  const auto doc = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
   if (!doc.trouve) return "document introuvable";
   Fiche fiche = FicheDuTexte(doc.texte);
   fiche[Champ::Titre] = "Titre revu";
@@ -230,7 +230,7 @@ std::string EnregistrementEdition(const Contexte& ctx) {
     return e;
   if (EmpreinteDe(ctx.dossier / ctx.jeu.fichier) == avant) return "thème inchangé";
   if (IdentifiantDeEntree(EntreeTitre(fiche[Champ::Titre], fiche[Champ::Id])) != id) return "entrée de titre fausse";
-  const auto relu = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, id);
+  const auto relu = LireDocument(ctx.dossier, ctx.jeu.fichier, id);
   if (relu.texte != texte || relu.ligne != ctx.jeu.ligneDocument(ctx.jeu.nbDocuments - 1)) return "document mal enregistré";
   if (ctx.verifier && ListerTitres(ctx.dossier, ctx.jeu.fichier).size() != ctx.jeu.nbDocuments)
     return "nombre de titres changé";
@@ -243,7 +243,7 @@ std::string SuppressionEdition(const Contexte& ctx) {
   const std::size_t i = ctx.jeu.nbDocuments / 2;
   if (const auto e = Retirer(ctx, i); !e.empty()) return e;
   if (EmpreinteDe(ctx.dossier / ctx.jeu.fichier).taille < 0) return "thème introuvable";
-  const Document d = LireDocumentEnBlocs(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i - 1]);
+  const Document d = LireDocument(ctx.dossier, ctx.jeu.fichier, ctx.jeu.identifiants[i - 1]);
   if (!d.trouve || d.ligne != ctx.jeu.ligneDocument(i - 1)) return "affichage impossible";
   return {};
 }

@@ -61,10 +61,8 @@ void Creation::MajPosition() { vue_.majPosition(); }
 void Creation::AfficherDocument() {
   const int choisi = Liste_titres->index();
   if (Liste_titres->nombre() == 0 || choisi < 0) return;
-  // Found in blocks: a theme of a million short records is read as fast as one of a few long ones.
-  const Document doc =
-      LireDocumentEnBlocs(dossier(), fichierOctets(), Liste_titres->modele()->identifiant(choisi, vue_.encodage()));
-  const FicheLue lu{FicheDuTexte(doc.texte), doc.ligne, doc.trouve};
+  const FicheLue lu =
+      LireFiche(dossier(), fichierOctets(), Liste_titres->modele()->identifiant(choisi, vue_.encodage()));
   // A record that is not in the file (a new document not saved yet) is not stored: nothing to
   // remove when it is saved or deleted.
   ligneDocument_ = lu.trouve ? lu.ligne : 0;

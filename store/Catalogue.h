@@ -98,7 +98,10 @@ struct Document {
 };
 
 // The first record whose whole "[ID]" line is "[ID]" + identifiant.  A record that the end of the
-// file cuts short gives what was read up to the end.
+// file cuts short gives what was read up to the end.  Found without a step per line: the file is
+// read in blocks of 1 MB whose line ends are counted and in which the record's "[ID]" line is
+// searched as bytes.  Its cost follows the bytes before the record, not their number of lines: a
+// theme of a million short records is read as fast as one of a few long ones.
 [[nodiscard]] Document LireDocument(const fs::path& dossier, std::string_view fichier, std::string_view identifiant);
 
 // The value of the field whose line begins with the tag (brackets optional), or "".
@@ -131,12 +134,9 @@ struct Empreinte {
 // is never found.
 [[nodiscard]] int ChercherExact(const std::vector<std::string>& liste, std::string_view texte);
 
-// LireDocument's answer (the same record, line and text, and the file's line count when no record
-// bears the identifier), found without a step per line: the file is read in blocks of 1 MB whose
-// line ends are counted and in which the record's "[ID]" line is searched as bytes.  Its cost
-// follows the bytes before the record, not their number of lines: a theme of a million short
-// records is read as fast as one of a few long ones.
-[[nodiscard]] Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier,
-                                           std::string_view identifiant);
+// LireDocument's answer read line by line, as every reader of the file goes: the plain reading that
+// the tests hold LireDocument to.
+[[nodiscard]] Document LireDocumentParLignes(const fs::path& dossier, std::string_view fichier,
+                                             std::string_view identifiant);
 
 } // namespace orv

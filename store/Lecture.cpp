@@ -683,7 +683,7 @@ TitresCompacts ListerTitresCompacts(const fs::path& dossier, std::string_view fi
 // Records
 // ---------------------------------------------------------------------------------------------
 
-Document LireDocument(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
+Document LireDocumentParLignes(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
   Attente attente;
   Document doc;
   LecteurEnregistrements lecteur(dossier / fichier);
@@ -822,7 +822,7 @@ std::size_t CompterEtChercher(const char* b, std::size_t bloc, std::size_t limit
 
 } // namespace
 
-Document LireDocumentEnBlocs(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
+Document LireDocument(const fs::path& dossier, std::string_view fichier, std::string_view identifiant) {
   Attente attente;
   Document doc;
   const Descripteur fd(OuvrirTheme(dossier / fichier));

@@ -1,4 +1,4 @@
-// The record found in blocks (LireDocumentEnBlocs) against LireDocument, the plain line-by-line
+// The record found in blocks (LireDocument) against LireDocumentParLignes, the plain line-by-line
 // reading that it must answer like: a table of damaged shapes, every place of a record around the
 // edge of a block, and random themes of every line end.
 #include "tests/store/Outils.h"
@@ -14,8 +14,8 @@ using namespace essais;
 namespace {
 
 void Comparer(const DossierTemporaire& d, std::string_view id, const std::string& cas) {
-  const orv::Document attendu = orv::LireDocument(d(), "t.txt", id);
-  const orv::Document lu = orv::LireDocumentEnBlocs(d(), "t.txt", id);
+  const orv::Document attendu = orv::LireDocumentParLignes(d(), "t.txt", id);
+  const orv::Document lu = orv::LireDocument(d(), "t.txt", id);
   EXPECT_EQ(lu.trouve, attendu.trouve) << cas << " id " << id;
   EXPECT_EQ(lu.ligne, attendu.ligne) << cas << " id " << id;
   EXPECT_EQ(lu.texte, attendu.texte) << cas << " id " << id;
@@ -23,7 +23,7 @@ void Comparer(const DossierTemporaire& d, std::string_view id, const std::string
 
 } // namespace
 
-TEST(LireDocumentEnBlocs, CommeLireDocument) {
+TEST(LireDocument, CommeLireDocument) {
   const std::string a = Enregistrement("A1", "Alpha", "texte a", "Anne", "x/y");
   const std::string b = Enregistrement("B2", "Beta", "texte b");
   const struct {
@@ -54,12 +54,12 @@ TEST(LireDocumentEnBlocs, CommeLireDocument) {
     for (const char* id : {"A1", "B2", "A", "", "absent", "A1\r\n[TITRE]x", "A1 "}) Comparer(d, id, c.nom);
   }
   DossierTemporaire d;
-  EXPECT_EQ(orv::LireDocumentEnBlocs(d(), "absent.txt", "A1").ligne, 0);
+  EXPECT_EQ(orv::LireDocument(d(), "absent.txt", "A1").ligne, 0);
 }
 
 // A record whose "[ID]" line begins a few bytes on either side of the 1 MB edge of the first
 // block, its line end split there or not, with a record of the same identifier after it.
-TEST(LireDocumentEnBlocs, AuBordDUnBloc) {
+TEST(LireDocument, AuBordDUnBloc) {
   constexpr std::size_t Bord = std::size_t{1} << 20;
   const std::string enTete = lignes({"ORV2 T", "-----"});
   for (int ecart = -24; ecart <= 8; ++ecart) {
@@ -78,7 +78,7 @@ TEST(LireDocumentEnBlocs, AuBordDUnBloc) {
   }
 }
 
-TEST(LireDocumentEnBlocs, ThemesAuHasard) {
+TEST(LireDocument, ThemesAuHasard) {
   std::mt19937 hasard(19);
   const char* fins[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
   const char* ids[] = {"A", "AB", "B", "C7", "ZZ"};
