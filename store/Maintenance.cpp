@@ -99,14 +99,15 @@ template <class F> Passage PasserSurLeTheme(const Cible& cible, Encodage encodag
 // The k-th entry of a text takes the k-th record of that text, whatever comes between.  Passage::Annule
 // when too many wait for their pair (entries in an order of their own): the index does it then.
 Passage ApparierEnSuivant(const Cible& cible, Encodage encodage, std::size_t nombre, const SourceEntrees& entree,
-                          Pieces& pieces, std::vector<std::uint32_t>& pieceDe) {
+                          const std::vector<bool>* listees, Pieces& pieces, std::vector<std::uint32_t>& pieceDe) {
   constexpr std::size_t MaximumEnAttente = 4096;
   // The entries and the records not paired yet, by their text, earliest first.  A text never waits
   // on both sides at once.
   std::unordered_map<std::string, std::deque<std::uint32_t>> entreesEnAttente, recordsEnAttente;
   std::size_t enAttente = 0;
-  std::size_t prochaine = 0;       // the next entry to ask for
-  std::string_view enMain;         // entry prochaine - 1 while it waits (valid until the next ask)
+  std::size_t prochaine = 0; // the next entry to ask for
+  std::string_view enMain;   // the entry last asked for while it waits (valid until the next ask)
+  std::uint32_t enMainIndice = 0;
   bool enMainLibre = false;
   const auto attendre = [&](auto& carte, std::string_view texte, std::uint32_t i) {
     carte[std::string(texte)].push_back(i);
@@ -125,12 +126,13 @@ Passage ApparierEnSuivant(const Cible& cible, Encodage encodage, std::size_t nom
   };
   // The entry in hand, not paired with the record that followed it, waits with the others.
   const auto deposer = [&] {
-    if (enMainLibre) attendre(entreesEnAttente, enMain, static_cast<std::uint32_t>(prochaine - 1));
+    if (enMainLibre) attendre(entreesEnAttente, enMain, enMainIndice);
     enMainLibre = false;
   };
   const auto demander = [&] {
     deposer();
     const auto e = static_cast<std::uint32_t>(prochaine++);
+    if (listees && !(*listees)[e]) return; // in no row: takes no record
     const std::string_view texte = entree(e);
     const std::uint32_t record = prendre(recordsEnAttente, texte);
     if (record != IndexDeTextes::Aucun) {
@@ -138,6 +140,7 @@ Passage ApparierEnSuivant(const Cible& cible, Encodage encodage, std::size_t nom
       return;
     }
     enMain = texte;
+    enMainIndice = e;
     enMainLibre = true;
   };
   const Passage passage = PasserSurLeTheme(cible, encodage, pieces, [&](std::uint32_t k, std::string_view cle) {
@@ -145,7 +148,7 @@ Passage ApparierEnSuivant(const Cible& cible, Encodage encodage, std::size_t nom
     while (!enMainLibre && prochaine < nombre) demander();
     std::uint32_t e = prendre(entreesEnAttente, cle);
     if (e == IndexDeTextes::Aucun && enMainLibre && enMain == cle) {
-      e = static_cast<std::uint32_t>(prochaine - 1);
+      e = enMainIndice;
       enMainLibre = false;
     }
     if (e != IndexDeTextes::Aucun) pieceDe[e] = k;
@@ -161,7 +164,8 @@ Passage ApparierEnSuivant(const Cible& cible, Encodage encodage, std::size_t nom
 // The records found again through an index of the entries' texts (entries in any order).  Not
 // `exact` (see IndexDeTextes), the caller checks each pair.
 Passage ApparierParIndex(const Cible& cible, Encodage encodage, std::size_t nombre, const SourceEntrees& entree,
-                         bool exact, Pieces& pieces, std::vector<std::uint32_t>& pieceDe) {
+                         const std::vector<bool>* listees, bool exact, Pieces& pieces,
+                         std::vector<std::uint32_t>& pieceDe) {
   constexpr std::uint32_t Aucun = IndexDeTextes::Aucun;
   // Each text takes the whole record it was made from, the next one in file order when several are
   // alike: the k-th record of an entry's text, in file order, goes to the k-th entry of that text.
@@ -170,7 +174,11 @@ Passage ApparierParIndex(const Cible& cible, Encodage encodage, std::size_t nomb
   for (std::size_t i = 0; i < nombre; ++i) prochaine[i] = static_cast<std::uint32_t>(i);
   return PasserSurLeTheme(cible, encodage, pieces, [&](std::uint32_t k, std::string_view cle) {
     const std::uint32_t premiere = index.chercher(cle);
-    if (premiere == Aucun || prochaine[premiere] == Aucun) return true;
+    if (premiere == Aucun) return true;
+    // Entries in no row take no record.
+    while (listees && prochaine[premiere] != Aucun && !(*listees)[prochaine[premiere]])
+      prochaine[premiere] = index.suivant(prochaine[premiere]);
+    if (prochaine[premiere] == Aucun) return true;
     pieceDe[prochaine[premiere]] = k;
     prochaine[premiere] = index.suivant(prochaine[premiere]);
     return true;
@@ -180,14 +188,15 @@ Passage ApparierParIndex(const Cible& cible, Encodage encodage, std::size_t nomb
 // How the entries are found again in the theme.
 enum class Appariement { EnSuivant, IndexExact, IndexAVerifier };
 
-// The entries' records written in the rows' order (row r takes entry ligne(r)), then every other
-// piece in file order.  IndexAVerifier: every record given to an entry is checked against it as it
+// The entries' records written in the rows' order (row r < nbLignes takes entry ligne(r); an entry
+// in no row, when `listees` tells which are, takes no record), then every other piece in file order.  IndexAVerifier: every record given to an entry is checked against it as it
 // is written, in row order; DocumentIntrouvable when one is not the entry's, nothing installed: the
 // caller sorts again with an exact index.  Annule (as DocumentIntrouvable too) when the entries do
 // not follow the file closely enough to be paired as they go.
 template <class Ligne>
 Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
-                    const Ligne& ligne, const Progression& progression, Encodage encodage, Appariement appariement) {
+                    std::size_t nbLignes, const Ligne& ligne, const std::vector<bool>* listees,
+                    const Progression& progression, Encodage encodage, Appariement appariement) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   constexpr std::uint32_t Aucun = IndexDeTextes::Aucun;
@@ -200,8 +209,9 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size
   std::vector<std::uint32_t> pieceDe(nombre, Aucun); // per entry: the piece it takes
   const Passage passage =
       appariement == Appariement::EnSuivant
-          ? ApparierEnSuivant(cible, encodage, nombre, entree, pieces, pieceDe)
-          : ApparierParIndex(cible, encodage, nombre, entree, appariement == Appariement::IndexExact, pieces, pieceDe);
+          ? ApparierEnSuivant(cible, encodage, nombre, entree, listees, pieces, pieceDe)
+          : ApparierParIndex(cible, encodage, nombre, entree, listees, appariement == Appariement::IndexExact, pieces,
+                             pieceDe);
   if (passage == Passage::Illisible) return Erreur::LectureImpossible;
   if (passage == Passage::Annule) return Erreur::DocumentIntrouvable;
   const Bornes& bornes = pieces.bornes;
@@ -214,7 +224,7 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size
   ordre.reserve(nbPieces);
   {
     std::vector<bool> pris(nbPieces, false);
-    for (std::size_t r = 0; r < nombre; ++r)
+    for (std::size_t r = 0; r < nbLignes; ++r)
       if (const std::uint32_t p = pieceDe[ligne(r)]; p != Aucun) {
         ordre.push_back(p);
         pris[p] = true;
@@ -246,8 +256,8 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size
   const bool lu = RassemblerPieces(cible.fd, bornes, ordre, [&](std::size_t rang, std::string_view octets) {
     if (faux) return;
     if (verifier) {
-      while (suivante < nombre && pieceDe[ligne(suivante)] == Aucun) ++suivante;
-      if (suivante < nombre && pieceDe[ligne(suivante)] == ordre[rang]) {
+      while (suivante < nbLignes && pieceDe[ligne(suivante)] == Aucun) ++suivante;
+      if (suivante < nbLignes && pieceDe[ligne(suivante)] == ordre[rang]) {
         const auto [id, titre] = ChampsDeLEnregistrement<2>(octets, {TagId, TagTitre});
         EntreeTitreDans(cle, titre, id, encodage);
         faux = entree(ligne(suivante)) != cle;
@@ -274,27 +284,33 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t
   Attente attente;
   const auto ligne = [](std::size_t r) { return r; };
   return Recommencer([&] {
-    const Erreur e =
-        TrierUneFois(dossier, fichier, nombre, entree, ligne, progression, encodage, Appariement::IndexAVerifier);
-    return e == Erreur::DocumentIntrouvable
-               ? TrierUneFois(dossier, fichier, nombre, entree, ligne, progression, encodage, Appariement::IndexExact)
-               : e;
+    const Erreur e = TrierUneFois(dossier, fichier, nombre, entree, nombre, ligne, nullptr, progression, encodage,
+                                  Appariement::IndexAVerifier);
+    return e == Erreur::DocumentIntrouvable ? TrierUneFois(dossier, fichier, nombre, entree, nombre, ligne, nullptr,
+                                                           progression, encodage, Appariement::IndexExact)
+                                            : e;
   });
 }
 
 Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
                   const std::vector<std::uint32_t>& rangees, const Progression& progression, Encodage encodage) {
   Attente attente;
-  if (rangees.size() != nombre) return Erreur::ValeurInvalide;
+  // Which entries the rows show, each once.
+  std::vector<bool> listees(nombre, false);
+  for (const std::uint32_t e : rangees) {
+    if (e >= nombre || listees[e]) return Erreur::ValeurInvalide;
+    listees[e] = true;
+  }
   const auto ligne = [&](std::size_t r) { return rangees[r]; };
+  const std::vector<bool>* toutes = rangees.size() == nombre ? nullptr : &listees;
   return Recommencer([&] {
     // Entries that do not follow the file are found again through the exact index: checked in
     // row order, they would be asked for all over the list.
-    const Erreur e =
-        TrierUneFois(dossier, fichier, nombre, entree, ligne, progression, encodage, Appariement::EnSuivant);
-    return e == Erreur::DocumentIntrouvable
-               ? TrierUneFois(dossier, fichier, nombre, entree, ligne, progression, encodage, Appariement::IndexExact)
-               : e;
+    const Erreur e = TrierUneFois(dossier, fichier, nombre, entree, rangees.size(), ligne, toutes, progression,
+                                  encodage, Appariement::EnSuivant);
+    return e == Erreur::DocumentIntrouvable ? TrierUneFois(dossier, fichier, nombre, entree, rangees.size(), ligne,
+                                                           toutes, progression, encodage, Appariement::IndexExact)
+                                            : e;
   });
 }
 

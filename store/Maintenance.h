@@ -45,7 +45,8 @@ using SourceEntrees = std::function<std::string_view(std::size_t i)>;
 
 // The same sort, the entries asked for in one order and listed in another: `nombre` entries, asked
 // for in index order (each once, and again only where two that hash alike must be told apart),
-// and the list's rows, row r showing entry rangees[r] (every entry once).  A list of a theme's
+// and the list's rows, row r showing entry rangees[r] (an entry in one row at most; an entry no
+// row shows takes no record, as if it were not in the list; ValeurInvalide otherwise).  A list of a theme's
 // titles held in file order (TitresCompacts, through EntreesDeTitres) so gives them in one pass
 // over the file.  Equal entries take their records in index order (a sorted list that keeps equal
 // items in the order they came gives the same result as the form above).  Memory: where the entries

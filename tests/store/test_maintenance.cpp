@@ -165,8 +165,8 @@ TEST(Trier, DesEntreesQuiSeHachentPareilTrieesCommeLesAutres) {
 
 // The sort by a compact title list (the entries asked for in file order, the rows in an order of
 // their own) pinned to the plain form, whose entries are the texts in row order: the same bytes,
-// on damaged themes, repeated entries, long titles and both encodings.  Equal entries keep their
-// order in the rows, as a sorted list keeps them.
+// on damaged themes, repeated entries, long titles and both encodings, with rows taken out of the
+// list.  Equal entries keep their order in the rows, as a sorted list keeps them.
 namespace {
 
 std::vector<std::uint32_t> Rangees(const std::vector<std::string>& entrees, int maniere) {
@@ -174,6 +174,12 @@ std::vector<std::uint32_t> Rangees(const std::vector<std::string>& entrees, int 
   for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint32_t>(i);
   if (maniere == 1) std::stable_sort(r.begin(), r.end(), [&](auto a, auto b) { return entrees[a] > entrees[b]; });
   if (maniere == 2) std::stable_sort(r.begin(), r.end(), [&](auto a, auto b) { return entrees[a] < entrees[b]; });
+  if (maniere == 3) {
+    // Rows taken out of the list (a removal): their entries stay behind the list, in no row.
+    r = Rangees(entrees, 1);
+    for (std::size_t i = r.size(); i-- > 0;)
+      if (i % 3 == 1) r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   return r;
 }
 
@@ -206,7 +212,7 @@ TEST(Trier, ParLaListeCompacteCommeParSesEntrees) {
   };
   for (const auto& c : cas)
     for (const orv::Encodage encodage : LesEncodages)
-      for (int maniere = 0; maniere < 3; ++maniere) {
+      for (int maniere = 0; maniere < 4; ++maniere) {
         const std::string nom = std::string(c.nom) + " " + NomEncodage(encodage) + " " + std::to_string(maniere);
         const std::string contenu = FichierEnEncodage(c.contenu, encodage);
         DossierTemporaire simple, compacte;
@@ -256,14 +262,14 @@ TEST(Trier, ParUneListeCompacteDUnThemeChangeDepuis) {
   }
 }
 
-TEST(Trier, RangeesDUnAutreNombreRefusees) {
+TEST(Trier, RangeesInvalidesRefusees) {
   DossierTemporaire d;
-  const std::string contenu = lignes({"ORV2 x", "-----"}) + Rec("A", "a");
+  const std::string contenu = lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("A", "a");
   ecrire(d / "t.txt", contenu);
-  const std::vector<std::string> entrees = {E("A", "a")};
-  EXPECT_EQ(orv::TrierTheme(d(), "t.txt", 1, [&](std::size_t i) { return std::string_view(entrees[i]); },
-                            std::vector<std::uint32_t>{}),
-            orv::Erreur::ValeurInvalide);
+  const std::vector<std::string> entrees = {E("A", "a"), E("B", "b")};
+  const auto entree = [&](std::size_t i) { return std::string_view(entrees[i]); };
+  for (const std::vector<std::uint32_t>& rangees : {std::vector<std::uint32_t>{0, 2}, std::vector<std::uint32_t>{1, 1}})
+    EXPECT_EQ(orv::TrierTheme(d(), "t.txt", 2, entree, rangees), orv::Erreur::ValeurInvalide);
   EXPECT_EQ(lire(d / "t.txt"), contenu);
 }
 
