@@ -189,10 +189,19 @@ std::string SelectionTexte(const Contexte& ctx) {
   return {};
 }
 
-// The multiple export of every document, in an order that owes nothing to the file's.
+// The multiple export of every document, in an order that owes nothing to the file's.  The
+// consultation window holds the title list (listed before the export is timed) and takes the
+// identifiers of its rows from it when the export is asked for, as here.
 std::string ExportTout(const Contexte& ctx) {
-  std::vector<std::string> ordre = ctx.jeu.identifiants.copie();
-  for (std::size_t i = 0; i + 1 < ordre.size(); i += 2) std::swap(ordre[i], ordre[ordre.size() - 1 - i / 2]);
+  const TitresCompacts titres = ListerTitresCompacts(ctx.dossier, ctx.jeu.fichier);
+  if (titres.size() != ctx.jeu.nbDocuments) return "titres manquants avant l'export";
+  std::vector<std::uint32_t> rangees(titres.size());
+  for (std::size_t i = 0; i < rangees.size(); ++i) rangees[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i + 1 < rangees.size(); i += 2) std::swap(rangees[i], rangees[rangees.size() - 1 - i / 2]);
+  if (ctx.chrono != nullptr) ctx.chrono->debut();
+  std::vector<std::string> ordre;
+  ordre.reserve(rangees.size());
+  for (const std::uint32_t e : rangees) ordre.emplace_back(IdentifiantDeEntree(titres.identifiant(e)));
   if (const auto e = ErreurStore(consultation::EcrireDocumentsMultiples(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty())
     return e;
   if (ctx.verifier) {
