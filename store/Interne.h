@@ -168,6 +168,6 @@ using RendrePiece = std::function<void(std::size_t rang, std::string_view octets
 [[nodiscard]] bool RassemblerPieces(int fd, const Bornes& bornes, const std::vector<std::uint32_t>& ordre,
                                     const RendrePiece& rendre, std::size_t budget);
 // The window of the sort, which holds the title list and the records' places besides.
-inline constexpr std::size_t TailleFenetreTri = std::size_t{4} << 20;
+inline constexpr std::size_t TailleFenetreTri = std::size_t{2} << 20;
 
 } // namespace orv::interne

@@ -352,6 +352,8 @@ std::string_view EntreesDeTitres::operator()(std::size_t i) {
     titre = titre_;
   }
   EntreeTitreDans(entree_, titre, titres_.identifiant(i), encodage_);
+  // The last title asked for in order: the mapping leaves the program's memory before the copy.
+  if (projection_ && i + 1 == titres_.size()) projection_->oublierTout();
   return entree_;
 }
 

@@ -51,7 +51,7 @@ using SourceEntrees = std::function<std::string_view(std::size_t i)>;
 // over the file.  Equal entries take their records in index order (a sorted list that keeps equal
 // items in the order they came gives the same result as the form above).  Memory: where the entries
 // follow the file's order, as a title list does until the theme changes, some 20 bytes per record
-// and a window of 4 MB for the copy, whatever the size of the records.
+// and a window of 2 MB for the copy, whatever the size of the records.
 [[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre,
                   const SourceEntrees& entree, const std::vector<std::uint32_t>& rangees,
                   const Progression& progression = {}, Encodage encodage = Encodage::Windows1252);

@@ -175,8 +175,18 @@ bool Rassembler(int fd, const Places& bornes, const std::vector<std::uint32_t>& 
       for (const std::uint64_t c : cles) autres[comptes[(c >> decalage) & masque]++] = c;
       cles.swap(autres);
     }
-    // The window's pieces in file order: the mapping is read forward and forgotten behind.
-    for (const std::uint64_t c : cles) {
+    // The window's pieces in file order: the mapping is read forward and forgotten behind.  Each
+    // piece lies pages away from the one before: the ones a few places ahead are asked for early.
+    constexpr std::size_t Avance = 8;
+    const auto annoncer = [&](std::size_t k) {
+      const auto p = static_cast<std::uint32_t>(cles[k] >> 32);
+      const std::size_t taille = std::min<std::size_t>(taillePiece(p), 256);
+      for (std::size_t o = 0; o < taille; o += 64) __builtin_prefetch(base + bornes[p] + o);
+    };
+    for (std::size_t k = 0; k < std::min(Avance, cles.size()); ++k) annoncer(k);
+    for (std::size_t k = 0; k < cles.size(); ++k) {
+      if (k + Avance < cles.size()) annoncer(k + Avance);
+      const std::uint64_t c = cles[k];
       const auto p = static_cast<std::uint32_t>(c >> 32);
       const std::size_t r = static_cast<std::uint32_t>(c);
       const std::size_t taille = taillePiece(p);
