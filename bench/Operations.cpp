@@ -135,19 +135,26 @@ std::string RenommerMotCle(const Contexte& ctx) {
 // The whole theme in an order that owes nothing to the file's: every record fetched from
 // elsewhere in the file.
 std::string TrierTout(const Contexte& ctx) {
-  // The order comes from the title list, as the window that sorts holds it: listed before the
-  // sort is timed.
-  std::vector<std::string> ordre = ListerTitres(ctx.dossier, ctx.jeu.fichier);
-  if (ordre.size() != ctx.jeu.nbDocuments) return "titres manquants avant le tri";
-  for (std::size_t i = 0; i + 1 < ordre.size(); i += 2) std::swap(ordre[i], ordre[ordre.size() - 1 - i / 2]);
-  if (ctx.chrono != nullptr) ctx.chrono->debut();
-  if (const auto e = ErreurStore(TrierTheme(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty()) return e;
+  // The order comes from the title list as the window that sorts holds it, listed before the sort
+  // is timed: the compact list, the theme kept open as it was listed, and the entry of each row.
+  const TitresCompacts titres = ListerTitresCompacts(ctx.dossier, ctx.jeu.fichier);
+  if (titres.size() != ctx.jeu.nbDocuments) return "titres manquants avant le tri";
+  LecteurPlages fichier(ctx.dossier / ctx.jeu.fichier);
+  std::vector<std::uint32_t> rangees(titres.size());
+  for (std::size_t i = 0; i < rangees.size(); ++i) rangees[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i + 1 < rangees.size(); i += 2) std::swap(rangees[i], rangees[rangees.size() - 1 - i / 2]);
+  std::vector<std::string> attendu;
   if (ctx.verifier) {
-    const auto titres = ListerTitres(ctx.dossier, ctx.jeu.fichier);
-    if (titres.size() != ordre.size()) return Nombre(titres.size()) + " titres après le tri";
-    for (std::size_t i = 0; i < titres.size(); ++i)
-      if (titres[i] != ordre[i]) return "ordre inattendu après le tri";
+    const auto avant = ListerTitres(ctx.dossier, ctx.jeu.fichier);
+    for (const std::uint32_t e : rangees) attendu.push_back(avant[e]);
   }
+  if (ctx.chrono != nullptr) ctx.chrono->debut();
+  EntreesDeTitres entrees(titres, fichier, Encodage::Windows1252);
+  if (const auto e = ErreurStore(TrierTheme(ctx.dossier, ctx.jeu.fichier, titres.size(),
+                                            [&](std::size_t i) { return entrees(i); }, rangees));
+      !e.empty())
+    return e;
+  if (ctx.verifier && ListerTitres(ctx.dossier, ctx.jeu.fichier) != attendu) return "ordre inattendu après le tri";
   return {};
 }
 
@@ -183,10 +190,19 @@ std::string SelectionTexte(const Contexte& ctx) {
   return {};
 }
 
-// The multiple export of every document, in an order that owes nothing to the file's.
+// The multiple export of every document, in an order that owes nothing to the file's.  The
+// consultation window holds the title list (listed before the export is timed) and takes the
+// identifiers of its rows from it when the export is asked for, as here.
 std::string ExportTout(const Contexte& ctx) {
-  std::vector<std::string> ordre = ctx.jeu.identifiants.copie();
-  for (std::size_t i = 0; i + 1 < ordre.size(); i += 2) std::swap(ordre[i], ordre[ordre.size() - 1 - i / 2]);
+  const TitresCompacts titres = ListerTitresCompacts(ctx.dossier, ctx.jeu.fichier);
+  if (titres.size() != ctx.jeu.nbDocuments) return "titres manquants avant l'export";
+  std::vector<std::uint32_t> rangees(titres.size());
+  for (std::size_t i = 0; i < rangees.size(); ++i) rangees[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 0; i + 1 < rangees.size(); i += 2) std::swap(rangees[i], rangees[rangees.size() - 1 - i / 2]);
+  if (ctx.chrono != nullptr) ctx.chrono->debut();
+  std::vector<std::string> ordre;
+  ordre.reserve(rangees.size());
+  for (const std::uint32_t e : rangees) ordre.emplace_back(IdentifiantDeEntree(titres.identifiant(e)));
   if (const auto e = ErreurStore(consultation::EcrireDocumentsMultiples(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty())
     return e;
   if (ctx.verifier) {

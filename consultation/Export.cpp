@@ -5,6 +5,12 @@
 #include "consultation/Export.h"
 
 
+#include <array>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::consultation {
 
 namespace {
@@ -12,20 +18,77 @@ namespace {
 // One line of the theme's text, in UTF-8, with its CR LF.
 void EcrireLigne(EcrivainAtomique& ecrivain, std::string_view texte, Encodage e) { ecrivain.ligne(VersUtf8(texte, e)); }
 
-void EcrireTexte(EcrivainAtomique& ecrivain, std::string_view texteDuTheme, Encodage e) {
-  // Every stored line break mark becomes CR LF ("|" is the same byte in both encodings).
-  const std::string utf8 = VersUtf8(texteDuTheme, e);
-  const std::string_view texte = utf8;
-  std::size_t debut = 0;
-  for (;;) {
-    const std::size_t p = texte.find('|', debut);
-    if (p == std::string_view::npos) break;
-    ecrivain.ecrire(texte.substr(debut, p - debut));
-    ecrivain.ecrire(FinLigne);
-    debut = p + 1;
-  }
-  ecrivain.ligne(texte.substr(debut));
+// An export of a whole theme converts every byte of its texts: sixteen bytes at a time where they
+// are plain ASCII, every other byte through a table of its UTF-8 bytes (the code page's converter's
+// own, byte by byte).
+struct Utf8DUnOctet {
+  unsigned char nombre;
+  char octets[3];
+};
+const std::array<Utf8DUnOctet, 256>& TableUtf8() {
+  static const std::array<Utf8DUnOctet, 256> table = [] {
+    std::array<Utf8DUnOctet, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      const std::string u = VersUtf8(std::string_view(&c, 1), Encodage::Windows1252);
+      Utf8DUnOctet& o = t[static_cast<std::size_t>(b)];
+      o.nombre = static_cast<unsigned char>(u.size());
+      std::memcpy(o.octets, u.data(), std::min<std::size_t>(u.size(), 3));
+    }
+    return t;
+  }();
+  return table;
 }
+
+} // namespace
+
+void AjouterEnUtf8(std::string& sortie, std::string_view texte, Encodage e, bool barres) {
+  const auto& table = TableUtf8();
+  const bool utf8 = EnUtf8(e);
+  const std::size_t avant = sortie.size();
+  // At most three bytes for one (two for a "|"), and room for a whole block of sixteen.
+  sortie.resize(avant + 3 * texte.size() + 16);
+  char* w = sortie.data() + avant;
+  const char* p = texte.data();
+  const char* const fin = p + texte.size();
+  while (p < fin) {
+#if defined(__SSE2__)
+    const __m128i barre = _mm_set1_epi8('|');
+    while (fin - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const unsigned masque = (utf8 ? 0u : static_cast<unsigned>(_mm_movemask_epi8(v))) |
+                              (barres ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, barre))) : 0u);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v); // what follows the first byte to convert is written again
+      if (masque == 0) {
+        w += 16;
+        p += 16;
+        continue;
+      }
+      const int k = __builtin_ctz(masque);
+      w += k;
+      p += k;
+      break;
+    }
+    if (p == fin) break;
+#endif
+    const auto c = static_cast<unsigned char>(*p++);
+    if (barres && c == '|') {
+      *w++ = '\r';
+      *w++ = '\n';
+    } else if (utf8 || c < 0x80) {
+      *w++ = static_cast<char>(c);
+    } else {
+      const Utf8DUnOctet& o = table[c];
+      w[0] = o.octets[0];
+      w[1] = o.octets[1];
+      w[2] = o.octets[2];
+      w += o.nombre;
+    }
+  }
+  sortie.resize(static_cast<std::size_t>(w - sortie.data()));
+}
+
+namespace {
 
 // An export is never written over a theme that stands at its name.
 Erreur PasSurUnTheme(const fs::path& dossier, std::string_view fichier) {
@@ -47,26 +110,39 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
   return ecrivain.valider();
 }
 
-Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
-                                const std::vector<std::string>& identifiants, Encodage encodage) {
+Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme, std::size_t nombre,
+                                const std::function<std::string_view(std::size_t)>& identifiant, Encodage encodage) {
   if (const Erreur e = PasSurUnTheme(dossier, FichierDocumentsMultiples); e != Erreur::Aucune) return e;
-  if (!identifiants.empty() && fichierTheme.empty()) return Erreur::LectureImpossible;
+  if (nombre > 0 && fichierTheme.empty()) return Erreur::LectureImpossible;
   EcrivainAtomique ecrivain(dossier, FichierDocumentsMultiples);
   ecrivain.sansSynchronisation();
-  const std::string tirets(20, '-');
-  const Erreur lu = DocumentsDansLOrdre(
-      dossier / fichierTheme, identifiants.size(), [&](std::size_t i) { return std::string_view(identifiants[i]); },
-      [&](std::string_view octets) {
-        if (!ecrivain.ok()) return;
-        const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
-        EcrireLigne(ecrivain, titre, encodage);
-        EcrireTexte(ecrivain, texte, encodage);
-        EcrireLigne(ecrivain, auteur, encodage);
-        ecrivain.ligne(tirets);
-      });
+  // Each document made whole in one buffer, then written at once.
+  std::string document;
+  const Erreur lu = DocumentsDansLOrdre(dossier / fichierTheme, nombre, identifiant, [&](std::string_view octets) {
+    if (!ecrivain.ok()) return;
+    const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
+    document.clear();
+    AjouterEnUtf8(document, titre, encodage, false);
+    document.append(FinLigne);
+    // Every stored line break mark becomes CR LF ("|" is the same byte in both encodings).
+    AjouterEnUtf8(document, texte, encodage, true);
+    document.append(FinLigne);
+    AjouterEnUtf8(document, auteur, encodage, false);
+    document.append(FinLigne);
+    document.append(20, '-');
+    document.append(FinLigne);
+    ecrivain.ecrire(document);
+  });
   if (lu != Erreur::Aucune) return lu;
   if (!ecrivain.ok()) return Erreur::EcritureImpossible;
   return ecrivain.valider();
+}
+
+Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
+                                const std::vector<std::string>& identifiants, Encodage encodage) {
+  return EcrireDocumentsMultiples(
+      dossier, fichierTheme, identifiants.size(), [&](std::size_t i) { return std::string_view(identifiants[i]); },
+      encodage);
 }
 
 } // namespace orv::consultation

@@ -6,6 +6,7 @@
 
 #include "store/Procedures.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,14 @@ Erreur EcrireDocumentUnique(const fs::path& dossier, std::string_view titre, std
 Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme,
                                 const std::vector<std::string>& identifiants,
                                 Encodage encodage = Encodage::Windows1252);
+// The same with `nombre` identifiers as a list that holds them its own way gives them:
+// identifiant(i), valid until the next call, asked for once or so each.
+Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichierTheme, std::size_t nombre,
+                                const std::function<std::string_view(std::size_t)>& identifiant,
+                                Encodage encodage = Encodage::Windows1252);
+
+// The theme's bytes `texte` appended to `sortie` in UTF-8, every "|" made CR LF when `barres`: what
+// the exports write (VersUtf8, faster on a whole theme's texts).
+void AjouterEnUtf8(std::string& sortie, std::string_view texte, Encodage encodage, bool barres);
 
 } // namespace orv::consultation

@@ -35,11 +35,15 @@ void Creation::trier() {
   if (ui::Message(this, QStringLiteral("Le tri est facultatif et peut prendre un peu de temps, soyez patient !"),
                   Boutons::OkAnnuler, Icone::Information, windowTitle()) != Reponse::Ok)
     return;
-  const std::vector<std::string> entrees = Liste_titres->modele()->entrees(vue_.encodage());
   Erreur e;
   {
+    // The entries as the title list holds them, read from the theme as it was listed: no copy of
+    // a million titles.
     SuiviProgression suivi(this, QStringLiteral("Tri du thème en cours…"), false, delaiProgression_);
-    e = TrierTheme(dossier(), fichierOctets(), entrees, suivi.fonction(), vue_.encodage());
+    Liste_titres->modele()->pourTrier(vue_.encodage(), [&](std::size_t nombre, const SourceEntrees& entree,
+                                                           const std::vector<std::uint32_t>& rangees) {
+      e = TrierTheme(dossier(), fichierOctets(), nombre, entree, rangees, suivi.fonction(), vue_.encodage());
+    });
   }
   noterTheme();
   if (!ChangementFait(e)) {

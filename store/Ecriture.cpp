@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -550,10 +551,83 @@ std::string RemplacerMotCleDansValeur(std::string_view valeur, std::string_view 
   return v;
 }
 
+namespace {
+
+// RemplacerMotCle without a step per line, for a theme whose lines all end with CR LF (every theme
+// this program writes): read in blocks of 1 MB cut after their last line end, only the keyword lines
+// that hold the old keyword rewritten, every other byte written as it is.  Nothing when the theme
+// is not such a file or one of its lines is longer than a block: RemplacerMotCle then goes line by
+// line.
+std::optional<Erreur> RemplacerMotCleParBlocs(const fs::path& dossier, std::string_view fichier,
+                                              std::string_view ancien, std::string_view nouveau) {
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  const auto taille = static_cast<std::uint64_t>(cible.st.st_size);
+  constexpr std::size_t Tranche = std::size_t{1} << 20;
+  std::string tampon(Tranche, '\0');
+  EcrivainAtomique contenu(cible.reel, cible.st);
+  std::string valeur;
+  for (std::uint64_t pos = 0; pos < taille;) {
+    std::size_t n = 0;
+    while (n < tampon.size() && pos + n < taille) {
+      const ssize_t r = ::pread(cible.fd, tampon.data() + n, tampon.size() - n, static_cast<off_t>(pos + n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return Erreur::LectureImpossible; // unreadable, or cut short meanwhile
+      n += static_cast<std::size_t>(r);
+    }
+    // The block up to its last line end: the file's last line must have one too.
+    const char* const b = tampon.data();
+    const void* dernier = ::memrchr(b, '\n', n);
+    if (dernier == nullptr) return std::nullopt;
+    const std::size_t bloc = static_cast<std::size_t>(static_cast<const char*>(dernier) - b) + 1;
+    if (pos + n == taille && bloc != n) return std::nullopt;
+    if (b[0] == '\n' || !PairesEnCrLf(b, bloc)) return std::nullopt;
+    const std::string_view octets(b, bloc);
+    // Only a keyword line that holds the old keyword can change (an empty one, or one across a line
+    // end, changes nothing).  Keyword lines are found by their tag after a line end.
+    const bool possible = !ancien.empty() && ancien.find_first_of("\r\n") == std::string_view::npos;
+    std::size_t ecrit = 0;
+    // A "[" is rare in a text: each one found, the line it begins is looked at.
+    const auto ligneSuivante = [&](std::size_t depuis) -> std::size_t {
+      for (std::size_t p = depuis + 1; p < bloc;) {
+        const void* t = std::memchr(b + p, '[', bloc - p);
+        if (t == nullptr) break;
+        p = static_cast<std::size_t>(static_cast<const char*>(t) - b);
+        if (b[p - 1] == '\n' && octets.substr(p).starts_with(TagMotsCles)) return p;
+        ++p;
+      }
+      return std::string_view::npos;
+    };
+    std::size_t debut = !possible                          ? std::string_view::npos
+                        : octets.starts_with(TagMotsCles) ? 0
+                                                          : ligneSuivante(0);
+    while (debut != std::string_view::npos) {
+      const std::size_t fin = octets.find('\r', debut);
+      const std::string_view avant = octets.substr(debut + TagMotsCles.size(), fin - debut - TagMotsCles.size());
+      if (avant.find(ancien) != std::string_view::npos) {
+        valeur = RemplacerMotCleDansValeur(avant, ancien, nouveau);
+        if (valeur != avant) {
+          contenu.ecrire(octets.substr(ecrit, debut + TagMotsCles.size() - ecrit));
+          contenu.ecrire(valeur);
+          ecrit = fin;
+        }
+      }
+      debut = ligneSuivante(fin);
+    }
+    contenu.ecrire(octets.substr(ecrit));
+    if (!contenu.ok()) return Erreur::EcritureImpossible;
+    pos += bloc;
+  }
+  return InstallerContenu(dossier, fichier, cible, contenu);
+}
+
+} // namespace
+
 Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::string_view ancien,
                        std::string_view nouveau) {
   Attente attente;
   return Recommencer([&] {
+    if (const auto e = RemplacerMotCleParBlocs(dossier, fichier, ancien, nouveau)) return *e;
     Cible cible;
     if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
     LecteurLignes lecteur(cible.lecture());

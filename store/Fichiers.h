@@ -98,6 +98,8 @@ class LecteurPlages {
 public:
   explicit LecteurPlages(const fs::path& chemin);
   bool ouvert() const { return fd_.ouvert(); }
+  // The file as it was opened, for a reader that maps it.
+  int descripteur() const { return fd_; }
   // Bytes [debut, fin) into `octets`; false when they cannot all be read.
   [[nodiscard]] bool lire(std::uint64_t debut, std::uint64_t fin, std::string& octets);
 

@@ -118,6 +118,43 @@ private:
   std::size_t masque_ = 0;
 };
 
+// Places in a file, in 4 bytes each where a vector of 64-bit places takes 8: the low 32 bits of
+// each, and the indexes where the high bits change (none below 4 GB).
+class Bornes {
+public:
+  void reserve(std::size_t n) { bas_.reserve(n); }
+  void push_back(std::uint64_t place) {
+    const auto haut = static_cast<std::uint32_t>(place >> 32);
+    if (haut != (changements_.empty() ? 0 : changements_.back().haut))
+      changements_.push_back({static_cast<std::uint32_t>(bas_.size()), haut});
+    bas_.push_back(static_cast<std::uint32_t>(place));
+  }
+  [[nodiscard]] std::uint64_t operator[](std::size_t i) const {
+    std::uint64_t haut = 0;
+    if (!changements_.empty() && changements_.front().depuis <= i) {
+      // The last change at or before i.
+      std::size_t a = 0, b = changements_.size();
+      while (b - a > 1) {
+        const std::size_t m = (a + b) / 2;
+        (changements_[m].depuis <= i ? a : b) = m;
+      }
+      haut = changements_[a].haut;
+    }
+    return haut << 32 | bas_[i];
+  }
+  [[nodiscard]] std::size_t size() const { return bas_.size(); }
+  [[nodiscard]] bool empty() const { return bas_.empty(); }
+  [[nodiscard]] std::uint64_t front() const { return (*this)[0]; }
+  [[nodiscard]] std::uint64_t back() const { return (*this)[bas_.size() - 1]; }
+
+private:
+  struct Changement {
+    std::uint32_t depuis, haut;
+  };
+  std::vector<std::uint32_t> bas_;
+  std::vector<Changement> changements_;
+};
+
 // The pieces of a file whose bounds are `bornes` (piece k is [bornes[k], bornes[k + 1])) handed
 // to `rendre` in the order `ordre` gives (piece indexes, each as many times as it is named), with
 // about `budget` bytes of memory whatever the file's size: the output is gathered window by
@@ -128,5 +165,9 @@ using RendrePiece = std::function<void(std::size_t rang, std::string_view octets
 [[nodiscard]] bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes,
                                     const std::vector<std::uint32_t>& ordre, const RendrePiece& rendre,
                                     std::size_t budget = std::size_t{16} << 20);
+[[nodiscard]] bool RassemblerPieces(int fd, const Bornes& bornes, const std::vector<std::uint32_t>& ordre,
+                                    const RendrePiece& rendre, std::size_t budget);
+// The window of the sort, which holds the title list and the records' places besides.
+inline constexpr std::size_t TailleFenetreTri = std::size_t{2} << 20;
 
 } // namespace orv::interne

@@ -1,5 +1,6 @@
 // Sorting a theme by its title list, and generating large test themes.
 #include "store/Interne.h"
+#include "store/Projection.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,76 +51,193 @@ unsigned char DrapeauxDe(const Piece& p) {
                                     (p.separateur ? AvecSeparateur : 0) | (p.crlf ? EnCrLf : 0));
 }
 
-// `exact`: see IndexDeTextes.  Not exact, every record given to an entry is checked against it
-// as it is written, in list order; DocumentIntrouvable when one is not the entry's, nothing
-// installed: the caller sorts again with an exact index.
+// What the pass over the theme finds: where each piece begins (then the end), what its writing
+// needs to know of it, and the header line.
+struct Pieces {
+  Bornes bornes;
+  std::vector<unsigned char> drapeaux;
+  std::string enTete;
+};
+
+// The pass over the theme: every piece found, and `entier(k, cle)` told of every whole record k
+// with its list entry, in file order; it answers false to stop the pass (then Annule).
+enum class Passage { Fait, Illisible, Annule };
+template <class F> Passage PasserSurLeTheme(const Cible& cible, Encodage encodage, Pieces& pieces, F&& entier) {
+  // A whole pass over the theme: through a mapping.
+  LecteurEnregistrements lecteur(cible.lecture(), Acces::Projection);
+  if (!lecteur.ouvert()) return Passage::Illisible;
+  std::string titre, cle;
+  bool suite = true;
+  const auto finir = [&](const Piece& p) {
+    const auto k = static_cast<std::uint32_t>(pieces.bornes.size());
+    pieces.bornes.push_back(p.debut);
+    pieces.drapeaux.push_back(DrapeauxDe(p));
+    if (!p.entier) return;
+    EntreeTitreDans(cle, titre, p.identifiant, encodage);
+    suite = entier(k, std::string_view(cle));
+  };
+  std::string_view l;
+  while (suite && lecteur.lire(l)) {
+    if (lecteur.numero() == 1) pieces.enTete.assign(l);
+    if (lecteur.debutDePiece() && lecteur.numero() > 1) finir(lecteur.precedente());
+    if (lecteur.piece().enregistrement() && lecteur.piece().lignes == 2 && l.starts_with(TagTitre))
+      titre.assign(l.substr(TagTitre.size()));
+  }
+  if (!suite) return Passage::Annule;
+  if (lecteur.erreur()) return Passage::Illisible;
+  if (lecteur.numero() > 0) {
+    finir(lecteur.piece());
+    if (!suite) return Passage::Annule;
+    pieces.bornes.push_back(lecteur.piece().fin);
+  }
+  return Passage::Fait;
+}
+
+// The entries paired with the records as both go, in index order and in file order: where the
+// entries follow the file (a title list listed in file order, the theme unchanged since), each
+// entry meets its record at once, and nothing is held but the entry and record not paired yet.
+// The k-th entry of a text takes the k-th record of that text, whatever comes between.  Passage::Annule
+// when too many wait for their pair (entries in an order of their own): the index does it then.
+Passage ApparierEnSuivant(const Cible& cible, Encodage encodage, std::size_t nombre, const SourceEntrees& entree,
+                          const std::vector<bool>* listees, Pieces& pieces, std::vector<std::uint32_t>& pieceDe) {
+  constexpr std::size_t MaximumEnAttente = 4096;
+  // The entries and the records not paired yet, by their text, earliest first.  A text never waits
+  // on both sides at once.
+  std::unordered_map<std::string, std::deque<std::uint32_t>> entreesEnAttente, recordsEnAttente;
+  std::size_t enAttente = 0;
+  std::size_t prochaine = 0; // the next entry to ask for
+  std::string_view enMain;   // the entry last asked for while it waits (valid until the next ask)
+  std::uint32_t enMainIndice = 0;
+  bool enMainLibre = false;
+  const auto attendre = [&](auto& carte, std::string_view texte, std::uint32_t i) {
+    carte[std::string(texte)].push_back(i);
+    ++enAttente;
+  };
+  // A text's earliest waiting item, taken from the map (IndexDeTextes::Aucun when none).
+  const auto prendre = [&](auto& carte, std::string_view texte) {
+    if (carte.empty()) return IndexDeTextes::Aucun;
+    const auto it = carte.find(std::string(texte));
+    if (it == carte.end()) return IndexDeTextes::Aucun;
+    const std::uint32_t i = it->second.front();
+    it->second.pop_front();
+    if (it->second.empty()) carte.erase(it);
+    --enAttente;
+    return i;
+  };
+  // The entry in hand, not paired with the record that followed it, waits with the others.
+  const auto deposer = [&] {
+    if (enMainLibre) attendre(entreesEnAttente, enMain, enMainIndice);
+    enMainLibre = false;
+  };
+  const auto demander = [&] {
+    deposer();
+    const auto e = static_cast<std::uint32_t>(prochaine++);
+    if (listees && !(*listees)[e]) return; // in no row: takes no record
+    const std::string_view texte = entree(e);
+    const std::uint32_t record = prendre(recordsEnAttente, texte);
+    if (record != IndexDeTextes::Aucun) {
+      pieceDe[e] = record;
+      return;
+    }
+    enMain = texte;
+    enMainIndice = e;
+    enMainLibre = true;
+  };
+  const Passage passage = PasserSurLeTheme(cible, encodage, pieces, [&](std::uint32_t k, std::string_view cle) {
+    // An entry in hand for each record: entries that met a record waiting for them make way for the next.
+    while (!enMainLibre && prochaine < nombre) demander();
+    std::uint32_t e = prendre(entreesEnAttente, cle);
+    if (e == IndexDeTextes::Aucun && enMainLibre && enMain == cle) {
+      e = enMainIndice;
+      enMainLibre = false;
+    }
+    if (e != IndexDeTextes::Aucun) pieceDe[e] = k;
+    else attendre(recordsEnAttente, cle, k);
+    return enAttente <= MaximumEnAttente;
+  });
+  if (passage != Passage::Fait) return passage;
+  // The entries the records did not ask for: paired with records still waiting, or with none.
+  while (prochaine < nombre && !recordsEnAttente.empty()) demander();
+  return Passage::Fait;
+}
+
+// The records found again through an index of the entries' texts (entries in any order).  Not
+// `exact` (see IndexDeTextes), the caller checks each pair.
+Passage ApparierParIndex(const Cible& cible, Encodage encodage, std::size_t nombre, const SourceEntrees& entree,
+                         const std::vector<bool>* listees, bool exact, Pieces& pieces,
+                         std::vector<std::uint32_t>& pieceDe) {
+  constexpr std::uint32_t Aucun = IndexDeTextes::Aucun;
+  // Each text takes the whole record it was made from, the next one in file order when several are
+  // alike: the k-th record of an entry's text, in file order, goes to the k-th entry of that text.
+  IndexDeTextes index(nombre, entree, exact);
+  std::vector<std::uint32_t> prochaine(nombre); // at an entry text's first entry: its next entry free
+  for (std::size_t i = 0; i < nombre; ++i) prochaine[i] = static_cast<std::uint32_t>(i);
+  return PasserSurLeTheme(cible, encodage, pieces, [&](std::uint32_t k, std::string_view cle) {
+    const std::uint32_t premiere = index.chercher(cle);
+    if (premiere == Aucun) return true;
+    // Entries in no row take no record.
+    while (listees && prochaine[premiere] != Aucun && !(*listees)[prochaine[premiere]])
+      prochaine[premiere] = index.suivant(prochaine[premiere]);
+    if (prochaine[premiere] == Aucun) return true;
+    pieceDe[prochaine[premiere]] = k;
+    prochaine[premiere] = index.suivant(prochaine[premiere]);
+    return true;
+  });
+}
+
+// How the entries are found again in the theme.
+enum class Appariement { EnSuivant, IndexExact, IndexAVerifier };
+
+// The entries' records written in the rows' order (row r < nbLignes takes entry ligne(r); an entry
+// in no row, when `listees` tells which are, takes no record), then every other piece in file order.  IndexAVerifier: every record given to an entry is checked against it as it
+// is written, in row order; DocumentIntrouvable when one is not the entry's, nothing installed: the
+// caller sorts again with an exact index.  Annule (as DocumentIntrouvable too) when the entries do
+// not follow the file closely enough to be paired as they go.
+template <class Ligne>
 Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
-                    const Progression& progression, Encodage encodage, bool exact) {
+                    std::size_t nbLignes, const Ligne& ligne, const std::vector<bool>* listees,
+                    const Progression& progression, Encodage encodage, Appariement appariement) {
   Cible cible;
   if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   constexpr std::uint32_t Aucun = IndexDeTextes::Aucun;
 
-  // 1. The entries found again by their bytes; each takes the whole record it was made from, the
-  //    next one in file order when several are alike: the k-th record of a list entry's text, in
-  //    file order, goes to the k-th entry of that text, in list order.  One pass over the theme
-  //    finds the pieces and gives each whole record its entry.
-  IndexDeTextes index(nombre, entree, exact);
-  std::vector<std::uint32_t> prochaine(nombre); // at an entry text's first entry: its next entry free
-  for (std::size_t i = 0; i < nombre; ++i) prochaine[i] = static_cast<std::uint32_t>(i);
+  // 1. One pass over the theme finds the pieces and gives each whole record its entry.
+  Pieces pieces;
+  // As many pieces as entries and a few more, most often: no growth to hold twice the places.
+  pieces.bornes.reserve(nombre + 16);
+  pieces.drapeaux.reserve(nombre + 16);
   std::vector<std::uint32_t> pieceDe(nombre, Aucun); // per entry: the piece it takes
-  std::vector<std::uint64_t> bornes;                  // where each piece begins, then the end
-  std::vector<unsigned char> drapeaux;                // per piece
-  std::string enTete;
-  {
-    // A whole pass over the theme: through a mapping.
-    LecteurEnregistrements lecteur(cible.lecture(), Acces::Projection);
-    if (!lecteur.ouvert()) return Erreur::LectureImpossible;
-    std::string titre, cle;
-    const auto finir = [&](const Piece& p) {
-      const auto k = static_cast<std::uint32_t>(bornes.size());
-      bornes.push_back(p.debut);
-      drapeaux.push_back(DrapeauxDe(p));
-      if (!p.entier) return;
-      EntreeTitreDans(cle, titre, p.identifiant, encodage);
-      const std::uint32_t premiere = index.chercher(cle);
-      if (premiere == Aucun || prochaine[premiere] == Aucun) return;
-      pieceDe[prochaine[premiere]] = k;
-      prochaine[premiere] = index.suivant(prochaine[premiere]);
-    };
-    std::string_view l;
-    while (lecteur.lire(l)) {
-      if (lecteur.numero() == 1) enTete.assign(l);
-      if (lecteur.debutDePiece() && lecteur.numero() > 1) finir(lecteur.precedente());
-      if (lecteur.piece().enregistrement() && lecteur.piece().lignes == 2 && l.starts_with(TagTitre))
-        titre.assign(l.substr(TagTitre.size()));
-    }
-    if (lecteur.erreur()) return Erreur::LectureImpossible;
-    if (lecteur.numero() > 0) {
-      finir(lecteur.piece());
-      bornes.push_back(lecteur.piece().fin);
-    }
-  }
-  index.vider();
-  std::vector<std::uint32_t>().swap(prochaine);
+  const Passage passage =
+      appariement == Appariement::EnSuivant
+          ? ApparierEnSuivant(cible, encodage, nombre, entree, listees, pieces, pieceDe)
+          : ApparierParIndex(cible, encodage, nombre, entree, listees, appariement == Appariement::IndexExact, pieces,
+                             pieceDe);
+  if (passage == Passage::Illisible) return Erreur::LectureImpossible;
+  if (passage == Passage::Annule) return Erreur::DocumentIntrouvable;
+  const Bornes& bornes = pieces.bornes;
+  const std::vector<unsigned char>& drapeaux = pieces.drapeaux;
 
-  // 2. The order: the entries' records in list order, then, in file order, every other piece but
+  // 2. The order: the entries' records in row order, then, in file order, every other piece but
   //    the header.
   const std::size_t nbPieces = drapeaux.size();
   std::vector<std::uint32_t> ordre;
   ordre.reserve(nbPieces);
   {
     std::vector<bool> pris(nbPieces, false);
-    for (const std::uint32_t p : pieceDe)
-      if (p != Aucun) {
+    for (std::size_t r = 0; r < nbLignes; ++r)
+      if (const std::uint32_t p = pieceDe[ligne(r)]; p != Aucun) {
         ordre.push_back(p);
         pris[p] = true;
       }
     for (std::uint32_t p = 0; p < nbPieces; ++p)
       if (!pris[p] && !(drapeaux[p] & EstEnTete)) ordre.push_back(p);
   }
+  const bool verifier = appariement == Appariement::IndexAVerifier;
+  if (!verifier) std::vector<std::uint32_t>().swap(pieceDe);
 
   // 3. Temp.dat: the header with the theme's own title, then each piece once.
   EcrivainAtomique scratch(cible.reel, cible.st);
+  const std::string& enTete = pieces.enTete;
   if (EnTetePasse(enTete)) {
     // A UTF-8 theme's byte-order mark stays in front.
     const std::string_view sans = SansMarque(enTete);
@@ -130,18 +250,20 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size
   scratch.ligne(Separateur);
   bool ouverte = false; // the last piece written has no separator
   std::uint64_t fait = 0;
-  std::size_t suivante = 0; // the entry of the next record given to one
+  std::size_t suivante = 0; // the row of the next record given to an entry
   bool faux = false;        // a record given to an entry it is not the record of
   std::string cle;
   const bool lu = RassemblerPieces(cible.fd, bornes, ordre, [&](std::size_t rang, std::string_view octets) {
     if (faux) return;
-    while (suivante < nombre && pieceDe[suivante] == Aucun) ++suivante;
-    if (!exact && suivante < nombre && pieceDe[suivante] == ordre[rang]) {
-      const auto [id, titre] = ChampsDeLEnregistrement<2>(octets, {TagId, TagTitre});
-      EntreeTitreDans(cle, titre, id, encodage);
-      faux = entree(suivante) != cle;
-      ++suivante;
-      if (faux) return;
+    if (verifier) {
+      while (suivante < nbLignes && pieceDe[ligne(suivante)] == Aucun) ++suivante;
+      if (suivante < nbLignes && pieceDe[ligne(suivante)] == ordre[rang]) {
+        const auto [id, titre] = ChampsDeLEnregistrement<2>(octets, {TagId, TagTitre});
+        EntreeTitreDans(cle, titre, id, encodage);
+        faux = entree(ligne(suivante)) != cle;
+        ++suivante;
+        if (faux) return;
+      }
     }
     const unsigned char d = drapeaux[ordre[rang]];
     // Stray lines put right after a piece without a separator would read back as its lines.
@@ -149,7 +271,7 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size
     EcrirePiece(scratch, octets, (d & EnCrLf) != 0);
     ouverte = !(d & AvecSeparateur);
     if (progression && (++fait % 256 == 0 || fait == ordre.size())) progression(fait, ordre.size());
-  });
+  }, TailleFenetreTri);
   if (!lu) return Erreur::LectureImpossible;
   if (faux) return Erreur::DocumentIntrouvable;
   return InstallerContenu(dossier, fichier, cible, scratch);
@@ -160,9 +282,34 @@ Erreur TrierUneFois(const fs::path& dossier, std::string_view fichier, std::size
 Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
                   const Progression& progression, Encodage encodage) {
   Attente attente;
+  const auto ligne = [](std::size_t r) { return r; };
   return Recommencer([&] {
-    const Erreur e = TrierUneFois(dossier, fichier, nombre, entree, progression, encodage, false);
-    return e == Erreur::DocumentIntrouvable ? TrierUneFois(dossier, fichier, nombre, entree, progression, encodage, true)
+    const Erreur e = TrierUneFois(dossier, fichier, nombre, entree, nombre, ligne, nullptr, progression, encodage,
+                                  Appariement::IndexAVerifier);
+    return e == Erreur::DocumentIntrouvable ? TrierUneFois(dossier, fichier, nombre, entree, nombre, ligne, nullptr,
+                                                           progression, encodage, Appariement::IndexExact)
+                                            : e;
+  });
+}
+
+Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre, const SourceEntrees& entree,
+                  const std::vector<std::uint32_t>& rangees, const Progression& progression, Encodage encodage) {
+  Attente attente;
+  // Which entries the rows show, each once.
+  std::vector<bool> listees(nombre, false);
+  for (const std::uint32_t e : rangees) {
+    if (e >= nombre || listees[e]) return Erreur::ValeurInvalide;
+    listees[e] = true;
+  }
+  const auto ligne = [&](std::size_t r) { return rangees[r]; };
+  const std::vector<bool>* toutes = rangees.size() == nombre ? nullptr : &listees;
+  return Recommencer([&] {
+    // Entries that do not follow the file are found again through the exact index: checked in
+    // row order, they would be asked for all over the list.
+    const Erreur e = TrierUneFois(dossier, fichier, nombre, entree, rangees.size(), ligne, toutes, progression,
+                                  encodage, Appariement::EnSuivant);
+    return e == Erreur::DocumentIntrouvable ? TrierUneFois(dossier, fichier, nombre, entree, rangees.size(), ligne,
+                                                           toutes, progression, encodage, Appariement::IndexExact)
                                             : e;
   });
 }
@@ -172,6 +319,42 @@ Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, const std::
   return TrierTheme(
       dossier, fichier, entrees.size(), [&](std::size_t i) { return std::string_view(entrees[i]); }, progression,
       encodage);
+}
+
+struct EntreesDeTitres::Projection : interne::Projection {
+  using interne::Projection::Projection;
+};
+
+EntreesDeTitres::EntreesDeTitres(const TitresCompacts& titres, LecteurPlages& fichier, Encodage encodage)
+    : titres_(titres), fichier_(fichier), encodage_(encodage) {
+  if (titres.empty() || !fichier.ouvert()) return;
+  // Up to the end of the last title: what the list was made from.
+  const std::size_t dernier = titres.size() - 1;
+  projection_ = std::make_unique<Projection>(fichier.descripteur(),
+                                             static_cast<std::size_t>(titres.position(dernier) + titres.longueur(dernier)));
+  if (!projection_->valide()) projection_.reset();
+}
+
+EntreesDeTitres::~EntreesDeTitres() = default;
+
+std::string_view EntreesDeTitres::operator()(std::size_t i) {
+  const std::uint64_t debut = titres_.position(i), fin = debut + titres_.longueur(i);
+  std::string_view titre;
+  if (projection_ && debut >= dernier_ && fin <= projection_->taille()) {
+    // Forward: through the mapping, forgotten behind.
+    titre = std::string_view(projection_->debut() + debut, fin - debut);
+    projection_->oublierAvant(static_cast<std::size_t>(debut));
+    dernier_ = debut;
+  }
+  if (titre.data() == nullptr || (projection_ && projection_->coupee())) {
+    // Backward, or the file cut short under the mapping: read alone.
+    if (!fichier_.lire(debut, fin, titre_)) titre_.clear();
+    titre = titre_;
+  }
+  EntreeTitreDans(entree_, titre, titres_.identifiant(i), encodage_);
+  // The last title asked for in order: the mapping leaves the program's memory before the copy.
+  if (projection_ && i + 1 == titres_.size()) projection_->oublierTout();
+  return entree_;
 }
 
 // ---------------------------------------------------------------------------------------------

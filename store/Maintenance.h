@@ -1,12 +1,15 @@
 // Sorting a theme by its title list, and generating large test themes.
 #pragma once
 
+#include "store/Catalogue.h"
 #include "store/Encodage.h"
 #include "store/Erreurs.h"
+#include "store/Fichiers.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +42,42 @@ using SourceEntrees = std::function<std::string_view(std::size_t i)>;
 [[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre,
                   const SourceEntrees& entree, const Progression& progression = {},
                   Encodage encodage = Encodage::Windows1252);
+
+// The same sort, the entries asked for in one order and listed in another: `nombre` entries, asked
+// for in index order (each once, and again only where two that hash alike must be told apart),
+// and the list's rows, row r showing entry rangees[r] (an entry in one row at most; an entry no
+// row shows takes no record, as if it were not in the list; ValeurInvalide otherwise).  A list of a theme's
+// titles held in file order (TitresCompacts, through EntreesDeTitres) so gives them in one pass
+// over the file.  Equal entries take their records in index order (a sorted list that keeps equal
+// items in the order they came gives the same result as the form above).  Memory: where the entries
+// follow the file's order, as a title list does until the theme changes, some 20 bytes per record
+// and a window of 2 MB for the copy, whatever the size of the records.
+[[nodiscard]] Erreur TrierTheme(const fs::path& dossier, std::string_view fichier, std::size_t nombre,
+                  const SourceEntrees& entree, const std::vector<std::uint32_t>& rangees,
+                  const Progression& progression = {}, Encodage encodage = Encodage::Windows1252);
+
+// The entries of a compact title list, for the sort: entry i is titres.entree(i) with its title read
+// from `fichier`, the theme as it was listed (kept open since), through a mapping read forward while
+// the entries are asked for in index order, and by a read of its own otherwise.  A title that can no
+// longer be read gives an entry without its title (the sort then leaves its record where it is).
+// Keeps references to both: they outlive it.
+class EntreesDeTitres {
+public:
+  EntreesDeTitres(const TitresCompacts& titres, LecteurPlages& fichier, Encodage encodage);
+  ~EntreesDeTitres();
+  EntreesDeTitres(const EntreesDeTitres&) = delete;
+  EntreesDeTitres& operator=(const EntreesDeTitres&) = delete;
+  [[nodiscard]] std::string_view operator()(std::size_t i);
+
+private:
+  struct Projection;
+  const TitresCompacts& titres_;
+  LecteurPlages& fichier_;
+  Encodage encodage_;
+  std::unique_ptr<Projection> projection_;
+  std::uint64_t dernier_ = 0; // where the last title read through the mapping begins
+  std::string titre_, entree_;
+};
 
 // A random word of 0 to 20 letters a..z.
 [[nodiscard]] std::string MotAleatoire();

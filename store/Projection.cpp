@@ -111,7 +111,7 @@ bool Projection::coupee() const {
 
 void Projection::oublierAvant(std::size_t position) {
   // In steps of a few megabytes: each call costs a system call.
-  constexpr std::size_t Pas = std::size_t{8} << 20;
+  constexpr std::size_t Pas = std::size_t{1} << 20;
   const std::size_t jusqua = position & ~static_cast<std::size_t>(taillePage - 1);
   if (debut_ == nullptr || jusqua < oublie_ + Pas) return;
   ::madvise(const_cast<char*>(debut_) + oublie_, jusqua - oublie_, MADV_DONTNEED);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace orv::interne {
 
@@ -111,8 +112,11 @@ constexpr std::size_t SeuilLecture = 4096;
 
 } // namespace
 
-bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const std::vector<std::uint32_t>& ordre,
-                      const RendrePiece& rendre, std::size_t budget) {
+namespace {
+
+template <class Places>
+bool Rassembler(int fd, const Places& bornes, const std::vector<std::uint32_t>& ordre, const RendrePiece& rendre,
+                std::size_t budget) {
   const std::size_t n = ordre.size();
   if (n == 0) return true;
   const std::size_t nbPieces = bornes.size() - 1;
@@ -133,14 +137,13 @@ bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const st
   }
   const char* const base = projection.debut();
 
-  // The places of each piece in the output, in increasing order: places[debutDe[p] ..
-  // debutDe[p + 1]) once filled (the counts are turned into starts, and each start moves to the
-  // piece's end as its places are filled in).
-  std::vector<std::uint32_t> debutDe(nbPieces + 2, 0), places(n);
-  for (const std::uint32_t p : ordre) ++debutDe[p + 2];
-  for (std::size_t p = 2; p < debutDe.size(); ++p) debutDe[p] += debutDe[p - 1];
-  for (std::size_t r = 0; r < n; ++r) places[debutDe[ordre[r] + 1]++] = static_cast<std::uint32_t>(r);
-
+  // Each window's pieces in file order: the window's ranks sorted by their piece, a digit of 11
+  // bits at a time (a few passes over the window's ranks, not one over the whole theme per window).
+  unsigned bits = 1;
+  while (bits < 32 && (std::size_t{1} << bits) < nbPieces) ++bits;
+  constexpr unsigned Chiffre = 11;
+  std::vector<std::uint64_t> cles, autres;
+  std::vector<std::uint32_t> comptes(std::size_t{1} << Chiffre);
   std::string fenetre;
   std::vector<std::size_t> decalages;
   for (std::size_t a = 0; a < n;) {
@@ -159,20 +162,40 @@ bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const st
     decalages[0] = 0;
     for (std::size_t r = a; r < b; ++r) decalages[r - a + 1] = decalages[r - a] + taillePiece(ordre[r]);
     fenetre.resize(total);
-    // The window's pieces in file order: the mapping is read forward and forgotten behind.
-    for (std::size_t p = 0; p < nbPieces; ++p) {
-      for (std::uint32_t k = debutDe[p]; k < debutDe[p + 1]; ++k) {
-        const std::size_t r = places[k];
-        if (r < a) continue;
-        if (r >= b) break;
-        const std::size_t taille = taillePiece(static_cast<std::uint32_t>(p));
-        if (taille >= SeuilLecture) {
-          if (!LireDans(fd, bornes[p], taille, fenetre.data() + decalages[r - a])) return false;
-          continue;
-        }
-        std::memcpy(fenetre.data() + decalages[r - a], base + bornes[p], taille);
-        projection.oublierAvant(static_cast<std::size_t>(bornes[p]));
+    // Key: the piece, then the rank in the window; sorted by the piece alone (stable).
+    cles.resize(b - a);
+    autres.resize(b - a);
+    for (std::size_t r = a; r < b; ++r) cles[r - a] = std::uint64_t{ordre[r]} << 32 | (r - a);
+    for (unsigned decalage = 32; decalage < 32 + bits; decalage += Chiffre) {
+      std::fill(comptes.begin(), comptes.end(), 0);
+      const std::uint64_t masque = (std::uint64_t{1} << Chiffre) - 1;
+      for (const std::uint64_t c : cles) ++comptes[(c >> decalage) & masque];
+      std::uint32_t somme = 0;
+      for (std::uint32_t& c : comptes) somme += std::exchange(c, somme);
+      for (const std::uint64_t c : cles) autres[comptes[(c >> decalage) & masque]++] = c;
+      cles.swap(autres);
+    }
+    // The window's pieces in file order: the mapping is read forward and forgotten behind.  Each
+    // piece lies pages away from the one before: the ones a few places ahead are asked for early.
+    constexpr std::size_t Avance = 8;
+    const auto annoncer = [&](std::size_t k) {
+      const auto p = static_cast<std::uint32_t>(cles[k] >> 32);
+      const std::size_t taille = std::min<std::size_t>(taillePiece(p), 256);
+      for (std::size_t o = 0; o < taille; o += 64) __builtin_prefetch(base + bornes[p] + o);
+    };
+    for (std::size_t k = 0; k < std::min(Avance, cles.size()); ++k) annoncer(k);
+    for (std::size_t k = 0; k < cles.size(); ++k) {
+      if (k + Avance < cles.size()) annoncer(k + Avance);
+      const std::uint64_t c = cles[k];
+      const auto p = static_cast<std::uint32_t>(c >> 32);
+      const std::size_t r = static_cast<std::uint32_t>(c);
+      const std::size_t taille = taillePiece(p);
+      if (taille >= SeuilLecture) {
+        if (!LireDans(fd, bornes[p], taille, fenetre.data() + decalages[r])) return false;
+        continue;
       }
+      std::memcpy(fenetre.data() + decalages[r], base + bornes[p], taille);
+      projection.oublierAvant(static_cast<std::size_t>(bornes[p]));
     }
     projection.oublierTout();
     if (projection.coupee()) return false;
@@ -181,6 +204,18 @@ bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const st
     a = b;
   }
   return true;
+}
+
+} // namespace
+
+bool RassemblerPieces(int fd, const std::vector<std::uint64_t>& bornes, const std::vector<std::uint32_t>& ordre,
+                      const RendrePiece& rendre, std::size_t budget) {
+  return Rassembler(fd, bornes, ordre, rendre, budget);
+}
+
+bool RassemblerPieces(int fd, const Bornes& bornes, const std::vector<std::uint32_t>& ordre, const RendrePiece& rendre,
+                      std::size_t budget) {
+  return Rassembler(fd, bornes, ordre, rendre, budget);
 }
 
 } // namespace orv::interne

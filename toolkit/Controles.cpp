@@ -443,6 +443,22 @@ void ModeleTrie::reprendre(const ModeleTrie& autre) {
   endResetModel();
 }
 
+void ModeleTrie::pourTrier(
+    Encodage encodage,
+    const std::function<void(std::size_t, const std::function<std::string_view(std::size_t)>&,
+                             const std::vector<std::uint32_t>&)>& trier) const {
+  const std::uint32_t n = nombreTitres();
+  std::unique_ptr<EntreesDeTitres> titres;
+  if (titres_) titres = std::make_unique<EntreesDeTitres>(titres_->compacts, titres_->fichier, titres_->encodage);
+  std::string texte;
+  // Each entry as entrees() gives it.
+  trier(n + textes_.size(), [&](std::size_t e) -> std::string_view {
+    if (e < n && encodage == titres_->encodage) return (*titres)(e);
+    texte = VersTheme(texteEntree(static_cast<std::uint32_t>(e)), encodage);
+    return texte;
+  }, rangees_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // ListeChoix
 // ---------------------------------------------------------------------------------------------

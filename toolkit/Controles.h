@@ -89,6 +89,12 @@ public:
   int indexIdentifiant(const QString& identifiant) const;
   // Every entry in order, in `encodage` (the titles read from the file in one pass).
   std::vector<std::string> entrees(Encodage encodage) const;
+  // What a sort of the theme by this list takes (TrierTheme with rows), handed to `trier`: the
+  // number of entries, each entry in `encodage` (asked for in entry order, the titles are read from
+  // the file as it was listed, forward), and the entry each row shows; no copy of the entries.
+  void pourTrier(Encodage encodage,
+                 const std::function<void(std::size_t nombre, const std::function<std::string_view(std::size_t)>& entree,
+                                          const std::vector<std::uint32_t>& rangees)>& trier) const;
 
   // Height of every row (all rows are alike, so none has to be measured).
   void definirHauteurLigne(int pixels) { hauteurLigne_ = pixels; }

@@ -126,6 +126,31 @@ std::string TexteAleatoire(std::mt19937& alea, std::size_t longueur) {
 
 } // namespace
 
+// The exports' conversion to UTF-8 pinned to the plain form (VersUtf8, then every "|" made CR LF)
+// on random texts of every byte, with runs of ASCII longer and shorter than a block of sixteen.
+TEST(Export, ConversionCommeVersUtf8) {
+  std::mt19937 hasard(19);
+  for (int essai = 0; essai < 3000; ++essai) {
+    std::string texte(hasard() % 70, '\0');
+    const int genre = essai % 3;
+    for (char& c : texte) {
+      const unsigned r = hasard() % 256;
+      c = static_cast<char>(genre == 0 ? r : genre == 1 ? (r < 16 ? 0x80 + r : r < 32 ? '|' : 'a' + r % 26) : 'a' + r % 26);
+    }
+    for (const Encodage e : essais::LesEncodages)
+      for (const bool barres : {false, true}) {
+        std::string attendu;
+        for (const char c : VersUtf8(texte, e)) {
+          if (barres && c == '|') attendu += "\r\n";
+          else attendu += c;
+        }
+        std::string sortie = "déjà";
+        AjouterEnUtf8(sortie, texte, e, barres);
+        ASSERT_EQ(sortie, "déjà" + attendu) << essai;
+      }
+  }
+}
+
 TEST(ExportMultiple, MemesOctetsQueLaLectureParDocument) {
   Dossier d;
   const std::string theme =

@@ -73,6 +73,59 @@ TEST(RemplacerMotCle, FichierEntierEtSauvegarde) {
   EXPECT_EQ(d.fichiers(), (std::set<std::string>{"Temp.dat", "t.old", "t.txt"}));
 }
 
+// The rewrite of a theme's keyword lines, which goes by blocks on a theme of CR LF lines, pinned
+// to its plain definition: every line written with CR LF, a keyword line's value rewritten.  Themes
+// of other line ends, without a last line end, with keyword lines across blocks of 1 MB or longer
+// than a block, and old keywords that also stand in texts.
+TEST(RemplacerMotCle, CommeLigneALigne) {
+  const auto reference = [](std::string_view contenu, std::string_view ancien, std::string_view nouveau) {
+    std::string r;
+    for (const std::string& l : LignesDeReference(contenu)) {
+      if (l.starts_with("[MOTS_CLES]"))
+        r += "[MOTS_CLES]" + orv::RemplacerMotCleDansValeur(std::string_view(l).substr(11), ancien, nouveau);
+      else
+        r += l;
+      r += "\r\n";
+    }
+    return r;
+  };
+  std::string gros = EnTete;
+  for (int i = 0; gros.size() < (std::size_t{5} << 19); ++i)
+    gros += essais::Enregistrement("I" + std::to_string(i), "chien " + std::to_string(i), std::string(i % 700, 'c') + "chien",
+                                   "a", i % 3 == 0 ? "chat/chien" : (i % 3 == 1 ? "chien" : "loup/chiens"));
+  const std::string tresLongue = EnTete + lignes({"[MOTS_CLES]chien/" + std::string(std::size_t{3} << 19, 'x')}) + A;
+  const struct {
+    const char* nom;
+    std::string contenu;
+  } themes[] = {
+      {"simple", EnTete + A + B + lignes({"[mots_cles]chien", "[MOTS_CLES]chien"})},
+      {"en tête", lignes({"[MOTS_CLES]chien", "-----"}) + A},
+      {"sans dernière fin de ligne", EnTete + A + "[MOTS_CLES]chien"},
+      {"fins LF", "ORV2 x\n-----\n[ID]A\n[MOTS_CLES]chien/chat\n-----\n"},
+      {"un CR seul", EnTete + "[MOTS_CLES]chien\r[MOTS_CLES]chien\r\n"},
+      {"vide", ""},
+      {"gros", gros},
+      {"gros en LF", [&] {
+         std::string g = gros;
+         g.erase(std::remove(g.begin(), g.end(), '\r'), g.end());
+         return g;
+       }()},
+      {"ligne plus longue qu'un bloc", tresLongue},
+  };
+  const struct {
+    const char* ancien;
+    const char* nouveau;
+  } mots[] = {{"chien", "loup"}, {"chien", ""}, {"chat", "chien"}, {"", "x"}, {"chien\r\n[MOTS_CLES]chien", "y"},
+              {"\n", "z"}, {"absent", "x"}};
+  for (const auto& t : themes)
+    for (const auto& m : mots) {
+      DossierTemporaire d;
+      ecrire(d / "t.txt", t.contenu);
+      ASSERT_EQ(orv::RemplacerMotCle(d(), "t.txt", m.ancien, m.nouveau), orv::Erreur::Aucune) << t.nom;
+      EXPECT_TRUE(lire(d / "t.txt") == reference(t.contenu, m.ancien, m.nouveau)) << t.nom << " " << m.ancien;
+    }
+}
+
 TEST(RetirerDocument, PremierMilieuDernier) {
   const struct { std::int64_t ligne; const char* id; std::string reste; } cas[] = {
       {3, "AAAA0001", EnTete + B + C},

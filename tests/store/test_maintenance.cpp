@@ -163,6 +163,142 @@ TEST(Trier, DesEntreesQuiSeHachentPareilTrieesCommeLesAutres) {
   }
 }
 
+// The sort by a compact title list (the entries asked for in file order, the rows in an order of
+// their own) pinned to the plain form, whose entries are the texts in row order: the same bytes,
+// on damaged themes, repeated entries, long titles and both encodings, with rows taken out of the
+// list.  Equal entries keep their order in the rows, as a sorted list keeps them.
+namespace {
+
+std::vector<std::uint32_t> Rangees(const std::vector<std::string>& entrees, int maniere) {
+  std::vector<std::uint32_t> r(entrees.size());
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint32_t>(i);
+  if (maniere == 1) std::stable_sort(r.begin(), r.end(), [&](auto a, auto b) { return entrees[a] > entrees[b]; });
+  if (maniere == 2) std::stable_sort(r.begin(), r.end(), [&](auto a, auto b) { return entrees[a] < entrees[b]; });
+  if (maniere == 3) {
+    // Rows taken out of the list (a removal): their entries stay behind the list, in no row.
+    r = Rangees(entrees, 1);
+    for (std::size_t i = r.size(); i-- > 0;)
+      if (i % 3 == 1) r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return r;
+}
+
+orv::Erreur TrierParLaListe(const fs::path& d, const orv::TitresCompacts& titres, orv::LecteurPlages& fichier,
+                            const std::vector<std::uint32_t>& rangees, orv::Encodage e) {
+  orv::EntreesDeTitres entrees(titres, fichier, e);
+  return orv::TrierTheme(d, "t.txt", titres.size(), [&](std::size_t i) { return entrees(i); }, rangees, {}, e);
+}
+
+} // namespace
+
+TEST(Trier, ParLaListeCompacteCommeParSesEntrees) {
+  const std::string enTete = lignes({"ORV2 x", "-----"});
+  std::string grand = enTete;
+  for (int i = 0; i < 6000; ++i) grand += Rec("I" + std::to_string(i), "titre " + std::to_string((i * 7919) % 6000));
+  const struct {
+    const char* nom;
+    std::string contenu;
+  } cas[] = {
+      {"simple", enTete + Rec("C", "charlie") + Rec("A", "alpha") + Rec("B", "bravo")},
+      {"répétés", enTete + Rec("D", "un") + essais::Enregistrement("D", "un", "autre texte") + Rec("B", "b") +
+                      essais::Enregistrement("D", "un", "troisième")},
+      {"abîmé", enTete + lignes({"parasite", "[TITRE]égaré"}) + Rec("A", "a") + lignes({"[id]X", "[TITRE]x", "-----"}) +
+                    lignes({"[ID]K", "[TITRE]coupé", "[TEXTE]t"}) + Rec("C", "c") + "[ID]L\n[TITRE]l\n[TEXTE]\n" +
+                    lignes({"[AUTEUR]", "[MOTS_CLES]", "-----"}) + Rec("M", "m") + "[ID]N\r[TITRE]n\r-----\r"},
+      {"titres longs", enTete + Rec("A", std::string(90, 'x') + "é") + Rec("B", std::string(74, 'y')) +
+                           Rec("C", std::string(74, 'x') + "zz")},
+      {"sans fin de ligne", enTete + Rec("B", "b") + "[ID]A\r\n[TITRE]a\r\n[TEXTE]\r\n[AUTEUR]\r\n[MOTS_CLES]\r\n-----"},
+      {"six mille", grand},
+  };
+  for (const auto& c : cas)
+    for (const orv::Encodage encodage : LesEncodages)
+      for (int maniere = 0; maniere < 4; ++maniere) {
+        const std::string nom = std::string(c.nom) + " " + NomEncodage(encodage) + " " + std::to_string(maniere);
+        const std::string contenu = FichierEnEncodage(c.contenu, encodage);
+        DossierTemporaire simple, compacte;
+        ecrire(simple / "t.txt", contenu);
+        ecrire(compacte / "t.txt", contenu);
+        const auto entrees = orv::ListerTitres(simple(), "t.txt", encodage);
+        const auto rangees = Rangees(entrees, maniere);
+        std::vector<std::string> dansLOrdre;
+        for (const auto e : rangees) dansLOrdre.push_back(entrees[e]);
+        ASSERT_EQ(orv::TrierTheme(simple(), "t.txt", dansLOrdre, {}, encodage), orv::Erreur::Aucune) << nom;
+        const auto titres = orv::ListerTitresCompacts(compacte(), "t.txt", encodage);
+        orv::LecteurPlages fichier(compacte / "t.txt");
+        ASSERT_EQ(TrierParLaListe(compacte(), titres, fichier, rangees, encodage), orv::Erreur::Aucune) << nom;
+        EXPECT_TRUE(lire(compacte / "t.txt") == lire(simple / "t.txt")) << nom;
+      }
+}
+
+// A list made before another program changed the theme: the entries no longer follow the file
+// (records moved, added, removed), and each still takes the record of its text, as the plain form
+// gives them; past a few thousand entries out of step, through the index.
+TEST(Trier, ParUneListeCompacteDUnThemeChangeDepuis) {
+  for (const int nombre : {50, 9000}) {
+    std::vector<std::string> enregistrements;
+    for (int i = 0; i < nombre; ++i)
+      enregistrements.push_back(essais::Enregistrement("I" + std::to_string(i), "titre " + std::to_string(i % 97),
+                                                       "texte " + std::to_string(i)));
+    std::string avant = lignes({"ORV2 x", "-----"}), apres = avant;
+    for (const auto& r : enregistrements) avant += r;
+    apres += Rec("NEUF", "nouveau");
+    for (int i = nombre - 1; i >= 0; --i)
+      if (i != nombre / 2) apres += enregistrements[static_cast<std::size_t>(i)];
+    DossierTemporaire simple, compacte;
+    ecrire(compacte / "t.txt", avant);
+    const auto entrees = orv::ListerTitres(compacte(), "t.txt");
+    const auto titres = orv::ListerTitresCompacts(compacte(), "t.txt");
+    orv::LecteurPlages fichier(compacte / "t.txt");
+    // The other program puts its content in place by a rename, as this program's rewrites do.
+    ecrire(compacte / "nouveau", apres);
+    fs::rename(compacte / "nouveau", compacte / "t.txt");
+    const auto rangees = Rangees(entrees, 1);
+    std::vector<std::string> dansLOrdre;
+    for (const auto e : rangees) dansLOrdre.push_back(entrees[e]);
+    ecrire(simple / "t.txt", apres);
+    ASSERT_EQ(orv::TrierTheme(simple(), "t.txt", dansLOrdre), orv::Erreur::Aucune);
+    ASSERT_EQ(TrierParLaListe(compacte(), titres, fichier, rangees, orv::Encodage::Windows1252), orv::Erreur::Aucune);
+    EXPECT_TRUE(lire(compacte / "t.txt") == lire(simple / "t.txt")) << nombre;
+  }
+}
+
+TEST(Trier, RangeesInvalidesRefusees) {
+  DossierTemporaire d;
+  const std::string contenu = lignes({"ORV2 x", "-----"}) + Rec("B", "b") + Rec("A", "a");
+  ecrire(d / "t.txt", contenu);
+  const std::vector<std::string> entrees = {E("A", "a"), E("B", "b")};
+  const auto entree = [&](std::size_t i) { return std::string_view(entrees[i]); };
+  for (const std::vector<std::uint32_t>& rangees : {std::vector<std::uint32_t>{0, 2}, std::vector<std::uint32_t>{1, 1}})
+    EXPECT_EQ(orv::TrierTheme(d(), "t.txt", 2, entree, rangees), orv::Erreur::ValeurInvalide);
+  EXPECT_EQ(lire(d / "t.txt"), contenu);
+}
+
+// The entries of a compact list read back as ListerTitres gives them, in any order of asking, from
+// the theme as it was listed even after another content took its name.
+TEST(EntreesDeTitres, CommeListerTitresDansToutOrdre) {
+  DossierTemporaire d;
+  std::string contenu = lignes({"ORV2 x", "-----"});
+  for (int i = 0; i < 3000; ++i) contenu += Rec("I" + std::to_string(i), std::string(static_cast<std::size_t>(i % 120), 'a' + char(i % 26)));
+  ecrire(d / "t.txt", contenu);
+  const auto attendues = orv::ListerTitres(d(), "t.txt");
+  const auto titres = orv::ListerTitresCompacts(d(), "t.txt");
+  orv::LecteurPlages fichier(d / "t.txt");
+  ecrire(d / "autre", lignes({"ORV2 y", "-----"}));
+  fs::rename(d / "autre", d / "t.txt");
+  ASSERT_EQ(titres.size(), attendues.size());
+  std::vector<std::size_t> ordre(titres.size());
+  for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+  const std::vector<std::size_t> enAvant = ordre;
+  std::reverse(ordre.begin(), ordre.end());
+  const std::vector<std::size_t> enArriere = ordre;
+  for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = (i * 2654435761u) % ordre.size();
+  const std::vector<std::size_t> auHasard = ordre;
+  for (const auto* o : {&enAvant, &enArriere, &auHasard}) {
+    orv::EntreesDeTitres entrees(titres, fichier, orv::Encodage::Windows1252);
+    for (const std::size_t i : *o) ASSERT_EQ(entrees(i), attendues[i]) << i;
+  }
+}
+
 TEST(LireNombre, Reponses) {
   const struct { const char* reponse; std::optional<std::int32_t> nombre; } cas[] = {
       {"1 000", 1000}, {"1000 fiches", 1000}, {"999.6", 1000}, {"12.5", 12}, {"13.5", 14}, {"abc", 0}, {"", 0},
