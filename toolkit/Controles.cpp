@@ -102,17 +102,24 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
 
 namespace {
 
-// A sort of many elements on two cores: the lower half put before the upper one (nth_element, a
-// few comparisons per element), then each half sorted on a core of its own.  Below a few tens of
-// thousands of elements a thread would cost more than it saves.
+// A sort of many elements on two cores: the elements before the median of a sample put before
+// the others (one comparison per element: nth_element took three, alone on one core), then each
+// part sorted on a core of its own.  The sample's median leaves two parts of nearly equal size;
+// any split gives the same order.  Below a few tens of thousands of elements a thread would cost
+// more than it saves.
 template <class T, class Avant> void TrierSurDeuxCoeurs(std::vector<T>& v, Avant avant) {
-  constexpr std::size_t Seuil = 1 << 15;
+  constexpr std::size_t Seuil = 1 << 15, Echantillon = 1023;
   if (v.size() < Seuil || std::thread::hardware_concurrency() < 2) {
     std::sort(v.begin(), v.end(), avant);
     return;
   }
-  const auto milieu = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), milieu, v.end(), avant);
+  std::vector<T> echantillon;
+  echantillon.reserve(Echantillon);
+  for (std::size_t k = 0; k < Echantillon; ++k) echantillon.push_back(v[k * (v.size() / Echantillon)]);
+  const auto median = echantillon.begin() + Echantillon / 2;
+  std::nth_element(echantillon.begin(), median, echantillon.end(), avant);
+  const T pivot = *median;
+  const auto milieu = std::partition(v.begin(), v.end(), [&](const T& x) { return avant(x, pivot); });
   std::jthread haut;
   try {
     haut = std::jthread([&] { std::sort(milieu, v.end(), avant); });

@@ -32,13 +32,13 @@ QList<Fiche> Fiches(std::initializer_list<std::pair<const char16_t*, const char1
 
 // Hundreds of titles from letters that accents, case and ligatures make close, of every length
 // around the keys' and the entry's limits, many sharing long beginnings, with few identifiers.
-QList<Fiche> FichesAuHasard(bool inconnus) {
+QList<Fiche> FichesAuHasard(bool inconnus, int nombre = 1500) {
   const QString lettres = QStringLiteral(u"eEéÉèoOœŒaAæ -'’°12n");
   const QString debuts[] = {QString(), QStringLiteral("Chronique n°1"),
                             QString(40, u'a') + QStringLiteral(u"é"), QString(73, u'x')};
   QRandomGenerator hasard(1919);
   QList<Fiche> f;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < nombre; ++i) {
     QString t = debuts[hasard.bounded(4)];
     for (int n = static_cast<int>(hasard.bounded(0, 90)); n > 0; --n) t += lettres[static_cast<int>(hasard.bounded(lettres.size()))];
     if (inconnus && i % 97 == 0) t.insert(static_cast<int>(hasard.bounded(t.size() + 1)), QStringLiteral(u"\u0192"));
@@ -104,6 +104,8 @@ void TestListeTitres::commeLaListeDeChaines_data() {
     QTest::addRow("au hasard, %s", nom) << FichesAuHasard(false) << utf8;
     QTest::addRow("au hasard avec inconnus, %s", nom) << FichesAuHasard(true) << utf8;
   }
+  // Enough titles to be sorted on two cores, in two parts split around a sample's median.
+  QTest::addRow("au hasard, sur deux coeurs") << FichesAuHasard(true, 40000) << false;
   QTest::addRow("inconnus de la table, Windows-1252") << inconnus1252 << false;
   QTest::addRow("inconnus de la table, UTF-8") << (inconnusUtf8 + inconnus1252) << true;
 }
