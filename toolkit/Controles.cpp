@@ -21,6 +21,8 @@
 #include <QStyleOptionSlider>
 #include <QTextCursor>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <numeric>
 #include <thread>
@@ -102,32 +104,84 @@ QVariant ModeleTrie::data(const QModelIndex& index, int role) const {
 
 namespace {
 
-// A sort of many elements on two cores: the elements before the median of a sample put before
-// the others (one comparison per element: nth_element took three, alone on one core), then each
-// part sorted on a core of its own.  The sample's median leaves two parts of nearly equal size;
-// any split gives the same order.  Below a few tens of thousands of elements a thread would cost
-// more than it saves.
-template <class T, class Avant> void TrierSurDeuxCoeurs(std::vector<T>& v, Avant avant) {
-  constexpr std::size_t Seuil = 1 << 15, Echantillon = 1023;
-  if (v.size() < Seuil || std::thread::hardware_concurrency() < 2) {
-    std::sort(v.begin(), v.end(), avant);
+// Byte k of an element's key, 0 being the highest byte of its first word: the keys compare as
+// their bytes in turn.
+template <class T> unsigned OctetCle(const T& e, std::size_t k) {
+  return static_cast<unsigned>(e.cle[k / 8] >> (56 - 8 * (k % 8))) & 0xFFu;
+}
+
+// Sorts title elements by their keys, then their entries (avant, a total order), from key byte k
+// on, the bytes before k being equal: each byte puts the elements in 256 groups in place (an
+// American flag sort), and a small group is sorted by comparisons.  A million elements sorted by
+// comparisons alone took twenty comparisons each, of three words, most of the window's sort.  On
+// two cores, the groups of the first byte that differs are shared out between two threads in
+// parts of about half the elements; a group of more than half is itself sorted on two cores.
+template <class T, class Avant> void TrierParOctets(T* debut, T* fin, std::size_t k, bool deuxCoeurs, Avant avant) {
+  constexpr std::size_t Petit = 64, Octets = sizeof(T::cle);
+  const auto n = static_cast<std::size_t>(fin - debut);
+  if (n < Petit) {
+    std::sort(debut, fin, avant);
     return;
   }
-  std::vector<T> echantillon;
-  echantillon.reserve(Echantillon);
-  for (std::size_t k = 0; k < Echantillon; ++k) echantillon.push_back(v[k * (v.size() / Echantillon)]);
-  const auto median = echantillon.begin() + Echantillon / 2;
-  std::nth_element(echantillon.begin(), median, echantillon.end(), avant);
-  const T pivot = *median;
-  const auto milieu = std::partition(v.begin(), v.end(), [&](const T& x) { return avant(x, pivot); });
+  // The first byte from k on where the keys differ, in one pass: the bits where any key differs
+  // from the first (titles share their first words, whose bytes would each take a pass).
+  std::array<std::uint64_t, Octets / 8> differents{};
+  for (const T* p = debut + 1; p != fin; ++p)
+    for (std::size_t m = 0; m < differents.size(); ++m) differents[m] |= p->cle[m] ^ debut->cle[m];
+  for (std::size_t m = 0; m < differents.size(); ++m)
+    if (m < k / 8) differents[m] = 0;
+    else if (m == k / 8 && k % 8 != 0) differents[m] &= ~std::uint64_t{0} >> (8 * (k % 8));
+  k = Octets;
+  for (std::size_t m = 0; m < differents.size() && k == Octets; ++m)
+    if (differents[m] != 0) k = 8 * m + static_cast<std::size_t>(std::countl_zero(differents[m])) / 8;
+  if (k == Octets) { // the same keys: the entries decide
+    std::sort(debut, fin, avant);
+    return;
+  }
+  std::array<std::size_t, 256> compte{};
+  for (const T* p = debut; p != fin; ++p) ++compte[OctetCle(*p, k)];
+  std::array<std::size_t, 256> tete{}, queue{};
+  std::size_t somme = 0;
+  for (std::size_t c = 0; c < 256; ++c) {
+    tete[c] = somme;
+    somme += compte[c];
+    queue[c] = somme;
+  }
+  std::array<std::size_t, 256> place = tete;
+  for (std::size_t c = 0; c < 256; ++c)
+    while (place[c] < queue[c]) {
+      T& x = debut[place[c]];
+      const unsigned o = OctetCle(x, k);
+      if (o == c)
+        ++place[c];
+      else
+        std::swap(x, debut[place[o]++]);
+    }
+  auto groupes = [&](std::size_t de, std::size_t a) {
+    for (std::size_t c = de; c < a; ++c)
+      if (compte[c] > 1) TrierParOctets(debut + tete[c], debut + queue[c], k + 1, false, avant);
+  };
+  if (!deuxCoeurs) {
+    groupes(0, 256);
+    return;
+  }
+  for (std::size_t c = 0; c < 256; ++c)
+    if (compte[c] > n / 2) {
+      groupes(0, c);
+      groupes(c + 1, 256);
+      TrierParOctets(debut + tete[c], debut + queue[c], k + 1, true, avant);
+      return;
+    }
+  std::size_t coupe = 0;
+  while (queue[coupe] < n / 2) ++coupe;
   std::jthread haut;
   try {
-    haut = std::jthread([&] { std::sort(milieu, v.end(), avant); });
+    haut = std::jthread([&] { groupes(coupe + 1, 256); });
   } catch (const std::system_error&) {
-    // A thread that cannot start: both halves here.
-    std::sort(milieu, v.end(), avant);
+    // A thread that cannot start: every group here.
+    groupes(coupe + 1, 256);
   }
-  std::sort(v.begin(), milieu, avant);
+  groupes(0, coupe + 1);
 }
 
 const ClesFrancaises& Cles() {
@@ -323,7 +377,10 @@ std::vector<std::uint32_t> ModeleTrie::trierTitres(std::vector<ElementTri>&& ele
       i = j;
     }
   };
-  TrierSurDeuxCoeurs(elements, AvantParCle);
+  // Below a few tens of thousands of elements a second thread would cost more than it saves.
+  constexpr std::size_t SeuilDeuxCoeurs = 1 << 15;
+  TrierParOctets(elements.data(), elements.data() + elements.size(), 0,
+                 elements.size() >= SeuilDeuxCoeurs && std::thread::hardware_concurrency() >= 2, AvantParCle);
   chercherSeries(0, elements.size(), 0);
   std::string titre;
   while (!series.empty()) {

@@ -104,7 +104,7 @@ void TestListeTitres::commeLaListeDeChaines_data() {
     QTest::addRow("au hasard, %s", nom) << FichesAuHasard(false) << utf8;
     QTest::addRow("au hasard avec inconnus, %s", nom) << FichesAuHasard(true) << utf8;
   }
-  // Enough titles to be sorted on two cores, in two parts split around a sample's median.
+  // Enough titles to be sorted on two cores, by the bytes of their keys.
   QTest::addRow("au hasard, sur deux coeurs") << FichesAuHasard(true, 40000) << false;
   QTest::addRow("inconnus de la table, Windows-1252") << inconnus1252 << false;
   QTest::addRow("inconnus de la table, UTF-8") << (inconnusUtf8 + inconnus1252) << true;
