@@ -5,6 +5,7 @@
 #include "consultation/Export.h"
 
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #if defined(__SSE2__)
@@ -40,15 +41,14 @@ const std::array<Utf8DUnOctet, 256>& TableUtf8() {
   return table;
 }
 
-} // namespace
+// At most three bytes for one (two for a "|"), and room for a whole block of sixteen.
+constexpr std::size_t PlaceEnUtf8(std::size_t octets) { return 3 * octets + 16; }
 
-void AjouterEnUtf8(std::string& sortie, std::string_view texte, Encodage e, bool barres) {
+// `texte` converted at `w`, which has PlaceEnUtf8(texte.size()) bytes of room; answers the end of
+// what is written.
+char* ConvertirEnUtf8(char* w, std::string_view texte, Encodage e, bool barres) {
   const auto& table = TableUtf8();
   const bool utf8 = EnUtf8(e);
-  const std::size_t avant = sortie.size();
-  // At most three bytes for one (two for a "|"), and room for a whole block of sixteen.
-  sortie.resize(avant + 3 * texte.size() + 16);
-  char* w = sortie.data() + avant;
   const char* p = texte.data();
   const char* const fin = p + texte.size();
   while (p < fin) {
@@ -85,6 +85,15 @@ void AjouterEnUtf8(std::string& sortie, std::string_view texte, Encodage e, bool
       w += o.nombre;
     }
   }
+  return w;
+}
+
+} // namespace
+
+void AjouterEnUtf8(std::string& sortie, std::string_view texte, Encodage e, bool barres) {
+  const std::size_t avant = sortie.size();
+  sortie.resize(avant + PlaceEnUtf8(texte.size()));
+  char* const w = ConvertirEnUtf8(sortie.data() + avant, texte, e, barres);
   sortie.resize(static_cast<std::size_t>(w - sortie.data()));
 }
 
@@ -116,22 +125,31 @@ Erreur EcrireDocumentsMultiples(const fs::path& dossier, std::string_view fichie
   if (nombre > 0 && fichierTheme.empty()) return Erreur::LectureImpossible;
   EcrivainAtomique ecrivain(dossier, FichierDocumentsMultiples);
   ecrivain.sansSynchronisation();
-  // Each document made whole in one buffer, then written at once.
+  // Each document made whole in one buffer, then written at once.  The buffer only grows: the
+  // conversion writes into room made once, not cleared again for every document.
   std::string document;
+  constexpr std::string_view Trait = "--------------------";
   const Erreur lu = DocumentsDansLOrdre(dossier / fichierTheme, nombre, identifiant, [&](std::string_view octets) {
     if (!ecrivain.ok()) return;
     const auto [titre, texte, auteur] = ChampsDeLEnregistrement<3>(octets, {TagTitre, TagTexte, TagAuteur});
-    document.clear();
-    AjouterEnUtf8(document, titre, encodage, false);
-    document.append(FinLigne);
+    const std::size_t place = PlaceEnUtf8(titre.size()) + PlaceEnUtf8(texte.size()) + PlaceEnUtf8(auteur.size()) +
+                              Trait.size() + 4 * FinLigne.size();
+    if (document.size() < place) document.resize(std::max(place, 2 * document.size()));
+    char* w = document.data();
+    const auto ajouter = [&w](std::string_view s) {
+      std::memcpy(w, s.data(), s.size());
+      w += s.size();
+    };
+    w = ConvertirEnUtf8(w, titre, encodage, false);
+    ajouter(FinLigne);
     // Every stored line break mark becomes CR LF ("|" is the same byte in both encodings).
-    AjouterEnUtf8(document, texte, encodage, true);
-    document.append(FinLigne);
-    AjouterEnUtf8(document, auteur, encodage, false);
-    document.append(FinLigne);
-    document.append(20, '-');
-    document.append(FinLigne);
-    ecrivain.ecrire(document);
+    w = ConvertirEnUtf8(w, texte, encodage, true);
+    ajouter(FinLigne);
+    w = ConvertirEnUtf8(w, auteur, encodage, false);
+    ajouter(FinLigne);
+    ajouter(Trait);
+    ajouter(FinLigne);
+    ecrivain.ecrire(std::string_view(document.data(), static_cast<std::size_t>(w - document.data())));
   });
   if (lu != Erreur::Aucune) return lu;
   if (!ecrivain.ok()) return Erreur::EcritureImpossible;
