@@ -200,10 +200,14 @@ std::string ExportTout(const Contexte& ctx) {
   for (std::size_t i = 0; i < rangees.size(); ++i) rangees[i] = static_cast<std::uint32_t>(i);
   for (std::size_t i = 0; i + 1 < rangees.size(); i += 2) std::swap(rangees[i], rangees[rangees.size() - 1 - i / 2]);
   if (ctx.chrono != nullptr) ctx.chrono->debut();
-  std::vector<std::string> ordre;
-  ordre.reserve(rangees.size());
-  for (const std::uint32_t e : rangees) ordre.emplace_back(IdentifiantDeEntree(titres.identifiant(e)));
-  if (const auto e = ErreurStore(consultation::EcrireDocumentsMultiples(ctx.dossier, ctx.jeu.fichier, ordre)); !e.empty())
+  // The identifiers as the window gives them: each row's, copied out of the list when asked for.
+  std::string tenu;
+  const auto identifiant = [&](std::size_t i) {
+    tenu.assign(IdentifiantDeEntree(titres.identifiant(rangees[i])));
+    return std::string_view(tenu);
+  };
+  if (const auto e = ErreurStore(consultation::EcrireDocumentsMultiples(ctx.dossier, ctx.jeu.fichier, rangees.size(), identifiant));
+      !e.empty())
     return e;
   if (ctx.verifier) {
     const auto sortie = ctx.dossier / FichierDocumentsMultiples;
@@ -211,7 +215,7 @@ std::string ExportTout(const Contexte& ctx) {
     LecteurLignes lecteur(sortie);
     std::string_view l;
     while (lecteur.lire(l)) blocs += l == std::string_view("--------------------");
-    if (blocs != ordre.size()) return Nombre(blocs) + " documents exportés au lieu de " + Nombre(ordre.size());
+    if (blocs != rangees.size()) return Nombre(blocs) + " documents exportés au lieu de " + Nombre(rangees.size());
   }
   return {};
 }

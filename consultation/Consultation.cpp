@@ -362,17 +362,23 @@ void Consultation::imprimerCourant() {
 }
 
 void Consultation::imprimerSelectionnes() {
-  // The list and the theme are taken before the work starts: events that run meanwhile cannot
-  // change what is written.
-  std::vector<std::string> identifiants;
-  const int nombre = Liste_titres->nombre();
-  identifiants.reserve(static_cast<std::size_t>(nombre));
-  for (int i = 0; i < nombre; ++i) identifiants.push_back(Liste_titres->modele()->identifiant(i, vue_.encodage()));
-  const std::string fichier = fichierOctets();
   Erreur e;
   {
+    // The pending events run when the wait starts, not after: the list and the theme are taken
+    // then, and nothing can change them while the export asks for the identifiers one by one (the
+    // store runs no event), so that a large list is not copied first.
     Attente attente;
-    e = consultation::EcrireDocumentsMultiples(dossier(), fichier, identifiants, vue_.encodage());
+    const std::size_t nombre = static_cast<std::size_t>(Liste_titres->nombre());
+    const ModeleTrie* modele = Liste_titres->modele();
+    const Encodage encodage = vue_.encodage();
+    std::string tenu;
+    e = consultation::EcrireDocumentsMultiples(
+        dossier(), fichierOctets(), nombre,
+        [&](std::size_t i) {
+          tenu = modele->identifiant(static_cast<int>(i), encodage);
+          return std::string_view(tenu);
+        },
+        encodage);
   }
   if (e != Erreur::Aucune) {
     signalerEchecExport(FichierDocumentsMultiples, e);

@@ -1,6 +1,8 @@
 // The cutting of a theme file into its header, its records and the stray lines between them.
 #include "store/Interne.h"
 
+#include <array>
+
 namespace orv {
 
 
@@ -83,21 +85,42 @@ Erreur DocumentsDansLOrdre(const fs::path& chemin, std::size_t nombre,
   // list, then given to every place that repeats it).
   IndexDeTextes index(nombre, identifiant, true);
   std::vector<std::uint32_t> pieceDe(nombre, Aucun);
-  std::vector<std::uint64_t> bornes;
+  interne::Bornes bornes;
   {
     // A whole pass over the theme, read as it was opened: through a mapping.
     LecteurEnregistrements lecteur(fs::path("/proc/self/fd") / std::to_string(static_cast<int>(fd)), Acces::Projection);
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
+    // The records' identifiers are looked up a few at a time, in the order of the file: the index's
+    // cases, scattered over memory, are asked for together and then read.
+    constexpr std::size_t Lot = 16;
+    struct EnAttente {
+      std::string identifiant;
+      std::uint64_t hachage = 0;
+      std::uint32_t piece = 0;
+    };
+    std::array<EnAttente, Lot> lot;
+    std::size_t enAttente = 0;
+    const auto chercherLeLot = [&] {
+      for (std::size_t k = 0; k < enAttente; ++k) {
+        const std::uint32_t i = index.chercher(lot[k].identifiant, lot[k].hachage);
+        if (i != Aucun && pieceDe[i] == Aucun) pieceDe[i] = lot[k].piece;
+      }
+      enAttente = 0;
+    };
     std::string_view ligne;
     while (lecteur.lire(ligne)) {
       if (!lecteur.debutDePiece()) continue;
       const Piece& p = lecteur.piece();
       if (p.enregistrement()) {
-        const std::uint32_t i = index.chercher(p.identifiant);
-        if (i != Aucun && pieceDe[i] == Aucun) pieceDe[i] = static_cast<std::uint32_t>(bornes.size());
+        EnAttente& a = lot[enAttente++];
+        a.identifiant.assign(p.identifiant);
+        a.hachage = index.annoncer(a.identifiant);
+        a.piece = static_cast<std::uint32_t>(bornes.size());
+        if (enAttente == Lot) chercherLeLot();
       }
       bornes.push_back(p.debut);
     }
+    chercherLeLot();
     if (lecteur.erreur()) return Erreur::LectureImpossible;
     if (bornes.empty()) return Erreur::Aucune;
     bornes.push_back(lecteur.piece().fin);
@@ -117,7 +140,8 @@ Erreur DocumentsDansLOrdre(const fs::path& chemin, std::size_t nombre,
       if (p != Aucun) ordre.push_back(p);
   }
   std::vector<std::uint32_t>().swap(pieceDe);
-  const bool lu = interne::RassemblerPieces(fd, bornes, ordre, [&](std::size_t, std::string_view octets) { rendre(octets); });
+  const bool lu = interne::RassemblerPieces(
+      fd, bornes, ordre, [&](std::size_t, std::string_view octets) { rendre(octets); }, std::size_t{16} << 20);
   return lu ? Erreur::Aucune : Erreur::LectureImpossible;
 }
 

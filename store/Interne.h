@@ -105,6 +105,10 @@ public:
   using Texte = std::function<std::string_view(std::size_t)>;
   IndexDeTextes(std::size_t n, Texte texte, bool exact);
   [[nodiscard]] std::uint32_t chercher(std::string_view cle) const;
+  // The same in two steps, for many keys looked up in a row: the key's hash, whose case is asked
+  // of the memory at once (annoncer), and the look-up itself a few keys later.
+  [[nodiscard]] std::uint64_t annoncer(std::string_view cle) const;
+  [[nodiscard]] std::uint32_t chercher(std::string_view cle, std::uint64_t hachage) const;
   [[nodiscard]] std::uint32_t suivant(std::uint32_t i) const { return suivants_[i]; }
   // Frees what the index holds.
   void vider();

@@ -68,9 +68,16 @@ IndexDeTextes::IndexDeTextes(std::size_t n, Texte texte, bool exact) : texte_(st
 
 bool IndexDeTextes::egal(std::uint32_t i, std::string_view cle) const { return texte_(i) == cle; }
 
-std::uint32_t IndexDeTextes::chercher(std::string_view cle) const {
-  if (cases_.empty()) return Aucun;
+std::uint32_t IndexDeTextes::chercher(std::string_view cle) const { return chercher(cle, Hachage(cle)); }
+
+std::uint64_t IndexDeTextes::annoncer(std::string_view cle) const {
   const std::uint64_t h = Hachage(cle);
+  if (!cases_.empty()) __builtin_prefetch(&cases_[h & masque_]);
+  return h;
+}
+
+std::uint32_t IndexDeTextes::chercher(std::string_view cle, std::uint64_t h) const {
+  if (cases_.empty()) return Aucun;
   for (std::size_t c = h & masque_;; c = (c + 1) & masque_) {
     if (cases_[c] == CaseVide) return Aucun;
     const auto premier = static_cast<std::uint32_t>(cases_[c]);

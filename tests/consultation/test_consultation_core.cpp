@@ -132,10 +132,16 @@ TEST(Export, ConversionCommeVersUtf8) {
   std::mt19937 hasard(19);
   for (int essai = 0; essai < 3000; ++essai) {
     std::string texte(hasard() % 70, '\0');
-    const int genre = essai % 3;
+    // Any byte; the code page's own letters (0x80 to 0x9F) and "|"; ASCII alone; letters from 0xA0
+    // up among ASCII, and the same with now and then a letter of the code page's own.
+    const int genre = essai % 5;
     for (char& c : texte) {
       const unsigned r = hasard() % 256;
-      c = static_cast<char>(genre == 0 ? r : genre == 1 ? (r < 16 ? 0x80 + r : r < 32 ? '|' : 'a' + r % 26) : 'a' + r % 26);
+      c = static_cast<char>(genre == 0   ? r
+                            : genre == 1 ? (r < 16 ? 0x80 + r : r < 32 ? '|' : 'a' + r % 26)
+                            : genre == 2 ? 'a' + r % 26
+                            : genre == 3 ? (r < 96 ? 0xA0 + r : 'a' + r % 26)
+                                         : (r < 2 ? 0x9C : r < 96 ? 0xA0 + r : 'a' + r % 26));
     }
     for (const Encodage e : essais::LesEncodages)
       for (const bool barres : {false, true}) {
