@@ -81,7 +81,6 @@ public:
 private:
   [[nodiscard]] bool remplir();
   const char* octets() const;
-  std::size_t finDeLigneProjetee(std::size_t depuis);
   Descripteur fd_;
   // Declared after the descriptor: the mapping goes first.
   std::unique_ptr<interne::Projection> projection_;
@@ -92,9 +91,6 @@ private:
   std::size_t debut_ = 0, finDonnees_ = 0;
   std::uint64_t offsetTampon_ = 0, debutLigne_ = 0;
   std::int64_t numero_ = 0;
-  // Through a mapping: the line ends of the block of 64 bytes at blocMasque_, one bit per byte.
-  std::uint64_t masque_ = 0;
-  std::size_t blocMasque_ = ~std::size_t{0};
 };
 
 // Reads byte ranges of a file (records found by an earlier pass over it).

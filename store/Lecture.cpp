@@ -108,25 +108,6 @@ __attribute__((target("avx2"))) const char* FinDeLigneAvx2(const char* p, const 
 
 #endif
 
-// The line ends (CR or LF) among 64 bytes, one bit per byte, the first byte in the lowest bit.
-std::uint64_t FinsDeLigne64(const char* p) {
-#if defined(__x86_64__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  std::uint64_t m = 0;
-  for (int k = 0; k < 4; ++k) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))));
-    m |= static_cast<std::uint64_t>(bits) << (16 * k);
-  }
-  return m;
-#else
-  std::uint64_t m = 0;
-  for (int k = 0; k < 64; ++k)
-    if (p[k] == '\r' || p[k] == '\n') m |= std::uint64_t{1} << k;
-  return m;
-#endif
-}
-
 } // namespace
 
 const char* ChercherFinDeLigne(const char* p, const char* fin) {
@@ -206,34 +187,6 @@ bool LecteurLignes::remplir() {
   }
 }
 
-// The first line end at or after `depuis` in the mapping, or its end.  The lines of a theme of many
-// short records lie a few to a block of 64 bytes: the block's line ends are found once, and each
-// line then costs a look at its bits; a long line is searched by ChercherFinDeLigne.
-std::size_t LecteurLignes::finDeLigneProjetee(std::size_t depuis) {
-  const char* base = projection_->debut();
-  const auto masquer = [&](std::size_t bloc) {
-    blocMasque_ = bloc;
-    if (bloc + 64 <= finDonnees_) {
-      masque_ = FinsDeLigne64(base + bloc);
-      return;
-    }
-    // The last bytes of the file: no byte read beyond them.
-    masque_ = 0;
-    for (std::size_t i = bloc; i < finDonnees_; ++i)
-      if (base[i] == '\r' || base[i] == '\n') masque_ |= std::uint64_t{1} << (i - bloc);
-  };
-  const std::size_t bloc = depuis & ~std::size_t{63};
-  if (bloc != blocMasque_) masquer(bloc);
-  if (const std::uint64_t m = masque_ & (~std::uint64_t{0} << (depuis - bloc)); m != 0)
-    return bloc + static_cast<std::size_t>(std::countr_zero(m));
-  if (bloc + 64 >= finDonnees_) return finDonnees_;
-  const char* p = ChercherFinDeLigne(base + bloc + 64, base + finDonnees_);
-  const auto q = static_cast<std::size_t>(p - base);
-  if (q == finDonnees_) return q;
-  masquer(q & ~std::size_t{63});
-  return q;
-}
-
 bool LecteurLignes::lire(std::string_view& ligne) {
   if (!fd_.ouvert()) return false;
   if (projection_) {
@@ -243,17 +196,6 @@ bool LecteurLignes::lire(std::string_view& ligne) {
       return false;
     }
     projection_->oublierAvant(debut_);
-    // The whole file is there: no line end waits for a read.
-    if (debut_ == finDonnees_) return false;
-    const std::size_t q = finDeLigneProjetee(debut_);
-    const char* base = projection_->debut();
-    const std::size_t saut = q == finDonnees_ ? 0 : (base[q] == '\r' && q + 1 < finDonnees_ && base[q + 1] == '\n') ? 2 : 1;
-    ligne = std::string_view(base + debut_, q - debut_);
-    debutLigne_ = debut_;
-    finCrLf_ = saut == 2;
-    debut_ = q + saut;
-    ++numero_;
-    return true;
   }
   std::size_t depuis = debut_;
   for (;;) {
@@ -407,6 +349,25 @@ std::vector<std::string> ListerThemes(const fs::path& dossier) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
+
+// The line ends (CR or LF) among 64 bytes, one bit per byte, the first byte in the lowest bit.
+std::uint64_t FinsDeLigne64(const char* p) {
+#if defined(__x86_64__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  std::uint64_t m = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))));
+    m |= static_cast<std::uint64_t>(bits) << (16 * k);
+  }
+  return m;
+#else
+  std::uint64_t m = 0;
+  for (int k = 0; k < 64; ++k)
+    if (p[k] == '\r' || p[k] == '\n') m |= std::uint64_t{1} << k;
+  return m;
+#endif
+}
 
 // Calls f(line, place of the line in the file) for every line that begins with "[", as
 // LecteurLignes cuts them (CR LF, a lone LF or a lone CR ends a line), in file order; a read that
