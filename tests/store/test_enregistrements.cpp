@@ -26,7 +26,9 @@ std::string Rec(std::string_view id, std::string_view titre) { return essais::En
 TEST(Lignes, CommeLaDefinition) {
   std::mt19937 hasard(7);
   for (const std::size_t taille : {0u, 1u, 17u, 300u, (1u << 20) - 1, (1u << 20) + 1, 3u << 20}) {
-    for (const char* alphabet : {"ab\r\n", "abcdefgh\r", "abcdefghijklmnopqrstuvwxyz\n\r\n"}) {
+    // Lines of a few bytes, then of a few dozen, then of a few hundred (across blocks of 64).
+    const std::string longues = std::string(300, 'y') + "\r\n\n";
+    for (const char* alphabet : {"ab\r\n", "abcdefgh\r", "abcdefghijklmnopqrstuvwxyz\n\r\n", longues.c_str()}) {
       std::string contenu(taille, 'x');
       const std::string_view a(alphabet);
       for (auto& c : contenu) c = a[hasard() % a.size()];
