@@ -40,21 +40,22 @@ std::vector<Doc> Grand() {
 using Consultation = Pilote<orv::Consultation>;
 using Edition = Pilote<orv::Creation>;
 
-std::unique_ptr<Consultation> OuvrirConsultation(const QString& dossier, const QString& fichier) {
-  auto c = std::make_unique<Consultation>(std::make_unique<orv::Consultation>(dossier));
-  ListeTriee* themes = c->liste("Liste_themes");
+// A window of either kind on the folder, showing the theme of that file.
+template <class Fenetre> std::unique_ptr<Pilote<Fenetre>> SurLeTheme(const QString& dossier, const QString& fichier) {
+  auto p = std::make_unique<Pilote<Fenetre>>(std::make_unique<Fenetre>(dossier));
+  ListeTriee* themes = p->liste("Liste_themes");
   for (int i = 0; i < themes->nombre(); ++i)
     if (FichierDeTheme(themes->texte(i)) == fichier) themes->definirIndex(i);
-  return c;
+  return p;
+}
+
+std::unique_ptr<Consultation> OuvrirConsultation(const QString& dossier, const QString& fichier) {
+  return SurLeTheme<orv::Consultation>(dossier, fichier);
 }
 
 // An editing window that reads the theme itself.
 std::unique_ptr<Edition> EditionQuiLit(const QString& dossier, const QString& fichier) {
-  auto e = std::make_unique<Edition>(std::make_unique<orv::Creation>(dossier));
-  ListeTriee* themes = e->liste("Liste_themes");
-  for (int i = 0; i < themes->nombre(); ++i)
-    if (FichierDeTheme(themes->texte(i)) == fichier) themes->definirIndex(i);
-  return e;
+  return SurLeTheme<orv::Creation>(dossier, fichier);
 }
 
 // How many readings of a theme file the hourglass sees while f runs.
