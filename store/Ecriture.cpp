@@ -231,10 +231,8 @@ namespace {
 // gives, complete or not.  When line `retirer` is not such a record nothing is installed, the
 // answer is DocumentIntrouvable and `ailleurs` receives the first line of the first record of that
 // identifier (0 when there is none).
-Erreur ReecrireLigneALigne(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
+Erreur ReecrireLigneALigne(const fs::path& dossier, std::string_view fichier, Cible& cible, std::int64_t retirer,
                            std::string_view identifiant, std::string_view ajout, std::int64_t* ailleurs) {
-  Cible cible;
-  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   LecteurEnregistrements lecteur(cible.lecture());
   if (!lecteur.ouvert()) return Erreur::LectureImpossible;
   EcrivainAtomique nouveau(cible.reel, cible.st);
@@ -279,11 +277,9 @@ bool PairesEnCrLf(const char* p, std::size_t m) {
 // each block, the record that begins there found line by line, and every other block checked and
 // written as it is.  Nothing when the theme is not such a file, when line `retirer` is not that
 // record or when the record does not fit in a block: Reecrire then goes line by line.
-std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view fichier, std::int64_t retirer,
-                                       std::string_view identifiant, std::string_view ajout) {
+std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view fichier, Cible& cible,
+                                       std::int64_t retirer, std::string_view identifiant, std::string_view ajout) {
   if (retirer == 1) return std::nullopt; // the header is never a record
-  Cible cible;
-  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   const auto taille = static_cast<std::uint64_t>(cible.st.st_size);
   // A buffer of the writer: its thread writes one while the next is read.
   constexpr std::size_t Tranche = std::size_t{1} << 20;
@@ -397,8 +393,12 @@ std::optional<Erreur> ReecrireParBlocs(const fs::path& dossier, std::string_view
 // ReecrireLigneALigne, which ReecrireParBlocs spares most themes.
 Erreur Reecrire(const fs::path& dossier, std::string_view fichier, std::int64_t retirer, std::string_view identifiant,
                 std::string_view ajout, std::int64_t* ailleurs) {
-  if (const auto e = ReecrireParBlocs(dossier, fichier, retirer, identifiant, ajout)) return *e;
-  return ReecrireLigneALigne(dossier, fichier, retirer, identifiant, ajout, ailleurs);
+  // One preparation for both ways: the theme's lock is held and the question of its other names
+  // asked once, even when the blocks give way to the lines.
+  Cible cible;
+  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+  if (const auto e = ReecrireParBlocs(dossier, fichier, cible, retirer, identifiant, ajout)) return *e;
+  return ReecrireLigneALigne(dossier, fichier, cible, retirer, identifiant, ajout, ailleurs);
 }
 
 // The theme's present content under a temporary name of the folder: a second name for it (its
@@ -558,10 +558,8 @@ namespace {
 // that hold the old keyword rewritten, every other byte written as it is.  Nothing when the theme
 // is not such a file or one of its lines is longer than a block: RemplacerMotCle then goes line by
 // line.
-std::optional<Erreur> RemplacerMotCleParBlocs(const fs::path& dossier, std::string_view fichier,
+std::optional<Erreur> RemplacerMotCleParBlocs(const fs::path& dossier, std::string_view fichier, Cible& cible,
                                               std::string_view ancien, std::string_view nouveau) {
-  Cible cible;
-  if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
   const auto taille = static_cast<std::uint64_t>(cible.st.st_size);
   constexpr std::size_t Tranche = std::size_t{1} << 20;
   std::string tampon(Tranche, '\0');
@@ -627,9 +625,10 @@ Erreur RemplacerMotCle(const fs::path& dossier, std::string_view fichier, std::s
                        std::string_view nouveau) {
   Attente attente;
   return Recommencer([&] {
-    if (const auto e = RemplacerMotCleParBlocs(dossier, fichier, ancien, nouveau)) return *e;
+    // One preparation for both ways (see Reecrire).
     Cible cible;
     if (const Erreur e = PreparerCible(dossier, fichier, cible); e != Erreur::Aucune) return e;
+    if (const auto e = RemplacerMotCleParBlocs(dossier, fichier, cible, ancien, nouveau)) return *e;
     LecteurLignes lecteur(cible.lecture());
     if (!lecteur.ouvert()) return Erreur::LectureImpossible;
     EcrivainAtomique contenu(cible.reel, cible.st);

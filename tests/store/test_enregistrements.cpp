@@ -287,6 +287,33 @@ TEST(Reecriture, DroitsLiensSymboliquesEtLiensPhysiques) {
   EXPECT_EQ(orv::RemplacerMotCle(d(), "h.txt", "x", "y"), orv::Erreur::Aucune);
 }
 
+// A theme that the rewrite in blocks leaves to the rewrite line by line (lines ending with LF
+// alone): its other name is asked about once, not once for each way.
+TEST(Reecriture, LiensPhysiquesDemandesUneFoisQuandLesBlocsRenoncent) {
+  DossierTemporaire d;
+  std::string avant = lignes({"ORV2 x", "-----"}) + Rec("A", "a") + Rec("B", "b");
+  for (std::size_t i; (i = avant.find("\r\n")) != std::string::npos;) avant.erase(i, 1);
+  const struct {
+    const char* nom;
+    std::function<orv::Erreur()> reecrire;
+  } cas[] = {
+      {"retrait", [&] { return orv::RetirerDocument(d(), "h.txt", 3, "A"); }},
+      {"mot-clé", [&] { return orv::RemplacerMotCle(d(), "h.txt", "x", "y"); }},
+  };
+  for (const auto& c : cas) {
+    fs::remove(d / "h.txt");
+    fs::remove(d / "autre-nom.txt");
+    ecrire(d / "h.txt", avant);
+    fs::create_hard_link(d / "h.txt", d / "autre-nom.txt");
+    int demandes = 0;
+    orv::DefinirAccordSeparation([&](std::string_view) { return ++demandes == 1; });
+    EXPECT_EQ(c.reecrire(), orv::Erreur::Aucune) << c.nom;
+    orv::DefinirAccordSeparation({});
+    EXPECT_EQ(demandes, 1) << c.nom;
+    EXPECT_EQ(lire(d / "autre-nom.txt"), avant) << c.nom;
+  }
+}
+
 // A folder that cannot be looked into is reported, never thrown.
 TEST(Reecriture, AucuneExceptionNeSort) {
   DossierTemporaire d;
