@@ -26,6 +26,8 @@
 #include <climits>
 #include <numeric>
 #include <thread>
+
+#include <sys/stat.h>
 #include <vector>
 
 namespace orv::ui {
@@ -314,24 +316,34 @@ int ModeleTrie::ajouterTous(const QStringList& textes, int suivre) {
 
 void ModeleTrie::listerTitres(const std::filesystem::path& dossier, std::string_view fichier, Encodage encodage,
                               MotsClesEtAuteurs* listes) {
-  // The file is opened before it is listed: the places listed are read back from this one.
-  auto titres = std::unique_ptr<Titres>(new Titres{{}, LecteurPlages(dossier / fichier), encodage});
+  const std::filesystem::path chemin = dossier / fichier;
   const ClesFrancaises& cles = Cles();
+  std::unique_ptr<Titres> titres;
   std::vector<ElementTri> elements;
-  // Room for as many titles as the file could hold: a vector that grows by doubling would hold
-  // both copies at its last doubling; room never written takes no memory.
-  std::error_code ec;
-  const std::uintmax_t taille = std::filesystem::file_size(dossier / fichier, ec);
-  if (!ec) elements.reserve(TitresCompacts::EntreesAuPlus(taille));
   std::vector<std::uint32_t> inconnues; // entries holding a character the table does not know
-  std::uint32_t e = 0;
-  titres->compacts = ListerTitresCompacts(dossier, fichier, encodage, [&](std::string_view titre, std::string_view id) {
-    ElementTri el{{}, e++, false};
-    if (cles.cle(titre, BlancsDuTitre(titre, encodage), id, encodage, 0, el.cle, el.fini))
-      elements.push_back(el);
-    else
-      inconnues.push_back(el.entree);
-  }, listes);
+  // The file is opened before it is listed, and the places listed are read back from this one: the
+  // listing, which goes by the name, must have read the same file.  A file replaced or changed
+  // meanwhile (another program saving it) is listed again; after three tries the list stays as read.
+  for (int essai = 0; essai < 3; ++essai) {
+    titres = std::unique_ptr<Titres>(new Titres{{}, LecteurPlages(chemin), encodage});
+    struct ::stat st {};
+    const bool ouvert = titres->fichier.ouvert() && ::fstat(titres->fichier.descripteur(), &st) == 0;
+    elements.clear();
+    inconnues.clear();
+    // Room for as many titles as the file could hold: a vector that grows by doubling would hold
+    // both copies at its last doubling; room never written takes no memory.
+    if (ouvert) elements.reserve(TitresCompacts::EntreesAuPlus(static_cast<std::uintmax_t>(st.st_size)));
+    if (listes != nullptr) *listes = {};
+    std::uint32_t e = 0;
+    titres->compacts = ListerTitresCompacts(dossier, fichier, encodage, [&](std::string_view titre, std::string_view id) {
+      ElementTri el{{}, e++, false};
+      if (cles.cle(titre, BlancsDuTitre(titre, encodage), id, encodage, 0, el.cle, el.fini))
+        elements.push_back(el);
+      else
+        inconnues.push_back(el.entree);
+    }, listes);
+    if (!ouvert || EmpreinteDe(st) == EmpreinteDe(chemin)) break;
+  }
   beginResetModel();
   textes_.clear();
   memoire_.fill({});
