@@ -71,7 +71,8 @@ int main(int argc, char* argv[]) {
 
   orv::Consultation consultation(choix.dossier);
   // "Créer/modifier les documents": the editing window, modal over the consultation window, open on
-  // the theme it shows, whose lists it takes while the file is as they were read from it.
+  // the first theme; it takes the consultation's lists when they are that theme's and the file is as
+  // they were read from it.
   consultation.ouvrirEdition = [&consultation](QWidget* parent) {
     orv::OuvrirCreation(parent, consultation.cheminApplication(), consultation.listesDuTheme());
   };

@@ -46,10 +46,9 @@ std::span<const ui::NomLecteur> NomsLecteurCreation();
 class Creation : public QDialog {
   Q_OBJECT
 public:
-  // `dossier`: the program's folder, where the theme files are.  The window opens on the theme that
-  // `affiche` names (the one the consultation window shows), else on the first theme of the list;
-  // it takes the lists of `affiche` instead of reading that theme while its file is as they were
-  // read from it.
+  // `dossier`: the program's folder, where the theme files are.  The window opens on the first theme
+  // of the list; when `affiche` (what the consultation window shows) is that theme's and its file is
+  // as they were read from it, it takes those lists instead of reading the theme.
   explicit Creation(const QString& dossier, QWidget* parent = nullptr, ui::ListesDuTheme affiche = {});
   ~Creation() override;
 
@@ -170,8 +169,8 @@ private:
   QTimer* Timer1 = nullptr;
 };
 
-// Shows the editing window modally over `parent` on the themes of `dossier`, open on the theme of
-// `affiche` (Creation's constructor); returns when it closes.
+// Shows the editing window modally over `parent` on the themes of `dossier`, taking the lists of
+// `affiche` where they serve (Creation's constructor); returns when it closes.
 void OuvrirCreation(QWidget* parent, const QString& dossier, const ui::ListesDuTheme& affiche = {});
 
 } // namespace orv

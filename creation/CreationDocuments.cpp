@@ -130,10 +130,13 @@ void Creation::supprimerDocument() {
                   windowTitle()) != Reponse::Ok)
     return;
   Erreur e = Erreur::Aucune;
+  // Nobody else changed the file since this window listed it: after the delete, only this
+  // document's entry leaves the title list.  Otherwise the theme is listed again below.
+  const bool seulAEcrire = EmpreinteDe(dossier() / fichierOctets()) == empreinte_;
   {
     Attente attente;
     if (ligneDocument_ > 0) e = RetirerDocument(dossier(), fichierOctets(), ligneDocument_, vue_.versTheme(vue_.texte(Champ::Id)));
-    noterTheme();
+    if (seulAEcrire) noterTheme();
   }
   // A record that is no longer in the file is deleted already.
   if (!ChangementFait(e) && e != Erreur::DocumentIntrouvable) {
@@ -146,6 +149,8 @@ void Creation::supprimerDocument() {
     ligneDocument_ = 0;
     etapesAnnulation();
   }
+  // Another program's change, seen now (suivreLeTheme lists the theme when nothing is edited).
+  if (!seulAEcrire) suivreLeTheme();
   if (ChangementFait(e) && e != Erreur::Aucune) signalerErreur(e);
 }
 
